@@ -1,0 +1,74 @@
+// Amounts of money: an exact count of 1/10000 currency units in a signed 64-bit integer.
+// Tables keep two decimals; products and quotients keep four. Every rounding has a name.
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lx {
+
+class Betrag {
+ public:
+  static constexpr int64_t kProEinheit = 10000;  // 1,0000
+  static constexpr int64_t kProCent = 100;       // 0,0100
+
+  constexpr Betrag() = default;
+  static constexpr Betrag ausZehntausendstel(int64_t z) { return Betrag(z); }
+  static constexpr Betrag ausCent(int64_t cent) { return Betrag(cent * kProCent); }
+  static constexpr Betrag ausGanzen(int64_t ganze) { return Betrag(ganze * kProEinheit); }
+
+  constexpr int64_t zehntausendstel() const { return z_; }
+  // Whole cents; only exact for amounts already cut or rounded to cents.
+  constexpr int64_t cent() const { return z_ / kProCent; }
+  constexpr bool istNull() const { return z_ == 0; }
+
+  constexpr Betrag operator-() const { return Betrag(-z_); }
+  constexpr Betrag operator+(Betrag b) const { return Betrag(z_ + b.z_); }
+  constexpr Betrag operator-(Betrag b) const { return Betrag(z_ - b.z_); }
+  constexpr Betrag& operator+=(Betrag b) { z_ += b.z_; return *this; }
+  constexpr Betrag& operator-=(Betrag b) { z_ -= b.z_; return *this; }
+  constexpr auto operator<=>(const Betrag&) const = default;
+
+ private:
+  constexpr explicit Betrag(int64_t z) : z_(z) {}
+  int64_t z_ = 0;
+};
+
+// An amount field of a table: empty is not zero, though it reads and sums as zero.
+using BetragFeld = std::optional<Betrag>;
+inline Betrag wert(const BetragFeld& f) { return f.value_or(Betrag{}); }
+
+// Roundings.
+Betrag schneideAufCent(Betrag b);         // toward zero: what a table field keeps
+Betrag rundeAufCentHalbGerade(Betrag b);  // half to even: the entry fields
+Betrag rundeKaufmaennisch(Betrag b, int stellen);  // half away from zero to 0..4 decimals: printing
+
+// Products and quotients, half to even to 1/10000. A rate or percentage is an amount too
+// (13,7603; 20,0000). Division by zero yields nullopt.
+Betrag multipliziere(Betrag a, Betrag b);
+std::optional<Betrag> dividiere(Betrag a, Betrag b);
+// a * zaehler / nenner in one step (VAT: netto * UstP / 100), half to even to 1/10000.
+std::optional<Betrag> anteil(Betrag a, int64_t zaehler, int64_t nenner);
+
+// German text forms, independent of the machine's locale.
+enum class BetragFormat {
+  Tausender,       // "#,##0.00"  1.234,56   0,00
+  Einfach,         // "#0.00"     1234,56    0,00
+  OhneNull,        // "#.00"      1234,56    ,00
+  TausenderOhneNull,  // "#,###.00" 1.234,56 ,00
+  Allgemein,       // general number format: up to 15 significant digits, no trailing zeros
+};
+std::string formatiere(Betrag b, BetragFormat f);
+std::string formatiere(const BetragFeld& b, BetragFormat f);  // empty stays empty
+// Fixed decimals (0..4), kaufmännisch rounded, with or without thousands points.
+std::string formatiereStellen(Betrag b, int stellen, bool tausender);
+
+// Reads "1.234,56", "-12,5", "12", ",5", "+3", with blanks around; the points must group
+// thousands correctly. More than four decimals round half to even. Empty text or anything
+// else gives nullopt.
+std::optional<Betrag> parseBetrag(std::string_view text);
+
+}  // namespace lx
