@@ -1,0 +1,63 @@
+#include "data/dateien.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "data/text.h"
+
+namespace lx {
+namespace fs = std::filesystem;
+
+fs::path findeDatei(const fs::path& verzeichnis, std::string_view name) {
+  const fs::path genau = verzeichnis / fs::path(std::string(name));
+  std::error_code ec;
+  if (fs::exists(genau, ec)) return genau;
+  for (fs::directory_iterator it(verzeichnis.empty() ? fs::path(".") : verzeichnis, ec), ende;
+       !ec && it != ende; it.increment(ec)) {
+    if (gleichOhneFall(it->path().filename().string(), name)) return verzeichnis / it->path().filename();
+  }
+  return genau;
+}
+
+std::string leseDatei(const fs::path& pfad) {
+  std::ifstream ein(pfad, std::ios::binary);
+  if (!ein) throw Fehler("Die Datei \"" + pfad.string() + "\" kann nicht gelesen werden.");
+  std::ostringstream puffer;
+  puffer << ein.rdbuf();
+  return puffer.str();
+}
+
+void schreibeDateiAtomar(const fs::path& pfad, std::string_view inhalt) {
+  const fs::path tmp = pfad.string() + ".neu";
+  const auto fehler = [&](const char* was) {
+    const std::string grund = std::strerror(errno);
+    ::unlink(tmp.c_str());
+    return Fehler("Die Datei \"" + pfad.string() + "\" kann nicht geschrieben werden (" + was +
+                  ": " + grund + ").");
+  };
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    throw Fehler("Die Datei \"" + pfad.string() + "\" kann nicht geschrieben werden (" +
+                 std::strerror(errno) + ").");
+  }
+  size_t geschrieben = 0;
+  while (geschrieben < inhalt.size()) {
+    const ssize_t n = ::write(fd, inhalt.data() + geschrieben, inhalt.size() - geschrieben);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      throw fehler("Schreiben");
+    }
+    geschrieben += static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0) { ::close(fd); throw fehler("Sichern"); }
+  if (::close(fd) != 0) throw fehler("Schließen");
+  if (::rename(tmp.c_str(), pfad.c_str()) != 0) throw fehler("Umbenennen");
+}
+
+}  // namespace lx

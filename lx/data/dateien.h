@@ -1,0 +1,28 @@
+// Files of a working directory: names are matched without regard to case, and a file that
+// the program writes is replaced whole (written beside it, then renamed), never half-written.
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace lx {
+
+// A failure the user must read: the text is a complete German sentence.
+class Fehler : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The existing entry of verzeichnis whose name equals name without regard to case
+// (an exact match wins); verzeichnis / name when there is none.
+std::filesystem::path findeDatei(const std::filesystem::path& verzeichnis, std::string_view name);
+
+// Whole content of a file; nullopt-like empty result is not used: throws Fehler when the
+// file cannot be read.
+std::string leseDatei(const std::filesystem::path& pfad);
+// Replaces the file with inhalt atomically. Throws Fehler with a German message.
+void schreibeDateiAtomar(const std::filesystem::path& pfad, std::string_view inhalt);
+
+}  // namespace lx
