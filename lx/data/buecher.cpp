@@ -1,0 +1,157 @@
+#include "data/buecher.h"
+
+#include <system_error>
+
+namespace lx {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr int64_t kAnwendungsKennung = 0x4C58424B;  // "LXBK": a table of these books
+constexpr int64_t kSchemaVersion = 1;
+
+struct Tabelle {
+  const char* datei;
+  const char* schema;
+  const char* name;  // table inside the file
+};
+constexpr Tabelle kTabellen[] = {
+    {kJournalDatei, "main", "journal"},
+    {kKontenplanDatei, "kntplan", "kntplan"},
+    {kKontenDatei, "konten", "konten"},
+    {kJournal1Datei, "journal1", "journal"},
+};
+
+std::string anzeige(const fs::path& verzeichnis) {
+  return verzeichnis.empty() ? fs::current_path().string() : fs::absolute(verzeichnis).string();
+}
+
+// Each file must carry our mark and its table.
+void pruefe(Verbindung& v, const Tabelle& t, const fs::path& datei) {
+  const std::string s = t.schema;
+  const bool unsere = v.einzelwert("PRAGMA " + s + ".application_id") == kAnwendungsKennung &&
+                      v.einzelwert("SELECT count(*) FROM " + s + ".sqlite_master WHERE type='table' AND name='" +
+                                   t.name + "'") == 1;
+  if (!unsere) throw Fehler("Die Datei \"" + datei.filename().string() + "\" ist keine Tabelle dieses Programms.");
+  if (v.einzelwert("PRAGMA " + s + ".user_version") > kSchemaVersion)
+    throw Fehler("Die Tabelle \"" + datei.filename().string() +
+                 "\" stammt von einer neueren Programmversion und kann nicht geöffnet werden.");
+}
+
+void richteEin(Verbindung& v) {
+  v.fuehreAus("PRAGMA cache_size = -8000");
+}
+
+}  // namespace
+
+Buecher::Buecher(const fs::path& verzeichnis, std::string_view passwort) : verzeichnis_(verzeichnis) {
+  fs::path dateien[4];
+  for (int i = 0; i < 4; ++i) {
+    dateien[i] = findeDatei(verzeichnis, kTabellen[i].datei);
+    std::error_code ec;
+    if (!fs::is_regular_file(dateien[i], ec))
+      throw Fehler(std::string("Die Tabelle \"") + kTabellen[i].datei + "\" fehlt im Verzeichnis \"" +
+                   anzeige(verzeichnis) + "\".");
+  }
+  v_ = std::make_unique<Verbindung>(dateien[0], passwort, false);
+  pruefe(*v_, kTabellen[0], dateien[0]);
+  for (int i = 1; i < 4; ++i) {
+    v_->haengeAn(dateien[i], kTabellen[i].schema, passwort, false);
+    pruefe(*v_, kTabellen[i], dateien[i]);
+  }
+  richteEin(*v_);
+  journal_ = std::make_unique<Journal>(*v_, "main");
+  journal1_ = std::make_unique<Journal>(*v_, "journal1");
+  kontenplan_ = std::make_unique<Kontenplan>(*v_);
+  konten_ = std::make_unique<Konten>(*v_);
+}
+
+Buecher::~Buecher() = default;
+
+void Buecher::legeAn(const fs::path& verzeichnis, std::string_view passwort) {
+  for (const Tabelle& t : kTabellen) {
+    std::error_code ec;
+    const fs::path vorhanden = findeDatei(verzeichnis, t.datei);
+    if (fs::exists(vorhanden, ec))
+      throw Fehler("Im Verzeichnis \"" + anzeige(verzeichnis) + "\" gibt es schon Bücher (\"" +
+                   vorhanden.filename().string() + "\"); es wird nichts überschrieben.");
+  }
+  std::vector<fs::path> angelegt;
+  try {
+    Verbindung v(verzeichnis / kTabellen[0].datei, passwort, true);
+    angelegt.push_back(verzeichnis / kTabellen[0].datei);
+    for (int i = 1; i < 4; ++i) {
+      angelegt.push_back(verzeichnis / kTabellen[i].datei);
+      v.haengeAn(verzeichnis / kTabellen[i].datei, kTabellen[i].schema, passwort, true);
+    }
+    v.fuehreAus("BEGIN");
+    Journal::legeAn(v, "main");
+    Journal::legeAn(v, "journal1");
+    Kontenplan::legeAn(v);
+    Konten::legeAn(v);
+    for (const Tabelle& t : kTabellen) {
+      v.fuehreAus(std::string("PRAGMA ") + t.schema + ".application_id = " + std::to_string(kAnwendungsKennung));
+      v.fuehreAus(std::string("PRAGMA ") + t.schema + ".user_version = " + std::to_string(kSchemaVersion));
+    }
+    v.fuehreAus("COMMIT");
+  } catch (...) {
+    std::error_code ec;
+    for (const fs::path& p : angelegt) {
+      fs::remove(p, ec);
+      fs::remove(p.string() + "-journal", ec);
+    }
+    throw;
+  }
+}
+
+void Buecher::aenderePasswort(const fs::path& verzeichnis, std::string_view alt, std::string_view neu,
+                              const std::function<void()>& speichere) {
+  { Buecher pruefung(verzeichnis, alt); }  // wrong password or damaged books: nothing is touched
+  std::vector<std::pair<fs::path, fs::path>> sicherungen;
+  const auto zurueck = [&] {
+    std::error_code ec;
+    for (const auto& [datei, sicherung] : sicherungen) fs::rename(sicherung, datei, ec);
+  };
+  try {
+    for (const Tabelle& t : kTabellen) {
+      const fs::path datei = findeDatei(verzeichnis, t.datei);
+      const fs::path sicherung = datei.string() + ".sicherung";
+      fs::copy_file(datei, sicherung, fs::copy_options::overwrite_existing);
+      sicherungen.emplace_back(datei, sicherung);
+    }
+    {
+      Buecher b(verzeichnis, alt);
+      for (const Tabelle& t : kTabellen) b.verbindung().setzeSchluesselNeu(t.schema, neu);
+    }
+    { Buecher probe(verzeichnis, neu); }
+    speichere();
+  } catch (const fs::filesystem_error& e) {
+    zurueck();
+    throw Fehler("Das Tabellenpasswort wurde nicht geändert: die Tabellen können nicht gesichert werden (" +
+                 std::string(e.code().message()) + ").");
+  } catch (...) {
+    zurueck();
+    throw;
+  }
+  std::error_code ec;
+  for (const auto& s : sicherungen) fs::remove(s.second, ec);
+}
+
+Buecher::Transaktion::Transaktion(Buecher& b) : b_(b) { b_.v_->fuehreAus("BEGIN IMMEDIATE"); }
+
+Buecher::Transaktion::~Transaktion() {
+  if (!offen_) return;
+  try {
+    b_.v_->fuehreAus("ROLLBACK");
+  } catch (...) {
+    // A failed statement may already have ended the transaction.
+  }
+  b_.journal_->ladeReihenfolge();
+  b_.journal1_->ladeReihenfolge();
+}
+
+void Buecher::Transaktion::bestaetige() {
+  b_.v_->fuehreAus("COMMIT");
+  offen_ = false;
+}
+
+}  // namespace lx

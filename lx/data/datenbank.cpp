@@ -1,0 +1,163 @@
+#include "data/datenbank.h"
+
+#include <sqlite3.h>
+
+namespace lx {
+namespace fs = std::filesystem;
+namespace {
+
+// URI form of a path, so that "mode=rw" forbids creating a missing file.
+std::string uri(const fs::path& datei, bool neu) {
+  std::string aus = "file:";
+  for (unsigned char c : fs::absolute(datei).string()) {
+    if (c == '%' || c == '?' || c == '#' || c < 0x20) {
+      static const char hex[] = "0123456789ABCDEF";
+      aus += '%';
+      aus += hex[c >> 4];
+      aus += hex[c & 15];
+    } else {
+      aus += static_cast<char>(c);
+    }
+  }
+  return aus + (neu ? "?mode=rwc" : "?mode=rw");
+}
+
+}  // namespace
+
+Verbindung::Verbindung(const fs::path& datei, std::string_view passwort, bool neu) : datei_(datei) {
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | (neu ? SQLITE_OPEN_CREATE : 0);
+  int rc = sqlite3_open_v2(uri(datei, neu).c_str(), &db_, flags, nullptr);
+  if (rc != SQLITE_OK) wirf(rc, "Öffnen");
+  rc = sqlite3_key(db_, passwort.data(), static_cast<int>(passwort.size()));
+  if (rc != SQLITE_OK) wirf(rc, "Öffnen");
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, 2000);
+  // A wrong key shows only at the first read.
+  einzelwert("SELECT count(*) FROM main.sqlite_master");
+}
+
+Verbindung::~Verbindung() { sqlite3_close_v2(db_); }
+
+void Verbindung::haengeAn(const fs::path& datei, std::string_view schema, std::string_view passwort, bool neu) {
+  Anweisung a(*this, "ATTACH DATABASE ?1 AS " + std::string(schema) + " KEY ?2");
+  a.bindeText(1, uri(datei, neu));
+  a.bindeSchluessel(2, passwort);
+  // Failures while attaching name the attached file.
+  struct Zurueck {
+    fs::path& ziel;
+    fs::path alt;
+    ~Zurueck() { ziel = alt; }
+  } zurueck{datei_, datei_};
+  datei_ = datei;
+  a.ausfuehren();
+  einzelwert("SELECT count(*) FROM " + std::string(schema) + ".sqlite_master");
+}
+
+void Verbindung::fuehreAus(std::string_view sql) const {
+  char* meldung = nullptr;
+  const int rc = sqlite3_exec(db_, std::string(sql).c_str(), nullptr, nullptr, &meldung);
+  sqlite3_free(meldung);
+  if (rc != SQLITE_OK) wirf(rc, "Schreiben");
+}
+
+int64_t Verbindung::einzelwert(std::string_view sql) const {
+  Anweisung a(*this, sql);
+  return a.schritt() ? a.zahl(0) : 0;
+}
+
+void Verbindung::setzeSchluesselNeu(std::string_view schema, std::string_view passwort) const {
+  const std::string s(schema);
+  const int rc = sqlite3_rekey_v2(db_, s.c_str(), passwort.data(), static_cast<int>(passwort.size()));
+  if (rc != SQLITE_OK) wirf(rc, "Ändern des Passworts");
+}
+
+void Verbindung::wirf(int code, std::string_view wobei) const {
+  const std::string datei = datei_.filename().string();
+  const std::string verzeichnis = datei_.parent_path().empty() ? "." : datei_.parent_path().string();
+  switch (code & 0xFF) {
+    case SQLITE_NOTADB:
+      throw Fehler("Die Tabelle \"" + datei + "\" lässt sich nicht öffnen: falsches Tabellenpasswort "
+                   "oder keine Tabelle dieses Programms.");
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      throw Fehler("Keine Schreib- oder Leserechte für die Bücher im Verzeichnis \"" + verzeichnis +
+                   "\" (" + std::string(wobei) + ").");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      throw Fehler("Die Bücher im Verzeichnis \"" + verzeichnis +
+                   "\" werden gerade von einem anderen Programm benutzt.");
+    case SQLITE_FULL:
+      throw Fehler("Der Datenträger ist voll: die Bücher können nicht geschrieben werden.");
+    case SQLITE_CORRUPT:
+      throw Fehler("Die Tabelle \"" + datei + "\" ist beschädigt.");
+    case SQLITE_IOERR:
+      throw Fehler("Lese- oder Schreibfehler bei den Büchern im Verzeichnis \"" + verzeichnis + "\" (" +
+                   std::string(wobei) + ").");
+    case SQLITE_CONSTRAINT:
+      throw Fehler("Der Datensatz verletzt einen Schlüssel der Tabelle (" + std::string(wobei) + ").");
+    default:
+      throw Fehler("Datenbankfehler bei " + std::string(wobei) + ": " + sqlite3_errstr(code) + " (" +
+                   sqlite3_errmsg(db_) + ").");
+  }
+}
+
+Anweisung::Anweisung(const Verbindung& v, std::string_view sql) : v_(v) {
+  const int rc = sqlite3_prepare_v2(v.handle(), sql.data(), static_cast<int>(sql.size()), &st_, nullptr);
+  if (rc != SQLITE_OK) v.wirf(rc, "Lesen");
+}
+
+Anweisung::~Anweisung() { sqlite3_finalize(st_); }
+
+Anweisung& Anweisung::bindeText(int i, std::string_view text) {
+  if (text.empty()) sqlite3_bind_null(st_, i);
+  else sqlite3_bind_text(st_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  return *this;
+}
+
+Anweisung& Anweisung::bindeSchluessel(int i, std::string_view text) {
+  sqlite3_bind_text(st_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  return *this;
+}
+
+Anweisung& Anweisung::bindeZahl(int i, std::optional<int64_t> wert) {
+  if (wert) sqlite3_bind_int64(st_, i, *wert);
+  else sqlite3_bind_null(st_, i);
+  return *this;
+}
+
+bool Anweisung::schritt() {
+  const int rc = sqlite3_step(st_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  sqlite3_reset(st_);
+  v_.wirf(rc, sqlite3_stmt_readonly(st_) ? "Lesen" : "Schreiben");
+}
+
+void Anweisung::ausfuehren() {
+  while (schritt()) {
+  }
+  zuruecksetzen();
+}
+
+void Anweisung::zuruecksetzen() {
+  sqlite3_reset(st_);
+  sqlite3_clear_bindings(st_);
+}
+
+bool Anweisung::istLeer(int s) const { return sqlite3_column_type(st_, s) == SQLITE_NULL; }
+
+std::string Anweisung::text(int s) const {
+  const auto* p = sqlite3_column_text(st_, s);
+  return p ? std::string(reinterpret_cast<const char*>(p), sqlite3_column_bytes(st_, s)) : std::string();
+}
+
+int64_t Anweisung::zahl(int s) const { return sqlite3_column_int64(st_, s); }
+
+std::optional<int64_t> Anweisung::zahlFeld(int s) const {
+  if (istLeer(s)) return std::nullopt;
+  return zahl(s);
+}
+
+}  // namespace lx

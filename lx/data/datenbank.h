@@ -1,0 +1,70 @@
+// A thin layer over SQLCipher: one keyed connection, prepared statements, and the German
+// message for every failure of the engine.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "data/dateien.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace lx {
+
+class Verbindung;
+
+class Anweisung {
+ public:
+  Anweisung(const Verbindung& v, std::string_view sql);
+  ~Anweisung();
+  Anweisung(const Anweisung&) = delete;
+  Anweisung& operator=(const Anweisung&) = delete;
+
+  // Parameters are numbered from 1. An empty optional binds NULL.
+  Anweisung& bindeText(int i, std::string_view text);  // empty text binds NULL
+  Anweisung& bindeSchluessel(int i, std::string_view text);  // empty text binds ''
+  Anweisung& bindeZahl(int i, std::optional<int64_t> wert);
+  // Next row: true while there is one. Throws Fehler on failure.
+  bool schritt();
+  void ausfuehren();  // runs to the end and resets
+  void zuruecksetzen();
+
+  bool istLeer(int spalte) const;
+  std::string text(int spalte) const;
+  int64_t zahl(int spalte) const;
+  std::optional<int64_t> zahlFeld(int spalte) const;
+
+ private:
+  const Verbindung& v_;
+  sqlite3_stmt* st_ = nullptr;
+};
+
+class Verbindung {
+ public:
+  // Opens an existing database file (never creates one unless neu is set) and keys it.
+  Verbindung(const std::filesystem::path& datei, std::string_view passwort, bool neu);
+  ~Verbindung();
+  Verbindung(const Verbindung&) = delete;
+  Verbindung& operator=(const Verbindung&) = delete;
+
+  // Attaches a further keyed file under schema; must exist unless neu.
+  void haengeAn(const std::filesystem::path& datei, std::string_view schema, std::string_view passwort,
+                bool neu);
+  void fuehreAus(std::string_view sql) const;  // statements without results
+  int64_t einzelwert(std::string_view sql) const;
+  void setzeSchluesselNeu(std::string_view schema, std::string_view passwort) const;
+
+  sqlite3* handle() const { return db_; }
+  // Throws the German message for an engine result code; the text names what was being done.
+  [[noreturn]] void wirf(int code, std::string_view wobei) const;
+
+ private:
+  sqlite3* db_ = nullptr;
+  std::filesystem::path datei_;
+};
+
+}  // namespace lx

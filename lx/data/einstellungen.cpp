@@ -1,0 +1,125 @@
+#include "data/einstellungen.h"
+
+#include "data/text.h"
+
+namespace lx {
+namespace e = einstellung;
+
+namespace {
+
+std::string text(const IniDatei& ini, const Schluessel& s) {
+  std::string wert = ini.liesText(s.sektion, s.name, s.vorgabe);
+  return s.hoechstens ? schneide(wert, s.hoechstens) : wert;
+}
+
+void setzeText(IniDatei& ini, const Schluessel& s, std::string_view wert) {
+  ini.schreibeText(s.sektion, s.name, s.hoechstens ? schneide(wert, s.hoechstens) : std::string(wert));
+}
+
+int ganzzahl(const IniDatei& ini, const Schluessel& s) {
+  return ini.liesGanzzahl(s.sektion, s.name, static_cast<int>(*parseGanzzahl(s.vorgabe)));
+}
+
+bool flag(const IniDatei& ini, const Schluessel& s) {
+  return ini.liesFlag(s.sektion, s.name, s.vorgabe == "1");
+}
+
+Datum datum(const IniDatei& ini, const Schluessel& s) {
+  return ini.liesDatum(s.sektion, s.name, *parseDatum(s.vorgabe));
+}
+
+}  // namespace
+
+bool autoinsert(const IniDatei& ini) { return flag(ini, e::kAutoinsert); }
+void setzeAutoinsert(IniDatei& ini, bool wert) {
+  ini.schreibeFlag(e::kAutoinsert.sektion, e::kAutoinsert.name, wert);
+}
+bool monatsberechnung(const IniDatei& ini) { return flag(ini, e::kMonatsberechnung); }
+void setzeMonatsberechnung(IniDatei& ini, bool wert) {
+  ini.schreibeFlag(e::kMonatsberechnung.sektion, e::kMonatsberechnung.name, wert);
+}
+std::string programmpfad(const IniDatei& ini) { return text(ini, e::kProgrammpfad); }
+void setzeProgrammpfad(IniDatei& ini, std::string_view wert) {
+  setzeText(ini, e::kProgrammpfad, wert);
+}
+int igProzent(const IniDatei& ini) { return ganzzahl(ini, e::kIgProzent); }
+void setzeIgProzent(IniDatei& ini, int wert) {
+  ini.schreibeGanzzahl(e::kIgProzent.sektion, e::kIgProzent.name, wert);
+}
+
+bool strengesDatum(const IniDatei& ini) { return flag(ini, e::kStrengesDatum); }
+void setzeStrengesDatum(IniDatei& ini, bool wert) {
+  ini.schreibeFlag(e::kStrengesDatum.sektion, e::kStrengesDatum.name, wert);
+}
+Datum buchung1(const IniDatei& ini) { return datum(ini, e::kBuchung1); }
+void setzeBuchung1(IniDatei& ini, Datum wert) {
+  ini.schreibeDatum(e::kBuchung1.sektion, e::kBuchung1.name, wert);
+}
+Datum geschuetzt(const IniDatei& ini) { return datum(ini, e::kGeschuetzt); }
+void setzeGeschuetzt(IniDatei& ini, Datum wert) {
+  ini.schreibeDatum(e::kGeschuetzt.sektion, e::kGeschuetzt.name, wert);
+}
+
+std::string mandantName(const IniDatei& ini, std::string_view vorgabe) {
+  return ini.liesText(e::kMandantName.sektion, e::kMandantName.name, vorgabe);
+}
+void setzeMandantName(IniDatei& ini, std::string_view wert) {
+  setzeText(ini, e::kMandantName, wert);
+}
+
+std::vector<std::string> ustKonten(const IniDatei& ini) {
+  return ini.liesListe(e::kUstKonten.sektion);
+}
+void setzeUstKonten(IniDatei& ini, const std::vector<std::string>& konten) {
+  ini.schreibeListe(e::kUstKonten.sektion, konten);
+}
+
+std::string zahllast(const IniDatei& ini) { return text(ini, e::kZahllast); }
+void setzeZahllast(IniDatei& ini, std::string_view wert) { setzeText(ini, e::kZahllast, wert); }
+std::string ueberschuss(const IniDatei& ini) { return text(ini, e::kUeberschuss); }
+void setzeUeberschuss(IniDatei& ini, std::string_view wert) {
+  setzeText(ini, e::kUeberschuss, wert);
+}
+std::string fiamVerrechnung(const IniDatei& ini) { return text(ini, e::kFiamVerrechnung); }
+void setzeFiamVerrechnung(IniDatei& ini, std::string_view wert) {
+  setzeText(ini, e::kFiamVerrechnung, wert);
+}
+
+std::string euroKurs(const IniDatei& ini) { return text(ini, e::kEuroKurs); }
+void setzeEuroKurs(IniDatei& ini, std::string_view wert) { setzeText(ini, e::kEuroKurs, wert); }
+std::string belegTx(const IniDatei& ini) { return text(ini, e::kBelegTx); }
+void setzeBelegTx(IniDatei& ini, std::string_view wert) { setzeText(ini, e::kBelegTx, wert); }
+int anrNr(const IniDatei& ini) { return ganzzahl(ini, e::kAnrNr); }
+void setzeAnrNr(IniDatei& ini, int wert) {
+  ini.schreibeGanzzahl(e::kAnrNr.sektion, e::kAnrNr.name, wert);
+}
+std::string belegAlt(const IniDatei& ini) { return text(ini, e::kBelegAlt); }
+void setzeBelegAlt(IniDatei& ini, std::string_view wert) { setzeText(ini, e::kBelegAlt, wert); }
+int belegNr(const IniDatei& ini) { return ganzzahl(ini, e::kBelegNr); }
+void setzeBelegNr(IniDatei& ini, int wert) {
+  ini.schreibeGanzzahl(e::kBelegNr.sektion, e::kBelegNr.name, wert);
+}
+std::string textdateikennung(const IniDatei& ini) { return text(ini, e::kTextdateikennung); }
+void setzeTextdateikennung(IniDatei& ini, std::string_view wert) {
+  setzeText(ini, e::kTextdateikennung, wert);
+}
+
+std::string waehrungstext(const IniDatei& ini) { return text(ini, e::kWaehrungstext); }
+void setzeWaehrungstext(IniDatei& ini, std::string_view wert) {
+  setzeText(ini, e::kWaehrungstext, wert);
+}
+std::string kurs(const IniDatei& ini) { return text(ini, e::kKurs); }
+void setzeKurs(IniDatei& ini, std::string_view wert) { setzeText(ini, e::kKurs, wert); }
+bool multiplikation(const IniDatei& ini) { return flag(ini, e::kMultiplikation); }
+void setzeMultiplikation(IniDatei& ini, bool wert) {
+  ini.schreibeFlag(e::kMultiplikation.sektion, e::kMultiplikation.name, wert);
+}
+
+std::vector<IniEintrag> firmenkennungen(const IniDatei& ini) {
+  return ini.liesSektion(e::kFirmenkennungen.sektion);
+}
+std::string firmenname(const IniDatei& ini, std::string_view kennung) {
+  return ini.liesText(e::kFirmenkennungen.sektion, kennung, e::kFirmenkennungen.vorgabe);
+}
+
+}  // namespace lx

@@ -1,0 +1,133 @@
+// Every key of the settings file "Talpo.Ini" with its section, form and default, and typed
+// access to each. Section names are spelled as the program writes them ([DATUM] and [Datum],
+// [DATEN] and [Daten] are one section each, since names match without regard to case).
+//
+// The window layouts ([Fenster], [Fenster2]: "1", "L", "H", "B", "VISIBLE" followed by a
+// child window's name) belong to the main window and are kept there.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/datum.h"
+#include "data/inidatei.h"
+
+namespace lx {
+
+enum class Form { Text, Ganzzahl, Flag, Datum, Liste, Zuordnung, Passwort };
+
+struct Schluessel {
+  std::string_view sektion;
+  std::string_view name;  // empty for a section read as a whole (Liste, Zuordnung)
+  Form form;
+  std::string_view vorgabe;  // as it would stand in the file; of a Zuordnung: per missing key
+  std::size_t hoechstens = 0;  // text: at most this many characters are kept, 0 = no limit
+};
+
+namespace einstellung {
+inline constexpr Schluessel kAutoinsert{"Einstellungen", "Autoinsert", Form::Flag, "1"};
+inline constexpr Schluessel kMonatsberechnung{"Einstellungen", "Monatsberechnung", Form::Flag, "0"};
+inline constexpr Schluessel kProgrammpfad{"Einstellungen", "Programmpfad", Form::Text,
+                                          "c:\\programme\\varnel\\Talpo-p\\", 100};
+inline constexpr Schluessel kIgProzent{"Einstellungen", "IGprozent", Form::Ganzzahl, "0"};
+inline constexpr Schluessel kTabellenpasswort{"Einstellungen", "Tabellenpasswort", Form::Passwort,
+                                              "tomek"};
+inline constexpr Schluessel kStrengesDatum{"DATUM", "StrengesDatum", Form::Flag, "1"};
+inline constexpr Schluessel kBuchung1{"Datum", "Buchung1", Form::Datum, "30.12.1899"};
+inline constexpr Schluessel kGeschuetzt{"Datum", "Geschuetzt", Form::Datum, "31.12.1899"};
+inline constexpr Schluessel kSchutzpasswort{"Datum", "Schutzpasswort", Form::Passwort,
+                                            "WOLKENBAU"};
+// The default serves the reports; the settings window shows an empty field instead.
+inline constexpr Schluessel kMandantName{"Mandant", "Name", Form::Text, "Mandant"};
+inline constexpr Schluessel kUstKonten{"UstKonten", "", Form::Liste, ""};
+inline constexpr Schluessel kZahllast{"UstAbrechnungskonten", "Zahllast", Form::Text, "", 10};
+inline constexpr Schluessel kUeberschuss{"UstAbrechnungskonten", "Ueberschuss", Form::Text, "", 10};
+inline constexpr Schluessel kFiamVerrechnung{"UstAbrechnungskonten", "FiamVerrechnung",
+                                             Form::Text, "", 10};
+inline constexpr Schluessel kEuroKurs{"DATEN", "EuroKurs", Form::Text, "13,7603"};
+inline constexpr Schluessel kBelegTx{"DATEN", "BelegTX", Form::Text, "A1", 20};
+inline constexpr Schluessel kAnrNr{"DATEN", "AnrNR", Form::Ganzzahl, "0"};
+inline constexpr Schluessel kBelegAlt{"DATEN", "BelegALT", Form::Text, "", 20};
+inline constexpr Schluessel kBelegNr{"DATEN", "BelegNR", Form::Ganzzahl, "0"};
+inline constexpr Schluessel kTextdateikennung{"DATEN", "Textdateikennung", Form::Text, "sxw", 3};
+inline constexpr Schluessel kWaehrungstext{"Daten", "Waehrungstext", Form::Text, "EURO"};
+inline constexpr Schluessel kKurs{"Daten", "Kurs", Form::Text, "13,7603"};
+inline constexpr Schluessel kMultiplikation{"Daten", "Multiplikation", Form::Flag, "0"};
+inline constexpr Schluessel kFirmenkennungen{"Firmenkennungen", "", Form::Zuordnung, "EAR!"};
+
+inline constexpr std::array kAlle{
+    kAutoinsert,  kMonatsberechnung, kProgrammpfad, kIgProzent,      kTabellenpasswort,
+    kStrengesDatum, kBuchung1,       kGeschuetzt,   kSchutzpasswort, kMandantName,
+    kUstKonten,   kZahllast,         kUeberschuss,  kFiamVerrechnung, kEuroKurs,
+    kBelegTx,     kAnrNr,            kBelegAlt,     kBelegNr,        kTextdateikennung,
+    kWaehrungstext, kKurs,           kMultiplikation, kFirmenkennungen,
+};
+}  // namespace einstellung
+
+// [Einstellungen]
+bool autoinsert(const IniDatei& ini);
+void setzeAutoinsert(IniDatei& ini, bool wert);
+bool monatsberechnung(const IniDatei& ini);
+void setzeMonatsberechnung(IniDatei& ini, bool wert);
+std::string programmpfad(const IniDatei& ini);
+void setzeProgrammpfad(IniDatei& ini, std::string_view wert);
+int igProzent(const IniDatei& ini);
+void setzeIgProzent(IniDatei& ini, int wert);
+
+// [Datum]
+bool strengesDatum(const IniDatei& ini);
+void setzeStrengesDatum(IniDatei& ini, bool wert);
+Datum buchung1(const IniDatei& ini);  // default day 0
+void setzeBuchung1(IniDatei& ini, Datum wert);
+Datum geschuetzt(const IniDatei& ini);  // default day 1
+void setzeGeschuetzt(IniDatei& ini, Datum wert);
+
+// [Mandant]: the reports use the default name when the key is missing; the settings window
+// passes an empty default. A key present with an empty value stays empty.
+std::string mandantName(const IniDatei& ini,
+                        std::string_view vorgabe = einstellung::kMandantName.vorgabe);
+void setzeMandantName(IniDatei& ini, std::string_view wert);
+
+// [UstKonten]: the account numbers in file order; writing replaces the whole section.
+std::vector<std::string> ustKonten(const IniDatei& ini);
+void setzeUstKonten(IniDatei& ini, const std::vector<std::string>& konten);
+
+// [UstAbrechnungskonten]
+std::string zahllast(const IniDatei& ini);
+void setzeZahllast(IniDatei& ini, std::string_view wert);
+std::string ueberschuss(const IniDatei& ini);
+void setzeUeberschuss(IniDatei& ini, std::string_view wert);
+std::string fiamVerrechnung(const IniDatei& ini);
+void setzeFiamVerrechnung(IniDatei& ini, std::string_view wert);
+
+// [DATEN]: the booking window's remembered numbers and the rate of its currency buttons.
+std::string euroKurs(const IniDatei& ini);
+void setzeEuroKurs(IniDatei& ini, std::string_view wert);
+std::string belegTx(const IniDatei& ini);
+void setzeBelegTx(IniDatei& ini, std::string_view wert);
+int anrNr(const IniDatei& ini);
+void setzeAnrNr(IniDatei& ini, int wert);
+std::string belegAlt(const IniDatei& ini);
+void setzeBelegAlt(IniDatei& ini, std::string_view wert);
+int belegNr(const IniDatei& ini);
+void setzeBelegNr(IniDatei& ini, int wert);
+std::string textdateikennung(const IniDatei& ini);
+void setzeTextdateikennung(IniDatei& ini, std::string_view wert);
+
+// [Daten]: the currency conversion.
+std::string waehrungstext(const IniDatei& ini);
+void setzeWaehrungstext(IniDatei& ini, std::string_view wert);
+std::string kurs(const IniDatei& ini);
+void setzeKurs(IniDatei& ini, std::string_view wert);
+bool multiplikation(const IniDatei& ini);
+void setzeMultiplikation(IniDatei& ini, bool wert);
+
+// [Firmenkennungen]: one entry per company code, key=name, in file order (maintained by hand).
+std::vector<IniEintrag> firmenkennungen(const IniDatei& ini);
+// The name stored under exactly this key (without regard to case); "EAR!" when missing.
+std::string firmenname(const IniDatei& ini, std::string_view kennung);
+
+}  // namespace lx

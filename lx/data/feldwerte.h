@@ -1,0 +1,40 @@
+// Binding record fields to statements and reading them back, with the storage rules of the
+// tables: texts cut to their length, amounts kept as whole cents (cut toward zero).
+#pragma once
+
+#include "data/datenbank.h"
+#include "data/saetze.h"
+#include "data/text.h"
+
+namespace lx::feld {
+
+inline void text(Anweisung& a, int i, const std::string& t, size_t laenge) { a.bindeText(i, schneide(t, laenge)); }
+inline void betrag(Anweisung& a, int i, const BetragFeld& b) {
+  a.bindeZahl(i, b ? std::optional<int64_t>(schneideAufCent(*b).cent()) : std::nullopt);
+}
+template <typename T>
+void zahl(Anweisung& a, int i, const std::optional<T>& z) {
+  a.bindeZahl(i, z ? std::optional<int64_t>(*z) : std::nullopt);
+}
+inline void datum(Anweisung& a, int i, const DatumFeld& d) {
+  a.bindeZahl(i, d ? std::optional<int64_t>(d->tagnummer()) : std::nullopt);
+}
+
+inline BetragFeld betrag(const Anweisung& a, int s) {
+  const auto z = a.zahlFeld(s);
+  return z ? BetragFeld(Betrag::ausCent(*z)) : std::nullopt;
+}
+inline KleinFeld klein(const Anweisung& a, int s) {
+  const auto z = a.zahlFeld(s);
+  return z ? KleinFeld(static_cast<int16_t>(*z)) : std::nullopt;
+}
+inline ZahlFeld ganz(const Anweisung& a, int s) {
+  const auto z = a.zahlFeld(s);
+  return z ? ZahlFeld(static_cast<int32_t>(*z)) : std::nullopt;
+}
+inline DatumFeld datum(const Anweisung& a, int s) {
+  const auto z = a.zahlFeld(s);
+  return z ? DatumFeld(Datum::ausTagnummer(static_cast<int32_t>(*z))) : std::nullopt;
+}
+
+}  // namespace lx::feld

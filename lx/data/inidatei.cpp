@@ -1,0 +1,267 @@
+#include "data/inidatei.h"
+
+#include <limits>
+#include <system_error>
+
+#include "data/dateien.h"
+#include "data/text.h"
+
+namespace lx {
+namespace fs = std::filesystem;
+
+namespace {
+
+// One line of the file as it stands, with what it means.
+struct Zeile {
+  enum class Art { Sonstige, Sektion, Eintrag };
+  Art art = Art::Sonstige;
+  std::string text;  // without line end
+  std::string name;  // section name or key, trimmed
+  std::string wert;  // of an entry: everything after the first "="
+};
+
+Zeile deute(std::string text) {
+  Zeile z;
+  const std::string t = trimme(text);
+  if (!t.empty() && t.front() == '[') {
+    const size_t zu = t.find(']');
+    if (zu != std::string::npos) {
+      z.art = Zeile::Art::Sektion;
+      z.name = trimme(std::string_view(t).substr(1, zu - 1));
+    }
+  } else if (!t.empty() && t.front() != ';') {
+    const size_t gleich = text.find('=');
+    if (gleich != std::string::npos) {
+      std::string schluessel = trimme(std::string_view(text).substr(0, gleich));
+      if (!schluessel.empty()) {
+        z.art = Zeile::Art::Eintrag;
+        z.name = std::move(schluessel);
+        z.wert = text.substr(gleich + 1);
+      }
+    }
+  }
+  z.text = std::move(text);
+  return z;
+}
+
+std::vector<Zeile> zerlege(std::string_view bytes) {
+  const std::string inhalt = textAusDatei(bytes);
+  std::vector<Zeile> zeilen;
+  size_t anfang = 0;
+  while (anfang < inhalt.size()) {
+    size_t ende = inhalt.find('\n', anfang);
+    if (ende == std::string::npos) ende = inhalt.size();
+    std::string_view zeile(inhalt.data() + anfang, ende - anfang);
+    if (!zeile.empty() && zeile.back() == '\r') zeile.remove_suffix(1);
+    zeilen.push_back(deute(std::string(zeile)));
+    anfang = ende + 1;
+  }
+  return zeilen;
+}
+
+std::string zusammen(const std::vector<Zeile>& zeilen) {
+  std::string inhalt;
+  for (const Zeile& z : zeilen) inhalt += z.text + "\r\n";
+  return nachCp1252(inhalt);
+}
+
+bool gehoertZu(const Zeile& z, bool inSektion, std::string_view schluessel) {
+  return inSektion && z.art == Zeile::Art::Eintrag && gleichOhneFall(z.name, schluessel);
+}
+
+// Calls f(index) for every entry line of the section, in file order.
+template <class F>
+void jeEintrag(const std::vector<Zeile>& zeilen, std::string_view sektion, F f) {
+  bool drin = false;
+  for (size_t i = 0; i < zeilen.size(); ++i) {
+    if (zeilen[i].art == Zeile::Art::Sektion) drin = gleichOhneFall(zeilen[i].name, sektion);
+    else if (drin && zeilen[i].art == Zeile::Art::Eintrag) f(i);
+  }
+}
+
+void setzeWert(std::vector<Zeile>& zeilen, std::string_view sektion, std::string_view schluessel,
+               std::string_view wert) {
+  bool drin = false, imErstenBlock = false;
+  std::optional<size_t> kopf;
+  size_t letzte = 0;  // last non-blank line of the first block: a new key goes after it
+  for (size_t i = 0; i < zeilen.size(); ++i) {
+    Zeile& z = zeilen[i];
+    if (z.art == Zeile::Art::Sektion) {
+      drin = gleichOhneFall(z.name, sektion);
+      imErstenBlock = drin && !kopf;
+      if (imErstenBlock) kopf = letzte = i;
+    } else if (gehoertZu(z, drin, schluessel)) {
+      z.text = z.text.substr(0, z.text.find('=') + 1) + std::string(wert);
+      z.wert = wert;
+      return;
+    } else if (imErstenBlock && !trimme(z.text).empty()) {
+      letzte = i;
+    }
+  }
+  Zeile neu = deute(std::string(schluessel) + "=" + std::string(wert));
+  if (kopf) {
+    zeilen.insert(zeilen.begin() + static_cast<std::ptrdiff_t>(letzte + 1), std::move(neu));
+  } else {
+    zeilen.push_back(deute("[" + std::string(sektion) + "]"));
+    zeilen.push_back(std::move(neu));
+  }
+}
+
+void entferneEintraege(std::vector<Zeile>& zeilen, std::string_view sektion) {
+  std::vector<Zeile> rest;
+  bool drin = false;
+  for (Zeile& z : zeilen) {
+    if (z.art == Zeile::Art::Sektion) drin = gleichOhneFall(z.name, sektion);
+    else if (drin && z.art == Zeile::Art::Eintrag) continue;
+    rest.push_back(std::move(z));
+  }
+  zeilen = std::move(rest);
+}
+
+// Names that would not read back as the same section or key are refused before the file
+// is touched.
+bool hatZeilenende(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+
+void pruefeSektion(std::string_view sektion) {
+  if (sektion.empty() || trimme(sektion) != sektion || sektion.find(']') != std::string::npos ||
+      hatZeilenende(sektion))
+    throw Fehler("Der Abschnittsname \"" + std::string(sektion) + "\" ist ungültig.");
+}
+
+void pruefeSchluessel(std::string_view schluessel) {
+  if (schluessel.empty() || trimme(schluessel) != schluessel || schluessel.front() == '[' ||
+      schluessel.front() == ';' || schluessel.find('=') != std::string::npos ||
+      hatZeilenende(schluessel))
+    throw Fehler("Der Schlüssel \"" + std::string(schluessel) + "\" ist ungültig.");
+}
+
+std::string bezeichnung(std::string_view sektion, std::string_view schluessel = {}) {
+  std::string b = "[" + std::string(sektion) + "]";
+  if (!schluessel.empty()) b += " " + std::string(schluessel);
+  return b;
+}
+
+}  // namespace
+
+IniDatei::IniDatei(fs::path verzeichnis, std::string dateiname)
+    : verzeichnis_(std::move(verzeichnis)), dateiname_(std::move(dateiname)) {}
+
+fs::path IniDatei::pfad() const { return findeDatei(verzeichnis_, dateiname_); }
+
+std::string IniDatei::leseBytes() const {
+  const fs::path p = pfad();
+  std::error_code ec;
+  if (!fs::exists(p, ec)) return {};
+  return leseDatei(p);
+}
+
+void IniDatei::speichere(std::string_view alt, std::string_view neu, std::string_view was) {
+  if (alt == neu) return;
+  try {
+    schreibeDateiAtomar(pfad(), neu);
+  } catch (const Fehler& f) {
+    throw Fehler("Die Einstellung " + std::string(was) + " kann nicht gespeichert werden. " +
+                 f.what());
+  }
+}
+
+std::optional<std::string> IniDatei::lies(std::string_view sektion,
+                                          std::string_view schluessel) const {
+  const std::vector<Zeile> zeilen = zerlege(leseBytes());
+  std::optional<std::string> wert;
+  jeEintrag(zeilen, sektion, [&](size_t i) {
+    if (!wert && gleichOhneFall(zeilen[i].name, schluessel)) wert = zeilen[i].wert;
+  });
+  return wert;
+}
+
+std::string IniDatei::liesText(std::string_view sektion, std::string_view schluessel,
+                               std::string_view vorgabe) const {
+  return lies(sektion, schluessel).value_or(std::string(vorgabe));
+}
+
+int IniDatei::liesGanzzahl(std::string_view sektion, std::string_view schluessel,
+                           int vorgabe) const {
+  const auto wert = lies(sektion, schluessel);
+  const auto zahl = wert ? parseGanzzahl(*wert) : std::nullopt;
+  if (!zahl || *zahl < std::numeric_limits<int>::min() || *zahl > std::numeric_limits<int>::max())
+    return vorgabe;
+  return static_cast<int>(*zahl);
+}
+
+bool IniDatei::liesFlag(std::string_view sektion, std::string_view schluessel,
+                        bool vorgabe) const {
+  const auto wert = lies(sektion, schluessel);
+  const auto zahl = wert ? parseGanzzahl(*wert) : std::nullopt;
+  return zahl ? *zahl != 0 : vorgabe;
+}
+
+Datum IniDatei::liesDatum(std::string_view sektion, std::string_view schluessel,
+                          Datum vorgabe) const {
+  const auto wert = lies(sektion, schluessel);
+  const auto datum = wert ? parseDatum(*wert) : std::nullopt;
+  return datum.value_or(vorgabe);
+}
+
+std::vector<std::string> IniDatei::liesListe(std::string_view sektion) const {
+  std::vector<std::string> liste;
+  for (IniEintrag& e : liesSektion(sektion)) liste.push_back(std::move(e.schluessel));
+  return liste;
+}
+
+std::vector<IniEintrag> IniDatei::liesSektion(std::string_view sektion) const {
+  const std::vector<Zeile> zeilen = zerlege(leseBytes());
+  std::vector<IniEintrag> eintraege;
+  jeEintrag(zeilen, sektion,
+            [&](size_t i) { eintraege.push_back({zeilen[i].name, zeilen[i].wert}); });
+  return eintraege;
+}
+
+void IniDatei::schreibeText(std::string_view sektion, std::string_view schluessel,
+                            std::string_view wert) {
+  pruefeSektion(sektion);
+  pruefeSchluessel(schluessel);
+  if (wert.find_first_of("\r\n") != std::string_view::npos)
+    throw Fehler("Der Wert der Einstellung " + bezeichnung(sektion, schluessel) +
+                 " darf keinen Zeilenumbruch enthalten.");
+  const std::string alt = leseBytes();
+  std::vector<Zeile> zeilen = zerlege(alt);
+  setzeWert(zeilen, sektion, schluessel, wert);
+  speichere(alt, zusammen(zeilen), bezeichnung(sektion, schluessel));
+}
+
+void IniDatei::schreibeGanzzahl(std::string_view sektion, std::string_view schluessel, int wert) {
+  schreibeText(sektion, schluessel, std::to_string(wert));
+}
+
+void IniDatei::schreibeFlag(std::string_view sektion, std::string_view schluessel, bool wert) {
+  schreibeText(sektion, schluessel, wert ? "1" : "0");
+}
+
+void IniDatei::schreibeDatum(std::string_view sektion, std::string_view schluessel, Datum wert) {
+  schreibeText(sektion, schluessel, formatiere(wert));
+}
+
+void IniDatei::loescheSektion(std::string_view sektion) {
+  schreibeListe(sektion, {});
+}
+
+void IniDatei::schreibeListe(std::string_view sektion, const std::vector<std::string>& eintraege) {
+  pruefeSektion(sektion);
+  std::vector<std::string> schluessel;  // trimmed, without blanks and repeats
+  for (const std::string& e : eintraege) {
+    std::string k = trimme(e);
+    if (k.empty()) continue;
+    pruefeSchluessel(k);
+    bool doppelt = false;
+    for (const std::string& g : schluessel) doppelt = doppelt || gleichOhneFall(g, k);
+    if (!doppelt) schluessel.push_back(std::move(k));
+  }
+  const std::string alt = leseBytes();
+  std::vector<Zeile> zeilen = zerlege(alt);
+  entferneEintraege(zeilen, sektion);
+  for (const std::string& k : schluessel) setzeWert(zeilen, sektion, k, "");
+  speichere(alt, zusammen(zeilen), bezeichnung(sektion));
+}
+
+}  // namespace lx

@@ -1,0 +1,190 @@
+#include "data/journal.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "data/feldwerte.h"
+
+namespace lx {
+namespace {
+
+constexpr int64_t kAbstand = int64_t{1} << 32;  // room for 32 halvings between neighbours
+
+constexpr const char* kSpalten =
+    "Bnr, SollKnt, HabenKnt, UstKnt, UstP, SollBetrag, HabenBetrag, UstSoll, UstHaben, Buchtext, Anr, "
+    "Beleg, Datum, SollSaldo2, HabenSaldo2, UstSaldo2, Ok";
+
+JournalZeile leseZeile(const Anweisung& a) {
+  JournalZeile z;
+  z.Bnr = feld::ganz(a, 0);
+  z.SollKnt = a.text(1);
+  z.HabenKnt = a.text(2);
+  z.UstKnt = a.text(3);
+  z.UstP = feld::klein(a, 4);
+  z.SollBetrag = feld::betrag(a, 5);
+  z.HabenBetrag = feld::betrag(a, 6);
+  z.UstSoll = feld::betrag(a, 7);
+  z.UstHaben = feld::betrag(a, 8);
+  z.Buchtext = a.text(9);
+  z.Anr = feld::klein(a, 10);
+  z.Beleg = a.text(11);
+  z.Datum = feld::datum(a, 12);
+  z.SollSaldo2 = feld::betrag(a, 13);
+  z.HabenSaldo2 = feld::betrag(a, 14);
+  z.UstSaldo2 = feld::betrag(a, 15);
+  z.Ok = a.text(16);
+  return z;
+}
+
+void bindeZeile(Anweisung& a, const JournalZeile& z) {
+  feld::zahl(a, 1, z.Bnr);
+  feld::text(a, 2, z.SollKnt, 10);
+  feld::text(a, 3, z.HabenKnt, 10);
+  feld::text(a, 4, z.UstKnt, 10);
+  feld::zahl(a, 5, z.UstP);
+  feld::betrag(a, 6, z.SollBetrag);
+  feld::betrag(a, 7, z.HabenBetrag);
+  feld::betrag(a, 8, z.UstSoll);
+  feld::betrag(a, 9, z.UstHaben);
+  feld::text(a, 10, z.Buchtext, 50);
+  feld::zahl(a, 11, z.Anr);
+  feld::text(a, 12, z.Beleg, 8);
+  feld::datum(a, 13, z.Datum);
+  feld::betrag(a, 14, z.SollSaldo2);
+  feld::betrag(a, 15, z.HabenSaldo2);
+  feld::betrag(a, 16, z.UstSaldo2);
+  feld::text(a, 17, z.Ok, 1);
+}
+
+}  // namespace
+
+Journal::Journal(Verbindung& v, std::string schema) : v_(v), tabelle_(schema + ".journal") {
+  ladeReihenfolge();
+}
+
+void Journal::legeAn(Verbindung& v, const std::string& schema) {
+  v.fuehreAus("CREATE TABLE " + schema +
+              ".journal(Pos INTEGER PRIMARY KEY, Bnr INTEGER, SollKnt TEXT, HabenKnt TEXT, UstKnt TEXT, "
+              "UstP INTEGER, SollBetrag INTEGER, HabenBetrag INTEGER, UstSoll INTEGER, UstHaben INTEGER, "
+              "Buchtext TEXT, Anr INTEGER, Beleg TEXT, Datum INTEGER, SollSaldo2 INTEGER, "
+              "HabenSaldo2 INTEGER, UstSaldo2 INTEGER, Ok TEXT)");
+  v.fuehreAus("CREATE INDEX " + schema + ".journal_bnr ON journal(Bnr)");
+}
+
+bool Journal::hatTabelle(Verbindung& v, const std::string& schema) {
+  return v.einzelwert("SELECT count(*) FROM " + schema +
+                      ".sqlite_master WHERE type='table' AND name='journal'") == 1;
+}
+
+void Journal::ladeReihenfolge() {
+  pos_.clear();
+  Anweisung a(v_, "SELECT Pos FROM " + tabelle_ + " ORDER BY Pos");
+  while (a.schritt()) pos_.push_back(a.zahl(0));
+}
+
+int64_t Journal::schluessel(int64_t position) const {
+  if (position < 1 || position > anzahl())
+    throw Fehler("Die Journalzeile " + std::to_string(position) + " gibt es nicht.");
+  return pos_[position - 1];
+}
+
+JournalZeile Journal::lese(int64_t position) const {
+  Anweisung a(v_, std::string("SELECT ") + kSpalten + " FROM " + tabelle_ + " WHERE Pos = ?1");
+  a.bindeZahl(1, schluessel(position));
+  if (!a.schritt()) throw Fehler("Die Journalzeile " + std::to_string(position) + " fehlt in der Tabelle.");
+  return leseZeile(a);
+}
+
+void Journal::schreibeZeile(int64_t pos, const JournalZeile& z, bool neu) {
+  Anweisung a(v_, neu ? "INSERT INTO " + tabelle_ + " (" + kSpalten +
+                            ", Pos) VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16,?17,?18)"
+                      : "UPDATE " + tabelle_ +
+                            " SET Bnr=?1, SollKnt=?2, HabenKnt=?3, UstKnt=?4, UstP=?5, SollBetrag=?6, "
+                            "HabenBetrag=?7, UstSoll=?8, UstHaben=?9, Buchtext=?10, Anr=?11, Beleg=?12, "
+                            "Datum=?13, SollSaldo2=?14, HabenSaldo2=?15, UstSaldo2=?16, Ok=?17 WHERE Pos=?18");
+  bindeZeile(a, z);
+  a.bindeZahl(18, pos);
+  a.ausfuehren();
+}
+
+void Journal::schreibe(int64_t position, const JournalZeile& z) { schreibeZeile(schluessel(position), z, false); }
+
+void Journal::haengeAn(const JournalZeile& z) {
+  if (!pos_.empty() && pos_.back() > std::numeric_limits<int64_t>::max() - kAbstand) nummeriereNeu();
+  const int64_t neu = pos_.empty() ? kAbstand : pos_.back() + kAbstand;
+  schreibeZeile(neu, z, true);
+  pos_.push_back(neu);
+}
+
+void Journal::fuegeEinVor(int64_t position, const JournalZeile& z) {
+  if (position == anzahl() + 1) return haengeAn(z);
+  schluessel(position);
+  int64_t unten = position > 1 ? pos_[position - 2] : 0;
+  int64_t oben = pos_[position - 1];
+  if (oben - unten < 2) {
+    nummeriereNeu();
+    unten = position > 1 ? pos_[position - 2] : 0;
+    oben = pos_[position - 1];
+  }
+  const int64_t neu = unten + (oben - unten) / 2;
+  schreibeZeile(neu, z, true);
+  pos_.insert(pos_.begin() + (position - 1), neu);
+}
+
+void Journal::loesche(int64_t position) {
+  Anweisung a(v_, "DELETE FROM " + tabelle_ + " WHERE Pos = ?1");
+  a.bindeZahl(1, schluessel(position));
+  a.ausfuehren();
+  pos_.erase(pos_.begin() + (position - 1));
+}
+
+void Journal::leeren() {
+  v_.fuehreAus("DELETE FROM " + tabelle_);
+  pos_.clear();
+}
+
+// Spreads the keys evenly again. Only needed after many inserts at one spot.
+// One savepoint, so that it is a single commit outside a transaction and all or nothing inside.
+void Journal::nummeriereNeu() {
+  std::vector<int64_t> neu(pos_.size());
+  v_.fuehreAus("SAVEPOINT nummerierung");
+  try {
+    v_.fuehreAus("UPDATE " + tabelle_ + " SET Pos = -Pos");
+    Anweisung a(v_, "UPDATE " + tabelle_ + " SET Pos = ?1 WHERE Pos = ?2");
+    for (size_t i = 0; i < pos_.size(); ++i) {
+      neu[i] = static_cast<int64_t>(i + 1) * kAbstand;
+      a.bindeZahl(1, neu[i]);
+      a.bindeZahl(2, -pos_[i]);
+      a.ausfuehren();
+    }
+    v_.fuehreAus("RELEASE nummerierung");
+  } catch (...) {
+    v_.fuehreAus("ROLLBACK TO nummerierung");
+    v_.fuehreAus("RELEASE nummerierung");
+    throw;
+  }
+  pos_ = std::move(neu);
+}
+
+std::optional<int64_t> Journal::findeBnr(int32_t bnr) const {
+  Anweisung a(v_, "SELECT min(Pos) FROM " + tabelle_ + " WHERE Bnr = ?1");
+  a.bindeZahl(1, bnr);
+  if (!a.schritt() || a.istLeer(0)) return std::nullopt;
+  const auto it = std::lower_bound(pos_.begin(), pos_.end(), a.zahl(0));
+  return (it - pos_.begin()) + 1;
+}
+
+void Journal::durchlaufe(int64_t von, int64_t bis,
+                         const std::function<bool(int64_t, const JournalZeile&)>& f) const {
+  von = std::max<int64_t>(von, 1);
+  bis = std::min(bis, anzahl());
+  if (von > bis) return;
+  Anweisung a(v_, std::string("SELECT ") + kSpalten + " FROM " + tabelle_ +
+                      " WHERE Pos BETWEEN ?1 AND ?2 ORDER BY Pos");
+  a.bindeZahl(1, pos_[von - 1]);
+  a.bindeZahl(2, pos_[bis - 1]);
+  for (int64_t position = von; a.schritt(); ++position)
+    if (!f(position, leseZeile(a))) break;
+}
+
+}  // namespace lx

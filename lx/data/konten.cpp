@@ -1,0 +1,125 @@
+#include "data/konten.h"
+
+#include "data/feldwerte.h"
+
+namespace lx {
+namespace {
+
+constexpr const char* kAuswahl =
+    "SELECT Knr, Bnr, SollBetrag, HabenBetrag, GKnt, Buchtext, Anr, Beleg, Datum, Saldo, Kz "
+    "FROM konten.konten ";
+
+KontenZeile leseZeile(const Anweisung& a) {
+  KontenZeile z;
+  z.Knr = a.text(0);
+  z.Bnr = static_cast<int32_t>(a.zahl(1));
+  z.SollBetrag = feld::betrag(a, 2);
+  z.HabenBetrag = feld::betrag(a, 3);
+  z.GKnt = a.text(4);
+  z.Buchtext = a.text(5);
+  z.Anr = feld::klein(a, 6);
+  z.Beleg = a.text(7);
+  z.Datum = feld::datum(a, 8);
+  z.Saldo = feld::betrag(a, 9);
+  z.Kz = a.text(10);
+  return z;
+}
+
+void bindeZeile(Anweisung& a, const KontenZeile& z) {
+  a.bindeSchluessel(1, schneide(z.Knr, 10));
+  a.bindeZahl(2, z.Bnr);
+  feld::betrag(a, 3, z.SollBetrag);
+  feld::betrag(a, 4, z.HabenBetrag);
+  feld::text(a, 5, z.GKnt, 10);
+  feld::text(a, 6, z.Buchtext, 45);
+  feld::zahl(a, 7, z.Anr);
+  feld::text(a, 8, z.Beleg, 8);
+  feld::datum(a, 9, z.Datum);
+  feld::betrag(a, 10, z.Saldo);
+  feld::text(a, 11, z.Kz, 2);
+}
+
+const char* richtung(Reihenfolge r) { return r == Reihenfolge::Absteigend ? " DESC" : ""; }
+
+}  // namespace
+
+void Konten::legeAn(Verbindung& v) {
+  // The primary key serves both orders: SQLite walks it backwards for "absteigend".
+  v.fuehreAus(
+      "CREATE TABLE konten.konten(Knr TEXT NOT NULL, Bnr INTEGER NOT NULL, SollBetrag INTEGER, "
+      "HabenBetrag INTEGER, GKnt TEXT, Buchtext TEXT, Anr INTEGER, Beleg TEXT, Datum INTEGER, Saldo INTEGER, "
+      "Kz TEXT, PRIMARY KEY (Knr, Bnr)) WITHOUT ROWID");
+}
+
+bool Konten::hatTabelle(Verbindung& v) {
+  return v.einzelwert("SELECT count(*) FROM konten.sqlite_master WHERE type='table' AND name='konten'") == 1;
+}
+
+int64_t Konten::anzahl() const { return v_.einzelwert("SELECT count(*) FROM konten.konten"); }
+
+std::optional<KontenZeile> Konten::finde(std::string_view knr, int32_t bnr) const {
+  Anweisung a(v_, std::string(kAuswahl) + "WHERE Knr = ?1 AND Bnr = ?2");
+  a.bindeSchluessel(1, knr);
+  a.bindeZahl(2, bnr);
+  if (!a.schritt()) return std::nullopt;
+  return leseZeile(a);
+}
+
+std::optional<KontenZeile> Konten::letzte(std::string_view knr) const {
+  Anweisung a(v_, std::string(kAuswahl) + "WHERE Knr = ?1 ORDER BY Bnr DESC LIMIT 1");
+  a.bindeSchluessel(1, knr);
+  if (!a.schritt()) return std::nullopt;
+  return leseZeile(a);
+}
+
+std::vector<KontenZeile> Konten::zeilen(std::string_view knr, Reihenfolge r) const {
+  std::vector<KontenZeile> aus;
+  durchlaufeKonto(knr, r, [&](const KontenZeile& z) {
+    aus.push_back(z);
+    return true;
+  });
+  return aus;
+}
+
+void Konten::durchlaufeKonto(std::string_view knr, Reihenfolge r,
+                             const std::function<bool(const KontenZeile&)>& f) const {
+  Anweisung a(v_, std::string(kAuswahl) + "WHERE Knr = ?1 ORDER BY Bnr" + richtung(r));
+  a.bindeSchluessel(1, knr);
+  while (a.schritt())
+    if (!f(leseZeile(a))) break;
+}
+
+void Konten::durchlaufe(const std::function<bool(const KontenZeile&)>& f) const {
+  Anweisung a(v_, std::string(kAuswahl) + "ORDER BY Knr, Bnr");
+  while (a.schritt())
+    if (!f(leseZeile(a))) break;
+}
+
+void Konten::einfuegen(const KontenZeile& z) {
+  if (finde(schneide(z.Knr, 10), z.Bnr))
+    throw Fehler("Die Kontenzeile " + z.Knr + "/" + std::to_string(z.Bnr) + " gibt es schon.");
+  Anweisung a(v_,
+              "INSERT INTO konten.konten (Knr, Bnr, SollBetrag, HabenBetrag, GKnt, Buchtext, Anr, Beleg, Datum, "
+              "Saldo, Kz) VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11)");
+  bindeZeile(a, z);
+  a.ausfuehren();
+}
+
+void Konten::aendern(const KontenZeile& z) {
+  Anweisung a(v_,
+              "UPDATE konten.konten SET SollBetrag=?3, HabenBetrag=?4, GKnt=?5, Buchtext=?6, Anr=?7, Beleg=?8, "
+              "Datum=?9, Saldo=?10, Kz=?11 WHERE Knr=?1 AND Bnr=?2");
+  bindeZeile(a, z);
+  a.ausfuehren();
+}
+
+void Konten::loeschen(std::string_view knr, int32_t bnr) {
+  Anweisung a(v_, "DELETE FROM konten.konten WHERE Knr = ?1 AND Bnr = ?2");
+  a.bindeSchluessel(1, knr);
+  a.bindeZahl(2, bnr);
+  a.ausfuehren();
+}
+
+void Konten::leeren() { v_.fuehreAus("DELETE FROM konten.konten"); }
+
+}  // namespace lx

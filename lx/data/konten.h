@@ -1,0 +1,44 @@
+// The ledger, konten.DB: one line per account touched by a posted journal line, keyed by
+// (Knr, Bnr). An account's lines can be read in key order or newest first ("absteigend").
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/saetze.h"
+
+namespace lx {
+
+class Verbindung;
+
+enum class Reihenfolge { Aufsteigend, Absteigend };
+
+class Konten {
+ public:
+  explicit Konten(Verbindung& v) : v_(v) {}
+  static void legeAn(Verbindung& v);
+  static bool hatTabelle(Verbindung& v);
+
+  int64_t anzahl() const;
+  std::optional<KontenZeile> finde(std::string_view knr, int32_t bnr) const;
+  // The line with the highest Bnr of the account: its Saldo is the account's balance.
+  std::optional<KontenZeile> letzte(std::string_view knr) const;
+  std::vector<KontenZeile> zeilen(std::string_view knr, Reihenfolge r) const;
+  void durchlaufeKonto(std::string_view knr, Reihenfolge r, const std::function<bool(const KontenZeile&)>& f) const;
+  // All lines in (Knr, Bnr) order.
+  void durchlaufe(const std::function<bool(const KontenZeile&)>& f) const;
+
+  // Throws Fehler when (Knr, Bnr) exists already. Buchtext is kept to 45 characters.
+  void einfuegen(const KontenZeile& z);
+  void aendern(const KontenZeile& z);  // the line with the same key
+  void loeschen(std::string_view knr, int32_t bnr);
+  void leeren();
+
+ private:
+  Verbindung& v_;
+};
+
+}  // namespace lx

@@ -1,0 +1,100 @@
+// The report page: every printed list is first built here as data (lines of text, each with
+// the character format it was added with) and then handed to the printing layer as a whole.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/datum.h"
+
+namespace lx {
+
+enum class Ausrichtung { Hochformat, Querformat };
+
+struct Farbe {
+  int rot = 0, gruen = 0, blau = 0;
+  bool operator==(const Farbe&) const = default;
+};
+inline constexpr Farbe kSchwarz{0, 0, 0};
+inline constexpr Farbe kGrau{128, 128, 128};
+
+struct Zeichenformat {
+  int groesse = 10;  // points
+  bool fett = false;
+  Farbe farbe = kSchwarz;
+  bool operator==(const Zeichenformat&) const = default;
+};
+
+struct Berichtszeile {
+  std::string text;
+  Zeichenformat format;
+};
+
+class Berichtsseite {
+ public:
+  static constexpr int kTitelGroesse = 20;
+
+  // The page's own font, in which the lines appear unless the report changes size, style or
+  // colour (for example "Courier New", 8 points for the journal).
+  Berichtsseite(std::string schrift, int groesse, bool fett = false);
+
+  // Orientation of a report that sets up the page; a page that never did prints on the
+  // printer's whole printable area in the orientation the printer happens to have.
+  void einrichten(Ausrichtung a) { ausrichtung_ = a; }
+  const std::optional<Ausrichtung>& ausrichtung() const { return ausrichtung_; }
+
+  // Document title of the print job ("Talpo-Journal").
+  void setzeJobTitel(std::string titel) { jobTitel_ = std::move(titel); }
+  const std::string& jobTitel() const { return jobTitel_; }
+
+  const std::string& schrift() const { return schrift_; }
+  const Zeichenformat& grundformat() const { return grund_; }
+  const Zeichenformat& format() const { return aktuell_; }  // for the next line
+
+  // Empties the page; the lines that follow appear in the page's own font again.
+  void leeren();
+  // Client name and the report's title suffix in 20 points; the lines after it return to the
+  // page's own font.
+  void titelzeile(std::string_view mandant, std::string_view suffix);
+
+  // Format changes hold for every line added after them, until changed again.
+  void setzeGroesse(int punkte) { aktuell_.groesse = punkte; }
+  void setzeFett(bool fett) { aktuell_.fett = fett; }
+  void setzeFarbe(Farbe farbe) { aktuell_.farbe = farbe; }
+
+  void zeile(std::string text);  // an empty text is an empty line
+
+  const std::vector<Berichtszeile>& zeilen() const { return zeilen_; }
+  std::string text() const;  // the lines joined by "\n", without format
+
+ private:
+  std::string schrift_;
+  Zeichenformat grund_;
+  Zeichenformat aktuell_;
+  std::optional<Ausrichtung> ausrichtung_;
+  std::string jobTitel_;
+  std::vector<Berichtszeile> zeilen_;
+};
+
+// Area of the sheet into which a report prints, in printer pixels.
+struct Seitenrechteck {
+  int links = 0, oben = 0, rechts = 0, unten = 0;
+  bool operator==(const Seitenrechteck&) const = default;
+};
+// dpiX and dpiY are the printer's pixels per inch across and down; the page size is in pixels.
+Seitenrechteck seitenrechteck(Ausrichtung a, int dpiX, int dpiY, int seitenBreite, int seitenHoehe);
+
+// The moment a report is printed, for its closing line.
+struct Druckzeit {
+  Datum datum;
+  int stunde = 0, minute = 0, sekunde = 0;
+};
+Druckzeit druckzeitJetzt();  // the machine's local time
+std::string datumText(const Druckzeit& z);  // "dd.mm.yyyy"
+std::string zeitText(const Druckzeit& z);   // "hh:mm:ss"
+// "dd.mm.yyyy um hh:mm:ss", the common end of the closing lines ("Journal gedruckt am " + ...).
+std::string datumUmZeit(const Druckzeit& z);
+
+}  // namespace lx

@@ -1,0 +1,200 @@
+#include "report/zeilenformat.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "data/text.h"
+
+namespace lx {
+
+void FormatWert::zuGross() {
+  throw std::invalid_argument("Zeilenformat: die Ganzzahl ist zu groß für eine Berichtszeile.");
+}
+
+namespace {
+
+constexpr int kGroessteZahl = 10000;  // widths and precisions beyond this are a typing error
+
+struct Platzhalter {
+  bool links = false;
+  int breite = 0;
+  int genauigkeit = -1;  // -1: none given
+  char typ = 0;
+  std::string_view text;  // the placeholder as written, for messages
+  size_t wertNummer = 0;  // 1-based, for messages
+};
+
+[[noreturn]] void fehler(std::string_view format, const std::string& was) {
+  throw std::invalid_argument("Zeilenformat \"" + std::string(format) + "\": " + was);
+}
+
+const char* artName(const FormatWert::Wert& w) {
+  switch (w.index()) {
+    case 0: return "ein Text";
+    case 1: return "ein Betrag";
+    case 2: return "eine Ganzzahl";
+    default: return "eine Kommazahl";
+  }
+}
+
+std::string mitTausendern(std::string ganz) {
+  for (int i = static_cast<int>(ganz.size()) - 3; i > 0; i -= 3) ganz.insert(i, 1, '.');
+  return ganz;
+}
+
+// A floating-point number with fixed decimals, rounded half away from zero. It is first taken
+// to 15 significant digits, so that 2.675 (stored as 2.67499999...) prints as 2,68.
+std::string kommazahlText(double x, int stellen, bool tausender) {
+  if (std::isnan(x)) return "NAN";
+  if (std::isinf(x)) return x < 0 ? "-INF" : "INF";
+  char puffer[40];
+  const auto [ende, ec] =
+      std::to_chars(puffer, puffer + sizeof puffer, std::fabs(x), std::chars_format::scientific, 14);
+  const std::string_view s(puffer, ende - puffer);  // "d.dddddddddddddde+XX"
+  const size_t e = s.find('e');
+  const std::string ziffern = std::string(s.substr(0, 1)) + std::string(s.substr(2, e - 2));
+  const int punkt = std::atoi(s.data() + e + 1) + 1;  // digits before the decimal point
+
+  std::string ganz, bruch;
+  if (punkt <= 0) {
+    ganz = "0";
+    bruch = std::string(-punkt, '0') + ziffern;
+  } else if (punkt >= static_cast<int>(ziffern.size())) {
+    ganz = ziffern + std::string(punkt - ziffern.size(), '0');
+  } else {
+    ganz = ziffern.substr(0, punkt);
+    bruch = ziffern.substr(punkt);
+  }
+  bool aufrunden = false;
+  if (static_cast<int>(bruch.size()) > stellen) {
+    aufrunden = bruch[stellen] >= '5';
+    bruch.resize(stellen);
+  } else {
+    bruch.append(stellen - bruch.size(), '0');
+  }
+  std::string zahl = ganz + bruch;
+  if (aufrunden) {
+    int i = static_cast<int>(zahl.size()) - 1;
+    for (; i >= 0 && zahl[i] == '9'; --i) zahl[i] = '0';
+    if (i >= 0) ++zahl[i]; else zahl.insert(0, 1, '1');
+  }
+  ganz = zahl.substr(0, zahl.size() - stellen);
+  bruch = zahl.substr(zahl.size() - stellen);
+  const size_t erste = ganz.find_first_not_of('0');
+  ganz = erste == std::string::npos ? "0" : ganz.substr(erste);
+
+  const bool null = zahl.find_first_not_of('0') == std::string::npos;
+  std::string aus = (x < 0 && !null) ? "-" : "";
+  aus += tausender ? mitTausendern(ganz) : ganz;
+  if (stellen > 0) aus += ',' + bruch;
+  return aus;
+}
+
+std::string betragText(Betrag b, int stellen, bool tausender) {
+  // An amount has four decimals; further ones are zeros.
+  if (stellen <= 4) return formatiereStellen(b, stellen, tausender);
+  return formatiereStellen(b, 4, tausender) + std::string(stellen - 4, '0');
+}
+
+std::string ganzzahlText(long long zahl, int mindestZiffern) {
+  const bool negativ = zahl < 0;
+  const unsigned long long betrag =
+      negativ ? 0 - static_cast<unsigned long long>(zahl) : static_cast<unsigned long long>(zahl);
+  std::string ziffern = std::to_string(betrag);
+  if (static_cast<int>(ziffern.size()) < mindestZiffern)
+    ziffern.insert(0, mindestZiffern - ziffern.size(), '0');
+  return negativ ? '-' + ziffern : ziffern;
+}
+
+[[noreturn]] void falscheArt(std::string_view format, const Platzhalter& p,
+                             const FormatWert::Wert& w, const char* erwartet) {
+  fehler(format, "Wert " + std::to_string(p.wertNummer) + " ist " + artName(w) +
+                     ", der Platzhalter \"" + std::string(p.text) + "\" erwartet " + erwartet + ".");
+}
+
+std::string wertText(std::string_view format, const Platzhalter& p, const FormatWert::Wert& w) {
+  switch (p.typ) {
+    case 's':
+      if (const auto* t = std::get_if<std::string>(&w))
+        return p.genauigkeit >= 0 ? schneide(*t, p.genauigkeit) : *t;
+      falscheArt(format, p, w, "einen Text");
+    case 'd':
+      if (const auto* z = std::get_if<long long>(&w)) return ganzzahlText(*z, p.genauigkeit);
+      falscheArt(format, p, w, "eine Ganzzahl");
+    case 'n':
+    case 'f': {
+      const int stellen = p.genauigkeit >= 0 ? p.genauigkeit : 2;
+      const bool tausender = p.typ == 'n';
+      if (const auto* b = std::get_if<Betrag>(&w)) return betragText(*b, stellen, tausender);
+      if (const auto* d = std::get_if<double>(&w)) return kommazahlText(*d, stellen, tausender);
+      falscheArt(format, p, w, "einen Betrag");
+    }
+  }
+  fehler(format, "unbekannter Platzhalter \"" + std::string(p.text) + "\".");
+}
+
+std::string feld(std::string wert, const Platzhalter& p) {
+  const size_t laenge = zeichenAnzahl(wert);
+  if (laenge >= static_cast<size_t>(p.breite)) return wert;
+  const std::string fuellung(p.breite - laenge, ' ');
+  return p.links ? wert + fuellung : fuellung + wert;
+}
+
+// Reads a decimal number at format[i]; none gives -1.
+int zahlLesen(std::string_view format, size_t& i) {
+  if (i >= format.size() || format[i] < '0' || format[i] > '9') return -1;
+  int zahl = 0;
+  for (; i < format.size() && format[i] >= '0' && format[i] <= '9'; ++i) {
+    zahl = zahl * 10 + (format[i] - '0');
+    if (zahl > kGroessteZahl) fehler(format, "Breite oder Genauigkeit zu groß.");
+  }
+  return zahl;
+}
+
+}  // namespace
+
+std::string formatZeile(std::string_view format, std::span<const FormatWert> werte) {
+  std::string aus;
+  size_t naechsterWert = 0;
+  size_t i = 0;
+  while (i < format.size()) {
+    const size_t prozent = format.find('%', i);
+    if (prozent == std::string_view::npos) {
+      aus += format.substr(i);
+      break;
+    }
+    aus += format.substr(i, prozent - i);
+    i = prozent + 1;
+    if (i < format.size() && format[i] == '%') {
+      aus += '%';
+      ++i;
+      continue;
+    }
+    Platzhalter p;
+    if (i < format.size() && format[i] == '-') { p.links = true; ++i; }
+    p.breite = std::max(zahlLesen(format, i), 0);
+    if (i < format.size() && format[i] == '.') {
+      ++i;
+      p.genauigkeit = std::max(zahlLesen(format, i), 0);
+    }
+    if (i >= format.size()) break;  // cut off before its type letter: the line ends here
+    p.typ = format[i++];
+    p.text = format.substr(prozent, i - prozent);
+    if (p.typ != 's' && p.typ != 'd' && p.typ != 'n' && p.typ != 'f')
+      fehler(format, "unbekannter Platzhalter \"" + std::string(p.text) + "\".");
+    if (naechsterWert >= werte.size())
+      fehler(format, "zu wenige Werte, der Platzhalter \"" + std::string(p.text) + "\" hat keinen.");
+    p.wertNummer = naechsterWert + 1;
+    aus += feld(wertText(format, p, werte[naechsterWert++].wert()), p);
+  }
+  return aus;
+}
+
+std::string formatZeile(std::string_view format, std::initializer_list<FormatWert> werte) {
+  return formatZeile(format, std::span<const FormatWert>(werte.begin(), werte.size()));
+}
+
+}  // namespace lx

@@ -1,0 +1,321 @@
+#include "data/buecher.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <random>
+
+#include "data/dateien.h"
+#include "hilfen/tempverzeichnis.h"
+
+namespace lx {
+namespace {
+namespace fs = std::filesystem;
+using test::TempVerzeichnis;
+
+JournalZeile zeile(const std::string& text) {
+  JournalZeile z;
+  z.Buchtext = text;
+  z.Ok = kOkVorbereitet;
+  return z;
+}
+
+std::vector<std::string> texte(Journal& j) {
+  std::vector<std::string> aus;
+  j.durchlaufe(1, j.anzahl(), [&](int64_t, const JournalZeile& z) {
+    aus.push_back(z.Buchtext);
+    return true;
+  });
+  return aus;
+}
+
+TEST(Buecher, FelderBehaltenLeerUndSchneidenWieDieTabellen) {
+  TempVerzeichnis dir;
+  Buecher::legeAn(dir, "tomek");
+  Buecher b(dir, "tomek");
+  JournalZeile z;
+  z.Bnr = 7;
+  z.SollKnt = "2800BANK";
+  z.UstKnt = "";
+  z.UstP = 20;
+  z.SollBetrag = Betrag::ausZehntausendstel(12399);   // 1,2399 -> 1,23
+  z.HabenBetrag = Betrag::ausZehntausendstel(-12399); // -1,2399 -> -1,23
+  z.UstHaben = Betrag{};                              // 0,00 is not empty
+  z.Buchtext = std::string(50, 'x');
+  z.Datum = Datum::aus(2026, 12, 14);
+  z.Ok = "=";
+  b.journal().haengeAn(z);
+  const JournalZeile r = b.journal().lese(1);
+  EXPECT_EQ(r.SollBetrag, Betrag::ausCent(123));
+  EXPECT_EQ(r.HabenBetrag, Betrag::ausCent(-123));
+  EXPECT_FALSE(r.UstSoll.has_value());
+  EXPECT_EQ(r.UstHaben, Betrag{});
+  EXPECT_EQ(r.Buchtext.size(), 50u);
+  EXPECT_EQ(r.Datum, Datum::aus(2026, 12, 14));
+  EXPECT_FALSE(r.Anr.has_value());
+  EXPECT_EQ(b.verbindung().einzelwert("SELECT count(*) FROM journal WHERE UstKnt IS NULL AND Beleg IS NULL"), 1);
+
+  KontenZeile k;
+  k.Knr = "2800BANK";
+  k.Bnr = 7;
+  k.Buchtext = r.Buchtext;
+  k.Beleg = "Belegnummer9";  // 12 characters, kept to 8
+  b.konten().einfuegen(k);
+  const KontenZeile kr = *b.konten().finde("2800BANK", 7);
+  EXPECT_EQ(kr.Buchtext, std::string(45, 'x'));
+  EXPECT_EQ(kr.Beleg, "Belegnum");
+  EXPECT_THROW(b.konten().einfuegen(k), Fehler);
+}
+
+TEST(Buecher, JournalReihenfolgeFolgtEinfuegenAnhaengenLoeschen) {
+  TempVerzeichnis dir;
+  Buecher::legeAn(dir, "tomek");
+  auto b = std::make_unique<Buecher>(dir, "tomek");
+  std::vector<std::string> modell;
+  std::mt19937 zufall(4711);
+  int nr = 0;
+  for (int schritt = 0; schritt < 600; ++schritt) {
+    const int art = zufall() % 10;
+    const std::string text = "Z" + std::to_string(nr++);
+    if (art < 3 || modell.empty()) {
+      b->journal().haengeAn(zeile(text));
+      modell.push_back(text);
+    } else if (art < 8) {
+      // Many inserts at the very same spot exhaust the gap between two keys.
+      const int64_t pos = art < 6 ? 2 : 1 + zufall() % modell.size();
+      if (pos > static_cast<int64_t>(modell.size())) continue;
+      b->journal().fuegeEinVor(pos, zeile(text));
+      modell.insert(modell.begin() + (pos - 1), text);
+    } else {
+      const int64_t pos = 1 + zufall() % modell.size();
+      b->journal().loesche(pos);
+      modell.erase(modell.begin() + (pos - 1));
+    }
+  }
+  ASSERT_EQ(texte(b->journal()), modell);
+  EXPECT_EQ(b->journal().lese(3).Buchtext, modell[2]);
+  b.reset();
+  Buecher wieder(dir, "tomek");
+  EXPECT_EQ(texte(wieder.journal()), modell);
+}
+
+TEST(Buecher, JournalFindetBuchungsnummer) {
+  TempVerzeichnis dir;
+  Buecher::legeAn(dir, "tomek");
+  Buecher b(dir, "tomek");
+  for (int i = 1; i <= 5; ++i) {
+    JournalZeile z = zeile("z" + std::to_string(i));
+    z.Bnr = i;
+    b.journal().haengeAn(z);
+  }
+  b.journal().fuegeEinVor(3, zeile("neu"));
+  EXPECT_EQ(b.journal().findeBnr(3), 4);
+  EXPECT_EQ(b.journal().findeBnr(1), 1);
+  EXPECT_FALSE(b.journal().findeBnr(9));
+  EXPECT_THROW(b.journal().lese(0), Fehler);
+  EXPECT_THROW(b.journal().lese(7), Fehler);
+}
+
+TEST(Buecher, KontenplanSuchtGenauNachAnfangUndOhneFall) {
+  TempVerzeichnis dir;
+  Buecher::legeAn(dir, "tomek");
+  Buecher b(dir, "tomek");
+  for (const char* knr : {"37FIAM", "2800", "25USTÜBER", "3700", "ea"}) {
+    Konto k;
+    k.Knr = knr;
+    k.Typ = "U";
+    b.kontenplan().einfuegen(k);
+  }
+  std::vector<std::string> reihe;
+  for (const Konto& k : b.kontenplan().alle()) reihe.push_back(k.Knr);
+  EXPECT_EQ(reihe, (std::vector<std::string>{"25USTÜBER", "2800", "3700", "37FIAM", "ea"}));
+  EXPECT_TRUE(b.kontenplan().finde("2800"));
+  EXPECT_FALSE(b.kontenplan().finde("280"));
+  EXPECT_EQ(b.kontenplan().findeAnfang("37", false)->Knr, "3700");
+  EXPECT_EQ(b.kontenplan().findeAnfang("37f", true)->Knr, "37FIAM");
+  EXPECT_FALSE(b.kontenplan().findeAnfang("37f", false));
+  EXPECT_EQ(b.kontenplan().findeAnfang("25ustü", true)->Knr, "25USTÜBER");
+  EXPECT_EQ(b.kontenplan().findeAnfang("E", true)->Knr, "ea");
+  EXPECT_THROW(b.kontenplan().einfuegen(*b.kontenplan().finde("2800")), Fehler);
+
+  Konto leer;  // the chart's placeholder record has an empty Knr
+  b.kontenplan().einfuegen(leer);
+  EXPECT_EQ(b.kontenplan().alle().front().Knr, "");
+  Konto k = *b.kontenplan().finde("3700");
+  k.Knr = "3710";
+  b.kontenplan().aendern("3700", k);
+  EXPECT_FALSE(b.kontenplan().finde("3700"));
+  EXPECT_TRUE(b.kontenplan().finde("3710"));
+}
+
+TEST(Buecher, HauptbuchAbsteigendNeuesteZuerst) {
+  TempVerzeichnis dir;
+  Buecher::legeAn(dir, "tomek");
+  Buecher b(dir, "tomek");
+  for (int bnr : {3, 1, 12, 2}) {
+    KontenZeile z;
+    z.Knr = "2800";
+    z.Bnr = bnr;
+    z.Saldo = Betrag::ausGanzen(bnr);
+    b.konten().einfuegen(z);
+  }
+  KontenZeile andere;
+  andere.Knr = "2700";
+  andere.Bnr = 5;
+  b.konten().einfuegen(andere);
+  std::vector<int> ab;
+  for (const auto& z : b.konten().zeilen("2800", Reihenfolge::Absteigend)) ab.push_back(z.Bnr);
+  EXPECT_EQ(ab, (std::vector<int>{12, 3, 2, 1}));
+  EXPECT_EQ(b.konten().letzte("2800")->Saldo, Betrag::ausGanzen(12));
+  EXPECT_TRUE(b.konten().zeilen("9999", Reihenfolge::Absteigend).empty());
+  EXPECT_FALSE(b.konten().letzte("9999"));
+}
+
+TEST(Buecher, TransaktionUeberMehrereDateienGanzOderGarNicht) {
+  TempVerzeichnis dir;
+  Buecher::legeAn(dir, "tomek");
+  {
+    Buecher b(dir, "tomek");
+    b.journal().haengeAn(zeile("bleibt"));
+    {
+      Buecher::Transaktion t(b);
+      b.journal().fuegeEinVor(1, zeile("weg"));
+      Konto k;
+      k.Knr = "2800";
+      b.kontenplan().einfuegen(k);
+      KontenZeile z;
+      z.Knr = "2800";
+      z.Bnr = 1;
+      b.konten().einfuegen(z);
+    }  // not confirmed: rolled back
+    EXPECT_EQ(texte(b.journal()), std::vector<std::string>{"bleibt"});
+    EXPECT_EQ(b.kontenplan().anzahl(), 0);
+    EXPECT_EQ(b.konten().anzahl(), 0);
+    {
+      Buecher::Transaktion t(b);
+      b.journal().haengeAn(zeile("dazu"));
+      Konto k;
+      k.Knr = "2800";
+      b.kontenplan().einfuegen(k);
+      t.bestaetige();
+    }
+  }
+  Buecher b(dir, "tomek");
+  EXPECT_EQ(texte(b.journal()), (std::vector<std::string>{"bleibt", "dazu"}));
+  EXPECT_EQ(b.kontenplan().anzahl(), 1);
+}
+
+std::map<std::string, std::string> inhalte(const fs::path& dir) {
+  std::map<std::string, std::string> aus;
+  for (const auto& e : fs::directory_iterator(dir)) aus[e.path().filename().string()] = leseDatei(e.path());
+  return aus;
+}
+
+TEST(Buecher, FehlerSindDeutschUndLassenDieDateienUnberuehrt) {
+  TempVerzeichnis dir;
+  Buecher::legeAn(dir, "tomek");
+  { Buecher b(dir, "tomek"); b.journal().haengeAn(zeile("x")); }
+  const auto vorher = inhalte(dir);
+
+  try {
+    Buecher b(dir, "falsch");
+    FAIL();
+  } catch (const Fehler& e) {
+    EXPECT_STREQ(e.what(), "Die Tabelle \"journal.DB\" lässt sich nicht öffnen: falsches Tabellenpasswort "
+                           "oder keine Tabelle dieses Programms.");
+  }
+  EXPECT_EQ(inhalte(dir), vorher);
+
+  try {
+    Buecher::legeAn(dir, "tomek");
+    FAIL();
+  } catch (const Fehler& e) {
+    EXPECT_NE(std::string(e.what()).find("gibt es schon Bücher"), std::string::npos);
+  }
+  EXPECT_EQ(inhalte(dir), vorher);
+
+  // A foreign file in place of the ledger.
+  TempVerzeichnis fremd;
+  for (const auto& e : fs::directory_iterator(dir)) fs::copy_file(e.path(), fremd.pfad() / e.path().filename());
+  schreibeDateiAtomar(fremd.pfad() / "konten.DB", "Kein Ledger, nur Text.\r\n");
+  const auto fremdVorher = inhalte(fremd);
+  try {
+    Buecher b(fremd, "tomek");
+    FAIL();
+  } catch (const Fehler& e) {
+    EXPECT_STREQ(e.what(), "Die Tabelle \"konten.DB\" lässt sich nicht öffnen: falsches Tabellenpasswort "
+                           "oder keine Tabelle dieses Programms.");
+  }
+  // An empty file opens as an empty database: it is refused as well, and not written to.
+  schreibeDateiAtomar(fremd.pfad() / "konten.DB", "");
+  EXPECT_THROW(Buecher(fremd, "tomek"), Fehler);
+  EXPECT_EQ(fs::file_size(fremd.pfad() / "konten.DB"), 0u);
+
+  fs::remove(fremd.pfad() / "konten.DB");
+  try {
+    Buecher b(fremd, "tomek");
+    FAIL();
+  } catch (const Fehler& e) {
+    EXPECT_NE(std::string(e.what()).find("Die Tabelle \"konten.DB\" fehlt im Verzeichnis"), std::string::npos);
+  }
+  EXPECT_FALSE(fs::exists(fremd.pfad() / "konten.DB"));
+}
+
+TEST(Buecher, KopieDesVerzeichnissesUndDateinamenOhneFall) {
+  TempVerzeichnis dir, kopie;
+  Buecher::legeAn(dir, "tomek");
+  {
+    Buecher b(dir, "tomek");
+    Konto k;
+    k.Knr = "2800";
+    k.Saldo = Betrag::ausCent(12345);
+    b.kontenplan().einfuegen(k);
+    b.journal().haengeAn(zeile("eins"));
+  }
+  // Copy under other spellings of the names.
+  for (const auto& e : fs::directory_iterator(dir)) {
+    std::string name = e.path().filename().string();
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    fs::copy_file(e.path(), kopie.pfad() / name);
+  }
+  Buecher b(kopie, "tomek");
+  EXPECT_EQ(b.kontenplan().finde("2800")->Saldo, Betrag::ausCent(12345));
+  EXPECT_EQ(b.journal().lese(1).Buchtext, "eins");
+}
+
+TEST(Buecher, SchreibgeschuetztesVerzeichnis) {
+  if (geteuid() == 0) GTEST_SKIP() << "als root gelten keine Dateirechte";
+  TempVerzeichnis dir;
+  Buecher::legeAn(dir, "tomek");
+  const auto vorher = inhalte(dir);
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+  Buecher b(dir, "tomek");
+  EXPECT_THROW(b.journal().haengeAn(zeile("x")), Fehler);
+  EXPECT_EQ(b.journal().anzahl(), 0);
+  fs::permissions(dir, fs::perms::owner_all);
+  EXPECT_EQ(inhalte(dir), vorher);
+  TempVerzeichnis leer;
+  fs::permissions(leer, fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_THROW(Buecher::legeAn(leer, "tomek"), Fehler);
+}
+
+TEST(Buecher, PasswortWechselGanzOderGarNicht) {
+  TempVerzeichnis dir;
+  Buecher::legeAn(dir, "tomek");
+  { Buecher b(dir, "tomek"); b.journal().haengeAn(zeile("x")); }
+  const auto vorher = inhalte(dir);
+  EXPECT_THROW(Buecher::aenderePasswort(dir, "tomek", "neu", [] { throw Fehler("Speichern gescheitert"); }),
+               Fehler);
+  EXPECT_EQ(inhalte(dir), vorher);
+  EXPECT_THROW(Buecher::aenderePasswort(dir, "falsch", "neu", [] {}), Fehler);
+  EXPECT_EQ(inhalte(dir), vorher);
+
+  Buecher::aenderePasswort(dir, "tomek", "Geheim 2026", [] {});
+  EXPECT_THROW(Buecher(dir, "tomek"), Fehler);
+  Buecher b(dir, "Geheim 2026");
+  EXPECT_EQ(b.journal().lese(1).Buchtext, "x");
+  EXPECT_EQ(inhalte(dir).size(), vorher.size());  // no backups left behind
+}
+
+}  // namespace
+}  // namespace lx
