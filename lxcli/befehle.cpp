@@ -1,0 +1,55 @@
+#include "befehle.h"
+
+#include <functional>
+#include <map>
+#include <ostream>
+
+#include "data/dateien.h"
+
+namespace lxcli {
+
+namespace {
+
+const std::map<std::string, std::function<int(const std::vector<std::string>&, Umgebung&)>>& verben() {
+  static const std::map<std::string, std::function<int(const std::vector<std::string>&, Umgebung&)>> v = {
+      {"anlegen", anlegen},
+      {"zeige", zeige},
+      {"einstellung", einstellung},
+      {"passwort", passwort},
+  };
+  return v;
+}
+
+constexpr const char* kHilfe =
+    "Aufruf: lxcli VERB [ARGUMENTE]\n"
+    "  anlegen [--muster]                 neue Bücher im aktuellen Verzeichnis anlegen\n"
+    "  zeige journal|kontoplan|konten     Tabelle als Text (tabulatorgetrennt) ausgeben\n"
+    "  einstellung SEKTION SCHLUESSEL [WERT]  Einstellung lesen oder schreiben\n"
+    "  passwort tabelle|schutz            Passwort setzen (von der Standardeingabe)\n";
+
+}  // namespace
+
+int falscherAufruf(Umgebung& u, const std::string& verwendung) {
+  u.fehler << "Falscher Aufruf. Richtig: lxcli " << verwendung << "\n";
+  return 2;
+}
+
+int fuehreAus(const std::vector<std::string>& argumente, Umgebung& u) {
+  if (argumente.empty() || argumente[0] == "--hilfe" || argumente[0] == "-h") {
+    (argumente.empty() ? u.fehler : u.aus) << kHilfe;
+    return argumente.empty() ? 2 : 0;
+  }
+  const auto verb = verben().find(argumente[0]);
+  if (verb == verben().end()) {
+    u.fehler << "Unbekanntes Verb \"" << argumente[0] << "\".\n" << kHilfe;
+    return 2;
+  }
+  try {
+    return verb->second(std::vector<std::string>(argumente.begin() + 1, argumente.end()), u);
+  } catch (const lx::Fehler& f) {
+    u.fehler << f.what() << "\n";
+    return 1;
+  }
+}
+
+}  // namespace lxcli

@@ -1,0 +1,31 @@
+// The verbs of lxcli. Each reads its arguments, works on the books of the working directory
+// and writes its output and messages to the given streams.
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace lxcli {
+
+struct Umgebung {
+  std::filesystem::path verzeichnis;  // the working directory of the books
+  std::istream& ein;
+  std::ostream& aus;
+  std::ostream& fehler;
+};
+
+// Exit status: 0 success, 1 refused or failed (message on fehler), 2 wrong call.
+int fuehreAus(const std::vector<std::string>& argumente, Umgebung& u);
+
+// Single verbs.
+int anlegen(const std::vector<std::string>& argumente, Umgebung& u);
+int zeige(const std::vector<std::string>& argumente, Umgebung& u);
+int einstellung(const std::vector<std::string>& argumente, Umgebung& u);
+int passwort(const std::vector<std::string>& argumente, Umgebung& u);
+
+// A wrong call: prints the usage line of the verb and returns 2.
+int falscherAufruf(Umgebung& u, const std::string& verwendung);
+
+}  // namespace lxcli

@@ -1,0 +1,136 @@
+// anlegen, zeige, einstellung, passwort: the books and their settings file.
+#include <istream>
+#include <ostream>
+
+#include "befehle.h"
+#include "data/buecher.h"
+#include "data/einstellungen.h"
+#include "data/neuebuecher.h"
+#include "data/passwort.h"
+#include "data/text.h"
+
+namespace lxcli {
+namespace {
+
+using lx::Fehler;
+
+// One table row: fields separated by tabs; a tab or line break inside a field becomes a blank.
+void zeile(std::ostream& aus, const std::vector<std::string>& felder) {
+  for (size_t i = 0; i < felder.size(); ++i) {
+    if (i) aus << '\t';
+    for (char c : felder[i]) aus << (c == '\t' || c == '\n' || c == '\r' ? ' ' : c);
+  }
+  aus << '\n';
+}
+
+const lx::Schluessel* finde(const std::string& sektion, const std::string& name) {
+  for (const lx::Schluessel& s : lx::einstellung::kAlle) {
+    if (!lx::gleichOhneFall(s.sektion, sektion)) continue;
+    if (s.name.empty() || lx::gleichOhneFall(s.name, name)) return &s;
+  }
+  return nullptr;
+}
+
+std::string zeileVon(std::istream& ein) {
+  std::string s;
+  std::getline(ein, s);
+  while (!s.empty() && (s.back() == '\r' || s.back() == '\n')) s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+int anlegen(const std::vector<std::string>& a, Umgebung& u) {
+  const bool muster = a.size() == 1 && a[0] == "--muster";
+  if (!a.empty() && !muster) return falscherAufruf(u, "anlegen [--muster]");
+  lx::legeNeueBuecherAn(u.verzeichnis, muster);
+  u.aus << (muster ? "Bücher mit Musterkontenplan angelegt." : "Bücher angelegt.") << "\n";
+  return 0;
+}
+
+int zeige(const std::vector<std::string>& a, Umgebung& u) {
+  if (a.size() != 1 || (a[0] != "journal" && a[0] != "kontoplan" && a[0] != "konten"))
+    return falscherAufruf(u, "zeige journal|kontoplan|konten");
+  const lx::IniDatei ini(u.verzeichnis);
+  lx::Buecher b(u.verzeichnis, lx::tabellenpasswort(ini));
+  if (a[0] == "journal") {
+    zeile(u.aus, lx::journalFelder());
+    b.journal().durchlaufe(1, b.journal().anzahl(), [&](int64_t, const lx::JournalZeile& z) {
+      zeile(u.aus, lx::alsText(z));
+      return true;
+    });
+  } else if (a[0] == "kontoplan") {
+    zeile(u.aus, lx::kontoFelder());
+    b.kontenplan().durchlaufe([&](const lx::Konto& k) {
+      zeile(u.aus, lx::alsText(k));
+      return true;
+    });
+  } else {
+    zeile(u.aus, lx::kontenFelder());
+    b.konten().durchlaufe([&](const lx::KontenZeile& z) {
+      zeile(u.aus, lx::alsText(z));
+      return true;
+    });
+  }
+  return 0;
+}
+
+int einstellung(const std::vector<std::string>& a, Umgebung& u) {
+  if (a.size() != 2 && a.size() != 3) return falscherAufruf(u, "einstellung SEKTION SCHLUESSEL [WERT]");
+  const lx::Schluessel* s = finde(a[0], a[1]);
+  if (s && s->form == lx::Form::Passwort) {
+    u.fehler << "Passwörter werden weder angezeigt noch hier gesetzt; dafür gibt es "
+                "\"lxcli passwort tabelle\" und \"lxcli passwort schutz\".\n";
+    return 1;
+  }
+  lx::IniDatei ini(u.verzeichnis);
+  const size_t laenge = s && s->form == lx::Form::Text ? s->hoechstens : 0;
+  if (a.size() == 2) {
+    const auto wert = ini.lies(a[0], a[1]);
+    std::string text = wert ? *wert : (s && !s->name.empty() ? std::string(s->vorgabe) : std::string());
+    u.aus << (laenge ? lx::schneide(text, laenge) : text) << "\n";
+    return 0;
+  }
+  std::string wert = a[2];
+  const lx::Form form = s && !s->name.empty() ? s->form : lx::Form::Text;
+  if (form == lx::Form::Ganzzahl) {
+    const auto z = lx::parseGanzzahl(wert);
+    if (!z || *z < INT32_MIN || *z > INT32_MAX) throw Fehler("\"" + wert + "\" ist keine ganze Zahl.");
+    wert = std::to_string(*z);
+  } else if (form == lx::Form::Flag) {
+    if (wert != "0" && wert != "1") throw Fehler("Ein Schalter nimmt nur 1 (ja) oder 0 (nein).");
+  } else if (form == lx::Form::Datum) {
+    const auto d = lx::parseDatum(wert);
+    if (!d) throw Fehler("\"" + wert + "\" ist kein Datum der Form TT.MM.JJJJ.");
+    wert = lx::formatiere(*d);
+  } else if (laenge) {
+    wert = lx::schneide(wert, laenge);
+  }
+  ini.schreibeText(a[0], a[1], wert);
+  return 0;
+}
+
+// The new password comes from standard input. Changing the release password needs the
+// current one first, so that the booking protection cannot be lifted by replacing it.
+int passwort(const std::vector<std::string>& a, Umgebung& u) {
+  if (a.size() != 1 || (a[0] != "tabelle" && a[0] != "schutz"))
+    return falscherAufruf(u, "passwort tabelle|schutz");
+  lx::IniDatei ini(u.verzeichnis);
+  if (a[0] == "schutz") {
+    const std::string alt = zeileVon(u.ein);
+    const std::string neu = zeileVon(u.ein);
+    if (!lx::pruefeSchutzpasswort(ini, alt)) throw Fehler("Das bisherige Schutzpasswort stimmt nicht.");
+    if (neu.empty()) throw Fehler("Das Schutzpasswort darf nicht leer sein.");
+    lx::setzeSchutzpasswort(ini, neu);
+    u.aus << "Schutzpasswort geändert.\n";
+    return 0;
+  }
+  const std::string neu = zeileVon(u.ein);
+  if (neu.empty()) throw Fehler("Das Tabellenpasswort darf nicht leer sein.");
+  const std::string alt = lx::tabellenpasswort(ini);
+  lx::Buecher::aenderePasswort(u.verzeichnis, alt, neu, [&] { lx::setzeTabellenpasswort(ini, neu); });
+  u.aus << "Tabellenpasswort geändert; alle Tabellen sind neu verschlüsselt.\n";
+  return 0;
+}
+
+}  // namespace lxcli

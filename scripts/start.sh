@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs, builds and starts the program on a fresh copy of the sample books.
+set -euo pipefail
+quelle="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$quelle/scripts/build.sh"
+arbeit="$(mktemp -d "${TMPDIR:-/tmp}/lx-muster-XXXXXX")"
+cp "$quelle"/muster/* "$arbeit"/
+cd "$arbeit"
+echo "Arbeitsverzeichnis: $arbeit"
+# The desktop program is still being built; until then the engine check starts here.
+exec "$quelle/build/enginecheck/enginecheck"
