@@ -39,6 +39,7 @@ void pruefe(Verbindung& v, const Tabelle& t, const fs::path& datei) {
 
 void richteEin(Verbindung& v) {
   v.fuehreAus("PRAGMA cache_size = -8000");
+  v.fuehreAus("PRAGMA locking_mode = EXCLUSIVE");
 }
 
 }  // namespace

@@ -28,15 +28,43 @@ Verbindung::Verbindung(const fs::path& datei, std::string_view passwort, bool ne
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | (neu ? SQLITE_OPEN_CREATE : 0);
   int rc = sqlite3_open_v2(uri(datei, neu).c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) wirf(rc, "Öffnen");
-  rc = sqlite3_key(db_, passwort.data(), static_cast<int>(passwort.size()));
-  if (rc != SQLITE_OK) wirf(rc, "Öffnen");
+  // Our tables use 4 KiB pages (full scans decrypt about half as much as with 1 KiB). Attached
+  // files take the engine's default rather than the main file's setting, so the default is set.
+  if (!passwort.empty()) fuehreAus("PRAGMA cipher_default_page_size = 4096");
+  // An empty password leaves the file unencrypted (used by benchmarks for comparison).
+  if (!passwort.empty()) {
+    rc = sqlite3_key(db_, passwort.data(), static_cast<int>(passwort.size()));
+    if (rc != SQLITE_OK) wirf(rc, "Öffnen");
+  }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, 2000);
   // A wrong key shows only at the first read.
   einzelwert("SELECT count(*) FROM main.sqlite_master");
 }
 
-Verbindung::~Verbindung() { sqlite3_close_v2(db_); }
+Verbindung::~Verbindung() {
+  for (auto& [sql, st] : vorrat_) sqlite3_finalize(st);
+  sqlite3_close_v2(db_);
+}
+
+sqlite3_stmt* Verbindung::nimm(std::string_view sql) const {
+  const auto it = vorrat_.find(std::string(sql));
+  if (it != vorrat_.end()) {
+    sqlite3_stmt* st = it->second;
+    vorrat_.erase(it);
+    return st;
+  }
+  sqlite3_stmt* st = nullptr;
+  const int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &st, nullptr);
+  if (rc != SQLITE_OK) wirf(rc, "Lesen");
+  return st;
+}
+
+void Verbindung::gibZurueck(std::string_view sql, sqlite3_stmt* st) const {
+  sqlite3_reset(st);
+  sqlite3_clear_bindings(st);
+  if (!vorrat_.emplace(std::string(sql), st).second) sqlite3_finalize(st);
+}
 
 void Verbindung::haengeAn(const fs::path& datei, std::string_view schema, std::string_view passwort, bool neu) {
   Anweisung a(*this, "ATTACH DATABASE ?1 AS " + std::string(schema) + " KEY ?2");
@@ -103,12 +131,9 @@ void Verbindung::wirf(int code, std::string_view wobei) const {
   }
 }
 
-Anweisung::Anweisung(const Verbindung& v, std::string_view sql) : v_(v) {
-  const int rc = sqlite3_prepare_v2(v.handle(), sql.data(), static_cast<int>(sql.size()), &st_, nullptr);
-  if (rc != SQLITE_OK) v.wirf(rc, "Lesen");
-}
+Anweisung::Anweisung(const Verbindung& v, std::string_view sql) : v_(v), sql_(sql), st_(v.nimm(sql)) {}
 
-Anweisung::~Anweisung() { sqlite3_finalize(st_); }
+Anweisung::~Anweisung() { v_.gibZurueck(sql_, st_); }
 
 Anweisung& Anweisung::bindeText(int i, std::string_view text) {
   if (text.empty()) sqlite3_bind_null(st_, i);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "data/dateien.h"
 
@@ -40,6 +41,7 @@ class Anweisung {
 
  private:
   const Verbindung& v_;
+  std::string sql_;
   sqlite3_stmt* st_ = nullptr;
 };
 
@@ -59,12 +61,17 @@ class Verbindung {
   void setzeSchluesselNeu(std::string_view schema, std::string_view passwort) const;
 
   sqlite3* handle() const { return db_; }
+  // Prepared statements are kept for reuse: a statement in use is taken out of the cache, so a
+  // nested use of the same SQL prepares its own.
+  sqlite3_stmt* nimm(std::string_view sql) const;
+  void gibZurueck(std::string_view sql, sqlite3_stmt* st) const;
   // Throws the German message for an engine result code; the text names what was being done.
   [[noreturn]] void wirf(int code, std::string_view wobei) const;
 
  private:
   sqlite3* db_ = nullptr;
   std::filesystem::path datei_;
+  mutable std::unordered_map<std::string, sqlite3_stmt*> vorrat_;
 };
 
 }  // namespace lx

@@ -319,3 +319,28 @@ TEST(Buecher, PasswortWechselGanzOderGarNicht) {
 
 }  // namespace
 }  // namespace lx
+
+namespace lx {
+namespace {
+
+// An open set of books holds its files: a second opener gets a clear message and changes nothing.
+TEST(Buecher, ZweiterZugriffWirdAbgewiesen) {
+  test::TempVerzeichnis dir;
+  Buecher::legeAn(dir, "tomek");
+  Buecher erster(dir, "tomek");
+  erster.journal().haengeAn(zeile("erster"));
+  try {
+    Buecher zweiter(dir, "tomek");
+    zweiter.journal().haengeAn(zeile("zweiter"));
+    FAIL() << "zweiter Zugriff nicht abgewiesen";
+  } catch (const Fehler& e) {
+    EXPECT_NE(std::string(e.what()).find("werden gerade von einem anderen Programm benutzt"), std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(erster.journal().anzahl(), 1);
+  erster.journal().haengeAn(zeile("weiter"));
+  EXPECT_EQ(erster.journal().lese(2).Buchtext, "weiter");
+}
+
+}  // namespace
+}  // namespace lx
