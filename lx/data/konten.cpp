@@ -89,6 +89,14 @@ void Konten::durchlaufeKonto(std::string_view knr, Reihenfolge r,
     if (!f(leseZeile(a))) break;
 }
 
+std::vector<int32_t> Konten::bnrListe(std::string_view knr, Reihenfolge r) const {
+  Anweisung a(v_, std::string("SELECT Bnr FROM konten.konten WHERE Knr = ?1 ORDER BY Bnr") + richtung(r));
+  a.bindeSchluessel(1, knr);
+  std::vector<int32_t> aus;
+  while (a.schritt()) aus.push_back(static_cast<int32_t>(a.zahl(0)));
+  return aus;
+}
+
 void Konten::durchlaufe(const std::function<bool(const KontenZeile&)>& f) const {
   Anweisung a(v_, std::string(kAuswahl) + "ORDER BY Knr, Bnr");
   while (a.schritt())

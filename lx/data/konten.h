@@ -28,6 +28,9 @@ class Konten {
   std::optional<KontenZeile> letzte(std::string_view knr) const;
   std::vector<KontenZeile> zeilen(std::string_view knr, Reihenfolge r) const;
   void durchlaufeKonto(std::string_view knr, Reihenfolge r, const std::function<bool(const KontenZeile&)>& f) const;
+  // The booking numbers of the account's lines, read without the rest of each line: a grid
+  // keeps them and fetches the lines it shows with finde().
+  std::vector<int32_t> bnrListe(std::string_view knr, Reihenfolge r) const;
   // All lines in (Knr, Bnr) order.
   void durchlaufe(const std::function<bool(const KontenZeile&)>& f) const;
 

@@ -1,0 +1,90 @@
+// The journal, ledger and chart views of one set of books, wired as the windows work together:
+// the chart's cursor drives the ledger's account, the journal's searches and clicks select
+// accounts in the chart, a dragged ledger line moves the journal, and the main menu's "&Druck"
+// entries hand a mode to a view and print. The windows sit on top of this and only show state
+// and forward events; the printing layer prints the pages returned here.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "data/buecher.h"
+#include "report/berichtsseite.h"
+#include "views/journalansicht.h"
+#include "views/kontoansicht.h"
+#include "views/kontoplanansicht.h"
+
+namespace lx {
+
+struct Rueckfrage;
+
+// What the windows follow. Every function may be left empty.
+struct AnsichtenEreignisse {
+  std::function<void()> journalBewegt;       // the journal's cursor or sucheBnr changed
+  std::function<void()> kontoGewechselt;     // the ledger shows another account or selection
+  std::function<void()> kontoplanBewegt;     // the chart's cursor moved
+  std::function<void()> kontoplanZeigen;     // bring the chart window to normal size
+  std::function<void(const std::string&)> vorjahreKonto;  // the prior-years window's account
+  std::function<void()> warnton;
+  std::function<bool()> habenKontoHatFokus;  // the booking window's HABEN account field has focus
+};
+
+class Ansichten {
+ public:
+  // verzeichnis: the working directory kept at start (settings, "kontoplan.csv", the group sums' path line).
+  Ansichten(Buecher& b, std::filesystem::path verzeichnis, Rueckfrage& r);
+  Ansichten(const Ansichten&) = delete;
+  Ansichten& operator=(const Ansichten&) = delete;
+
+  JournalAnsicht& journal() { return journal_; }
+  KontoAnsicht& konto() { return konto_; }
+  KontoplanAnsicht& kontoplan() { return kontoplan_; }
+  AnsichtenEreignisse ereignisse;
+
+  // Journal window. The searches select the line's SOLL account in the chart (its HABEN
+  // account while the booking window's HABEN field has the focus); they return whether a line matched.
+  bool journalSucheWeiter();
+  bool journalSucheNeueste();
+  bool journalSucheEnter();
+  void journalSucheBnr(std::string_view text);
+  // A click on a posted or secured line: the chart alternates between its SOLL and HABEN
+  // account, the ledger follows again and selects the line's booking. A prepared line: nothing.
+  void journalKlick(int64_t position);
+
+  // Ledger window: a dragged row moves the journal to its booking; the check box.
+  void kontoZeileGezogen(int64_t row);
+  void setzeFixeKontowahl(bool fix);
+
+  // Main menu "&Druck". nullopt: nothing to print.
+  Berichtsseite druckeAlleKonten(const Druckzeit& zeit);               // "Alle Konten"
+  Berichtsseite druckeAlleKontenAusserBundK(const Druckzeit& zeit);    // "Alle Konten außer B und K"
+  void druckeEinzelkonto();                                            // "Einzelkonto"
+  Berichtsseite druckeKonto(const Druckzeit& zeit);                    // the ledger's print button
+  std::optional<Berichtsseite> druckeJournalAbBnr(const Druckzeit& zeit);  // "Journal gesamt oder ab BNR"
+  Berichtsseite druckeJournal(int modus, const Druckzeit& zeit);     // the other journal entries, the button (0)
+  // "Kontoplan gesamt" (0), "Kontoplan (nur Gruppeneinträge)" (1). The caller prints the page,
+  // then writes the CSV with schreibeKontoplanCsv(verzeichnis(), …).
+  Kontoplandruck druckeKontoplan(int modus, const Druckzeit& zeit);
+  Berichtsseite druckeGruppensummen(const Druckzeit& zeit);           // "Gruppensummen"
+
+  const std::filesystem::path& verzeichnis() const { return verzeichnis_; }
+  std::string mandant() const;  // read from the settings at each print
+  std::string pfadText() const;  // the working directory as the group sums show it
+
+ private:
+  void waehleKontoDerZeile();
+  static void rufe(const std::function<void()>& f) {
+    if (f) f();
+  }
+
+  Buecher& b_;
+  std::filesystem::path verzeichnis_;
+  Rueckfrage& r_;
+  JournalAnsicht journal_;
+  KontoAnsicht konto_;
+  KontoplanAnsicht kontoplan_;
+};
+
+}  // namespace lx
