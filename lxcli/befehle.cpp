@@ -16,6 +16,9 @@ const std::map<std::string, std::function<int(const std::vector<std::string>&, U
       {"zeige", zeige},
       {"einstellung", einstellung},
       {"passwort", passwort},
+      {"konto", konto},
+      {"druck", druck},
+      {"suche", suche},
   };
   return v;
 }
@@ -25,7 +28,10 @@ constexpr const char* kHilfe =
     "  anlegen [--muster]                 neue Bücher im aktuellen Verzeichnis anlegen\n"
     "  zeige journal|kontoplan|konten     Tabelle als Text (tabulatorgetrennt) ausgeben\n"
     "  einstellung SEKTION SCHLUESSEL [WERT]  Einstellung lesen oder schreiben\n"
-    "  passwort tabelle|schutz            Passwort setzen (von der Standardeingabe)\n";
+    "  passwort tabelle|schutz            Passwort setzen (von der Standardeingabe)\n"
+    "  konto neu|aendern|loeschen|schutz --Knr KNR [--Typ ...] [--ja|--nein]  Konto nach den Kontoplanregeln\n"
+    "  druck journal|konten|kontoplan|gruppensummen [--modus N]  Druckliste als Text ausgeben\n"
+    "  suche journal TEXT                 Journal vom neuesten Eintrag rückwärts durchsuchen\n";
 
 }  // namespace
 

@@ -24,6 +24,9 @@ int anlegen(const std::vector<std::string>& argumente, Umgebung& u);
 int zeige(const std::vector<std::string>& argumente, Umgebung& u);
 int einstellung(const std::vector<std::string>& argumente, Umgebung& u);
 int passwort(const std::vector<std::string>& argumente, Umgebung& u);
+int konto(const std::vector<std::string>& argumente, Umgebung& u);
+int druck(const std::vector<std::string>& argumente, Umgebung& u);
+int suche(const std::vector<std::string>& argumente, Umgebung& u);
 
 // A wrong call: prints the usage line of the verb and returns 2.
 int falscherAufruf(Umgebung& u, const std::string& verwendung);
