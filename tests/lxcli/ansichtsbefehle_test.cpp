@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+
+#include "befehle.h"
+#include "data/dateien.h"
+#include "hilfen/tempverzeichnis.h"
+#include "views/musterbuecher.h"
+
+namespace lxcli {
+namespace {
+namespace fs = std::filesystem;
+
+struct Ergebnis {
+  int status;
+  std::string aus, fehler;
+};
+
+Ergebnis lxcli(const fs::path& dir, std::vector<std::string> argumente) {
+  std::istringstream ein;
+  std::ostringstream aus, fehler;
+  Umgebung u{dir, ein, aus, fehler};
+  const int status = fuehreAus(argumente, u);
+  return {status, aus.str(), fehler.str()};
+}
+
+// The printed page with the moment of printing replaced by the fixed one of the expected pages.
+std::string festeZeit(const std::string& text) {
+  return std::regex_replace(text, std::regex(R"(\d\d\.\d\d\.\d{4} um \d\d:\d\d:\d\d)"), "14.03.2026 um 09:05:07");
+}
+
+std::string erwartet(const char* datei) {
+  return lx::leseDatei(fs::path(QUELL_VERZEICHNIS) / "tests/views/erwartet" / datei);
+}
+
+TEST(LxcliAnsichten, DruckWieDieFenster) {
+  lx::test::TempVerzeichnis dir;
+  lx::test::legeMusterbuecherAn(dir);
+  struct Fall {
+    std::vector<std::string> argumente;
+    const char* datei;
+  };
+  const Fall faelle[] = {
+      {{"druck", "journal"}, "journal_modus0.txt"},
+      {{"druck", "journal", "--modus", "2"}, "journal_modus2.txt"},
+      {{"druck", "journal", "--ab", "4"}, "journal_ab4.txt"},
+      {{"druck", "konten"}, "konten_modus2.txt"},
+      {{"druck", "konten", "--modus", "1"}, "konten_modus1.txt"},
+      {{"druck", "konten", "--konto", "2000"}, "konten_modus3.txt"},
+      {{"druck", "kontoplan", "--modus", "1"}, "kontoplan_modus1.txt"},
+  };
+  for (const Fall& f : faelle) {
+    const Ergebnis e = lxcli(dir, f.argumente);
+    EXPECT_EQ(e.status, 0) << f.datei << e.fehler;
+    EXPECT_EQ(festeZeit(e.aus), erwartet(f.datei)) << f.datei;
+  }
+  EXPECT_EQ(lx::leseDatei(dir.pfad() / "kontoplan.csv"), erwartet("kontoplan.csv"));
+
+  const Ergebnis gruppen = lxcli(dir, {"druck", "gruppensummen"});
+  EXPECT_NE(gruppen.aus.find(" Pfad: " + dir.pfad().string() + "\n"), std::string::npos);
+  EXPECT_EQ(lxcli(dir, {"druck", "journal", "--ab", "0"}).aus, "");  // 0 prints nothing
+
+  for (const std::vector<std::string>& falsch :
+       std::vector<std::vector<std::string>>{{"druck"},
+                                             {"druck", "konten", "--modus", "4"},
+                                             {"druck", "kontoplan", "--modus", "2"},
+                                             {"druck", "gruppensummen", "--modus", "1"},
+                                             {"druck", "journal", "--modus"}})
+    EXPECT_EQ(lxcli(dir, falsch).status, 2) << falsch.back();
+}
+
+TEST(LxcliAnsichten, KontoNachDenKontoplanregeln) {
+  lx::test::TempVerzeichnis dir;
+  lx::test::legeMusterbuecherAn(dir);
+  struct Fall {
+    std::vector<std::string> argumente;
+    int status;
+    std::string aus;
+  };
+  const Fall faelle[] = {
+      {{"konto", "neu", "--Knr", "2100", "--Typ", "B", "--Name", "Bank 2", "--UstKnt", "2500", "--Gruppe", "10"},
+       1, "Ust Konto nur bei EA-Konten erlaubt. Ust Einträge löschen ? [Nein]\n"},
+      {{"konto", "neu", "--Knr", "2100", "--Typ", "B", "--Name", "Bank 2", "--UstKnt", "2500", "--ja"},
+       0,
+       "Ust Konto nur bei EA-Konten erlaubt. Ust Einträge löschen ? [Ja]\nVORSICHT: Gruppe ist leer!\n"
+       "Konto 2100 gespeichert.\n"},
+      {{"konto", "aendern", "--Knr", "5000", "--Typ", "U"}, 1,
+       " !! VORSICHT Konto ist in Verwendung ! Typ und UST Änderungen nur bei SALDO=0\n"},
+      {{"konto", "aendern", "--Knr", "5000", "--Name", "Papier", "--Budget", "2.000,00"}, 0,
+       " !! VORSICHT Konto ist in Verwendung ! Typ und UST Änderungen nur bei SALDO=0\nKonto 5000 gespeichert.\n"},
+      {{"konto", "schutz", "--Knr", "5000"}, 0, "Konto 5000 hat jetzt den Typ \"a\".\n"},
+      {{"konto", "loeschen", "--Knr", "2510"}, 1, "Konto wird verwendet\n"},
+      {{"konto", "loeschen", "--Knr", "2100"}, 1, "Konto löschen ?  [Nein]\n"},
+      {{"konto", "loeschen", "--Knr", "2100", "--ja"}, 0, "Konto löschen ?  [Ja]\nKonto 2100 gelöscht.\n"},
+      {{"konto", "loeschen", "--Knr", "2100", "--ja"}, 1, ""},
+      {{"konto", "schutz"}, 2, ""},
+      {{"konto", "neu", "--Farbe", "rot"}, 2, ""},
+  };
+  for (const Fall& f : faelle) {
+    const Ergebnis e = lxcli(dir, f.argumente);
+    EXPECT_EQ(e.status, f.status) << f.argumente[1] << " " << e.fehler;
+    EXPECT_EQ(e.aus, f.aus) << f.argumente[1];
+  }
+  const std::string plan = lxcli(dir, {"zeige", "kontoplan"}).aus;
+  EXPECT_NE(plan.find("5000\ta\tPapier\t2500\t20\t100,00\t2.000,00\t20\t0\t1\n"), std::string::npos);
+  EXPECT_EQ(plan.find("2100\t"), std::string::npos);
+}
+
+TEST(LxcliAnsichten, SucheJournal) {
+  lx::test::TempVerzeichnis dir;
+  lx::test::legeMusterbuecherAn(dir);
+  const Ergebnis e = lxcli(dir, {"suche", "journal", "müller"});
+  EXPECT_EQ(e.status, 0);
+  EXPECT_NE(e.aus.find("\n4\t2000\t4000\t3500\t20\t1.200,00\t1.000,00\t0,00\t200,00\tHonorar Müller"), std::string::npos);
+  const Ergebnis nichts = lxcli(dir, {"suche", "journal", "Miete"});
+  EXPECT_EQ(nichts.status, 1);
+  EXPECT_EQ(nichts.fehler, "Keine Journalzeile enthält \"Miete\".\n");
+}
+
+}  // namespace
+}  // namespace lxcli
