@@ -84,7 +84,9 @@ TEST_F(Druck, JournalAbBuchungsnummerNachDerEingabe) {
     EXPECT_EQ(r.texte(SkriptRueckfrage::Eintrag::Art::Eingabe),
               std::vector<std::string>{"Journaldruck ab Buchungsnummer | bnr ?"});
     ASSERT_EQ(s.has_value(), f.zeilen.has_value()) << f.eingabe.value_or("(abgebrochen)");
-    if (s) EXPECT_EQ(static_cast<int>(s->zeilen().size()) - 5, *f.zeilen) << f.eingabe.value_or("(abgebrochen)");
+    if (s) {
+      EXPECT_EQ(static_cast<int>(s->zeilen().size()) - 5, *f.zeilen) << f.eingabe.value_or("(abgebrochen)");
+    }
   }
 }
 
