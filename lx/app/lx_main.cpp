@@ -31,6 +31,7 @@ T_Talpo::T_Talpo(fs::path verzeichnis, lx::Rueckfrage& r, lxq::Schale& schale, c
   _Talpo = this;
   setObjectName(QStringLiteral("_Talpo"));
   setWindowTitle(QString::fromLatin1(kTitel));
+  setWindowIcon(QIcon(lxq::logo()));
   setCentralWidget(mdi_);
   mdi_->setBackground(QColor(0x80, 0x80, 0x80));
   // The status line shows the long part of the hint under the mouse pointer.

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTranslator>
 
 #include "data/text.h"
@@ -36,6 +37,20 @@ void grossEingabe(QLineEdit* e, int laenge) {
     e->setText(gross);
     e->setCursorPosition(pos);
   });
+}
+
+QPixmap logo() {
+  QPixmap p(64, 64);
+  p.fill(Qt::transparent);
+  QPainter m(&p);
+  m.setRenderHint(QPainter::Antialiasing);
+  m.setBrush(QColor(255, 214, 0));
+  m.setPen(QPen(QColor(120, 90, 0), 2));
+  m.drawRoundedRect(QRectF(2, 2, 60, 60), 10, 10);
+  m.setFont(QFont(QStringLiteral("DejaVu Sans"), 22, QFont::Bold));
+  m.setPen(QColor(40, 40, 40));
+  m.drawText(QRect(0, 0, 64, 64), Qt::AlignCenter, QStringLiteral("LX"));
+  return p;
 }
 
 bool ladeQtUebersetzung(QApplication& app) {

@@ -2,6 +2,7 @@
 // texts between the core (UTF-8 std::string) and Qt, and Qt's own German texts.
 #pragma once
 
+#include <QPixmap>
 #include <QString>
 #include <string>
 #include <string_view>
@@ -23,6 +24,9 @@ void setzeHinweis(QAction* a, const QString& hinweis);
 
 // Every character typed or set is turned to upper case; at most laenge characters (0: any).
 void grossEingabe(QLineEdit* e, int laenge = 0);
+
+// The yellow LX logo: the program's window icon and the picture of the info window.
+QPixmap logo();
 
 // Loads Qt's German translation (buttons "&Ja", "&Nein", "Abbrechen"); false when missing.
 bool ladeQtUebersetzung(QApplication& app);

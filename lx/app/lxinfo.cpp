@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -20,22 +19,6 @@ using lxq::q;
 T_Info* _Info = nullptr;
 
 namespace {
-
-// The yellow LX logo.
-QPixmap logo() {
-  QPixmap p(64, 64);
-  p.fill(Qt::transparent);
-  QPainter m(&p);
-  m.setRenderHint(QPainter::Antialiasing);
-  m.setBrush(QColor(255, 214, 0));
-  m.setPen(QPen(QColor(120, 90, 0), 2));
-  m.drawRoundedRect(QRectF(2, 2, 60, 60), 10, 10);
-  QFont f(QStringLiteral("DejaVu Sans"), 22, QFont::Bold);
-  m.setFont(f);
-  m.setPen(QColor(40, 40, 40));
-  m.drawText(QRect(0, 0, 64, 64), Qt::AlignCenter, QStringLiteral("LX"));
-  return p;
-}
 
 QLabel* verweis(const QString& text, QWidget* eltern) {
   auto* l = new QLabel(text, eltern);
@@ -82,9 +65,10 @@ T_Info::T_Info(T_Talpo& talpo) : Kindfenster(talpo, QStringLiteral("_Info"), QSt
   Label12->setObjectName(QStringLiteral("Label12"));
   raster->addWidget(Label12, zeile++, 0, 1, 3);
   bild_ = new QLabel(panel);
-  bild_->setPixmap(logo());
+  bild_->setPixmap(lxq::logo());
   raster->addWidget(bild_, 0, 2, 3, 1, Qt::AlignRight | Qt::AlignTop);
   raster->setColumnStretch(1, 1);
+  raster->setRowStretch(zeile, 1);  // the texts stay together at the top
   for (QObject* o : {static_cast<QObject*>(Label11), static_cast<QObject*>(Label12), static_cast<QObject*>(bild_),
                      static_cast<QObject*>(panel)})
     o->installEventFilter(this);
@@ -100,7 +84,7 @@ T_Info::T_Info(T_Talpo& talpo) : Kindfenster(talpo, QStringLiteral("_Info"), QSt
   auto* spalte = new QVBoxLayout(inhalt);
   spalte->addWidget(panel, 1);
   spalte->addLayout(knoepfe);
-  setWidget(inhalt);
+  setzeInhalt(inhalt);
 
   connect(B_fenster1, &QPushButton::clicked, this, &T_Info::B_fenster1Click);
   connect(B_fenster2, &QPushButton::clicked, this, &T_Info::B_fenster2Click);

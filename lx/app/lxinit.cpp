@@ -70,17 +70,20 @@ T_init::T_init(T_Talpo& talpo) : Kindfenster(talpo, QStringLiteral("_init"), QSt
   auto* ustRaster = new QGridLayout(ust);
   ustRaster->setVerticalSpacing(2);
   ustRaster->addWidget(new QLabel(QStringLiteral("UST Konten:"), ust), 0, 0);
-  ustRaster->addWidget(ListBoxUst, 1, 0, 5, 1);
-  ustRaster->addWidget(Button3, 6, 0);
-  ustRaster->addWidget(UstkontoNeu, 7, 0);
-  ustRaster->addWidget(Button2, 8, 0);
+  ustRaster->addWidget(ListBoxUst, 1, 0, 6, 1);
+  ustRaster->addWidget(Button3, 7, 0);
+  ustRaster->addWidget(UstkontoNeu, 8, 0);
+  ustRaster->addWidget(Button2, 9, 0);
   ustRaster->addWidget(new QLabel(QStringLiteral("UST Zahllast- Konto:"), ust), 0, 1);
   ustRaster->addWidget(Zahllast, 1, 1);
   ustRaster->addWidget(new QLabel(QStringLiteral("Vorsteuerüberschuß-Konto:"), ust), 2, 1);
   ustRaster->addWidget(Ueberschuss, 3, 1);
   ustRaster->addWidget(new QLabel(QStringLiteral("Finanzamt-Konto:"), ust), 4, 1);
   ustRaster->addWidget(Fiam, 5, 1);
-  ustRaster->setRowStretch(5, 1);
+  ustRaster->setRowStretch(6, 1);
+  ustRaster->setColumnStretch(0, 1);
+  ustRaster->setColumnStretch(1, 1);
+  UstkontoNeu->setMinimumWidth(UstkontoNeu->fontMetrics().horizontalAdvance(QStringLiteral("USTKONTONEU")) + 16);
   ListBoxUst->setMinimumHeight(40);
 
   EuroKurs = feld(inhalt, "EuroKurs", QStringLiteral("Umrechnungskurs"));
@@ -123,7 +126,7 @@ T_init::T_init(T_Talpo& talpo) : Kindfenster(talpo, QStringLiteral("_init"), QSt
   raster->setContentsMargins(6, 6, 6, 6);
   raster->addWidget(ust, 3);
   raster->addLayout(rechts, 2);
-  setWidget(inhalt);
+  setzeInhalt(inhalt);
 
   connect(Button2, &QPushButton::clicked, this, &T_init::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &T_init::Button3Click);

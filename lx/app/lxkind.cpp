@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QScrollArea>
 
 #include "app/lx_main.h"
 
@@ -10,12 +11,21 @@ Kindfenster::Kindfenster(T_Talpo& talpo, const QString& komponente, const QStrin
   setObjectName(komponente);
   setWindowTitle(titel);
   setAttribute(Qt::WA_DeleteOnClose, false);
+  setWindowIcon(talpo.windowIcon());
   connect(this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates alt, Qt::WindowStates neu) {
     if (talpo_.endet()) return;
     if (!(alt & Qt::WindowActive) && (neu & Qt::WindowActive)) aktiviert();
     if ((alt & Qt::WindowActive) && !(neu & Qt::WindowActive)) deaktiviert();
   });
   talpo.mdi()->addSubWindow(this);
+}
+
+void Kindfenster::setzeInhalt(QWidget* inhalt) {
+  auto* rahmen = new QScrollArea;
+  rahmen->setFrameShape(QFrame::NoFrame);
+  rahmen->setWidgetResizable(true);
+  rahmen->setWidget(inhalt);
+  setWidget(rahmen);
 }
 
 void Kindfenster::setzeLage(const QRect& lage, bool normal) {

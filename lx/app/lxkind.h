@@ -20,6 +20,10 @@ class Kindfenster : public QMdiSubWindow {
   // Geometry in normal size, then minimised unless normal.
   void setzeLage(const QRect& lage, bool normal);
 
+  // The window's content; a window made smaller than its content (a saved layout may do that)
+  // scrolls it instead of refusing the size.
+  void setzeInhalt(QWidget* inhalt);
+
   // The program ends: last chance to keep what the window holds.
   virtual void programmende() {}
 

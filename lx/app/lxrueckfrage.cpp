@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
+#include <algorithm>
 #include <QLineEdit>
 #include <QMessageBox>
 
@@ -12,7 +14,20 @@ namespace {
 QString titel() { return QApplication::applicationName(); }
 }  // namespace
 
-void QtRueckfrage::meldung(std::string_view text) { QMessageBox::information(eltern_, titel(), q(text)); }
+void QtRueckfrage::meldung(std::string_view text) {
+  QMessageBox box(QMessageBox::Information, titel(), q(text), QMessageBox::Ok, eltern_);
+  // A message of several items keeps one line per item: the box wraps at half the screen's
+  // width, so its text gets the width of its longest line.
+  if (text.find('\n') != std::string_view::npos) {
+    if (auto* zeilen = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+      int breite = 0;
+      for (const QString& z : q(text).split(QLatin1Char('\n')))
+        breite = std::max(breite, zeilen->fontMetrics().horizontalAdvance(z));
+      zeilen->setMinimumWidth(breite + 4);
+    }
+  }
+  box.exec();
+}
 
 bool QtRueckfrage::frage(std::string_view text) {
   return QMessageBox::question(eltern_, titel(), q(text), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==

@@ -79,6 +79,7 @@ bool drucke(const lx::Berichtsseite& seite, const fs::path& verzeichnis, lx::Rue
   if (ohneDrucker) {
     datei = pdfDatei(verzeichnis, seite);
     drucker.setOutputFormat(QPrinter::PdfFormat);
+    drucker.setPageSize(QPageSize(QPageSize::A4));
     drucker.setOutputFileName(q(fs::absolute(datei).string()));
   }
   if (!druckeAuf(drucker, seite)) {

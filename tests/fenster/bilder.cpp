@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTimer>
 #include <filesystem>
 #include <iostream>
 
@@ -16,10 +17,13 @@
 #include "app/lxhilfen.h"
 #include "app/lxinfo.h"
 #include "app/lxinit.h"
+#include "app/lxrueckfrage.h"
+#include "app/programmende.h"
 #include "app/lxschale.h"
 #include "data/betrag.h"
 #include "report/lxdruck.h"
 #include "report/zeilenformat.h"
+#include "hilfen/fremdsperre.h"
 
 namespace fs = std::filesystem;
 
@@ -31,6 +35,21 @@ struct StilleSchale : lxq::Schale {
 
 void warte() {
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+// Saves the picture of the next modal box and closes it.
+void fotografiereBox(const fs::path& ziel, const char* name) {
+  auto* uhr = new QTimer;
+  QObject::connect(uhr, &QTimer::timeout, [uhr, ziel, name = std::string(name)] {
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box) return;
+    uhr->stop();
+    uhr->deleteLater();
+    box->grab().save(QString::fromStdString((ziel / name).string()));
+    std::cout << (ziel / name).string() << "\n";
+    box->close();
+  });
+  uhr->start(50);
 }
 
 void speichere(QWidget* w, const fs::path& ziel, const char* name) {
@@ -111,5 +130,22 @@ int main(int argc, char** argv) {
   p.setOutputFileName(QString::fromStdString((ziel / "7-druck.pdf").string()));
   if (!lxq::druckeAuf(p, s)) std::cerr << "Druck gescheitert\n";
   std::cout << (ziel / "7-druck.pdf").string() << "\n";
+
+  // A second program on books that another process holds, and the closing question, as the
+  // user sees them.
+  {
+    const fs::path andere = ziel / "buecher-gesperrt";
+    fs::remove_all(andere);
+    fs::create_directories(andere);
+    for (const auto& e : fs::directory_iterator(buecher))
+      if (e.path().filename() != "lx.sperre") fs::copy_file(e.path(), andere / e.path().filename());
+    lx::test::FremdeSperre fremd(andere);
+    lxq::QtRueckfrage boxen;
+    fotografiereBox(ziel, "8-zweites-lx.png");
+    T_Talpo zweites(andere, boxen, schale);
+  }
+  lxq::QtRueckfrage boxen(&talpo);
+  fotografiereBox(ziel, "9-schlussfrage.png");
+  boxen.frage(lx::kSchlussfrage);
   return 0;
 }
