@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -176,6 +177,11 @@ TEST(Hauptfenster, FensterbefehleUndSchliessenVerkleinert) {
   t.aktion("HelpAboutItem")->trigger();
   EXPECT_FALSE(_Info->isMinimized());
   EXPECT_EQ(t.mdi()->activeSubWindow(), _Info);
+  // Esc is the info window's "OK (Fenster 1)".
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(_Info, &esc);
+  EXPECT_TRUE(_Info->isMinimized());
+  EXPECT_TRUE(t.isMaximized());
 }
 
 TEST(Hauptfenster, FensteranordnungSpeichernUndLaden) {
