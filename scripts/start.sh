@@ -5,7 +5,7 @@ quelle="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$quelle/scripts/build.sh"
 arbeit="$(mktemp -d "${TMPDIR:-/tmp}/lx-muster-XXXXXX")"
 cp "$quelle"/muster/* "$arbeit"/
+rm -f "$arbeit/lx.sperre"
 cd "$arbeit"
 echo "Arbeitsverzeichnis: $arbeit"
-# The desktop program is still being built; until then the engine check starts here.
-exec "$quelle/build/enginecheck/enginecheck"
+exec "$quelle/build/lx"

@@ -44,7 +44,8 @@ void richteEin(Verbindung& v) {
 
 }  // namespace
 
-Buecher::Buecher(const fs::path& verzeichnis, std::string_view passwort) : verzeichnis_(verzeichnis) {
+Buecher::Buecher(const fs::path& verzeichnis, std::string_view passwort)
+    : verzeichnis_(verzeichnis) {
   fs::path dateien[4];
   for (int i = 0; i < 4; ++i) {
     dateien[i] = findeDatei(verzeichnis, kTabellen[i].datei);
@@ -53,6 +54,7 @@ Buecher::Buecher(const fs::path& verzeichnis, std::string_view passwort) : verze
       throw Fehler(std::string("Die Tabelle \"") + kTabellen[i].datei + "\" fehlt im Verzeichnis \"" +
                    anzeige(verzeichnis) + "\".");
   }
+  sperre_.emplace(verzeichnis);
   v_ = std::make_unique<Verbindung>(dateien[0], passwort, false);
   pruefe(*v_, kTabellen[0], dateien[0]);
   for (int i = 1; i < 4; ++i) {

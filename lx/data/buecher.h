@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "data/datenbank.h"
 #include "data/journal.h"
 #include "data/konten.h"
 #include "data/kontenplan.h"
+#include "data/sperre.h"
 
 namespace lx {
 
@@ -24,7 +26,8 @@ inline constexpr const char* kJournal1Datei = "journal1.DB";
 class Buecher {
  public:
   // Opens existing books; throws Fehler with a German message when a table is missing, the
-  // password is wrong or a file is not one of our tables. Nothing is written by opening.
+  // password is wrong, a file is not one of our tables or another program holds the books
+  // (BuecherSperre, held while the books are open). Nothing is written by opening.
   Buecher(const std::filesystem::path& verzeichnis, std::string_view passwort);
   ~Buecher();
 
@@ -58,6 +61,7 @@ class Buecher {
 
  private:
   std::filesystem::path verzeichnis_;
+  std::optional<BuecherSperre> sperre_;  // declared first: the files close before the lock goes
   std::unique_ptr<Verbindung> v_;
   std::unique_ptr<Journal> journal_, journal1_;
   std::unique_ptr<Kontenplan> kontenplan_;

@@ -1,0 +1,31 @@
+#include "app/dokumente.h"
+
+#include "data/dateien.h"
+
+namespace lx {
+
+namespace {
+std::string vermutlichFehlt(const std::string& ziel) { return "Vermutlich \"" + ziel + "\" nicht vorhanden."; }
+}  // namespace
+
+Dokument handbuch(std::string_view programmpfad) {
+  const std::string ziel = std::string(programmpfad) + "LxDoku.pdf";
+  return {ziel, true, vermutlichFehlt(ziel)};
+}
+
+Dokument homepage() { return {programminfo::kHomepage, false, vermutlichFehlt(programminfo::kHomepage)}; }
+
+Dokument fragenUndAntworten() { return {programminfo::kFragen, false, vermutlichFehlt(programminfo::kFragen)}; }
+
+Dokument lxInfo(const std::filesystem::path& verzeichnis) {
+  return {findeDatei(verzeichnis, "LxInfo.doc").string(), true, "\"LxInfo.doc\" fehlt."};
+}
+
+Dokument hilfedatei(const std::filesystem::path& programmverzeichnis) {
+  const std::string ziel = (programmverzeichnis / "Talpo-Hilfe.html").string();
+  return {ziel, true, vermutlichFehlt(ziel)};
+}
+
+std::string mailAdresse() { return std::string("mailto:") + programminfo::kMail; }
+
+}  // namespace lx

@@ -1,0 +1,39 @@
+// Documents and addresses that the program opens through the desktop, with the message shown
+// when that fails, and the program information of the info window.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace lx {
+
+namespace programminfo {
+inline constexpr const char* kProgramm = "Talpo";
+inline constexpr const char* kVersion = "Siehe Kopfzeile";
+inline constexpr const char* kAutor = "Das lx-Team";
+inline constexpr const char* kEigentum = "Freie Software nach der GNU General Public License, Version 3 oder später.";
+inline constexpr const char* kAnschrift = "lx-Team, Postfach 12, 1010 Wien, Österreich";
+inline constexpr const char* kMail = "lx@example.org";
+inline constexpr const char* kHomepage = "https://lx.example.org/";
+inline constexpr const char* kFragen = "https://lx.example.org/fragen.html";
+}  // namespace programminfo
+
+struct Dokument {
+  std::string ziel;       // a file path or a web address
+  bool datei = false;     // a file: it must exist to be opened
+  std::string fehlmeldung;
+};
+
+// The manual: the kept program path followed by "LxDoku.pdf", joined as they stand.
+Dokument handbuch(std::string_view programmpfad);
+Dokument homepage();
+Dokument fragenUndAntworten();
+// The user's own information document "LxInfo.doc" in the working directory.
+Dokument lxInfo(const std::filesystem::path& verzeichnis);
+// The help file of the program, in the folder of the program file.
+Dokument hilfedatei(const std::filesystem::path& programmverzeichnis);
+// A new mail to the maker.
+std::string mailAdresse();
+
+}  // namespace lx

@@ -1,0 +1,308 @@
+#include "app/lx_main.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShortcut>
+#include <QStatusBar>
+
+#include "app/dokumente.h"
+#include "app/fensteranordnung.h"
+#include "app/lxhilfen.h"
+#include "app/lxinfo.h"
+#include "app/lxinit.h"
+#include "app/lxkind.h"
+#include "app/lxschale.h"
+#include "app/programmende.h"
+#include "data/einstellungen.h"
+#include "data/passwort.h"
+
+using lxq::q;
+namespace fs = std::filesystem;
+
+T_Talpo* _Talpo = nullptr;
+
+T_Talpo::T_Talpo(fs::path verzeichnis, lx::Rueckfrage& r, lxq::Schale& schale, const lx::Uebergabe& uebergabe)
+    : verzeichnis_(std::move(verzeichnis)), r_(r), schale_(schale), mdi_(new QMdiArea(this)) {
+  _Talpo = this;
+  setObjectName(QStringLiteral("_Talpo"));
+  setWindowTitle(QString::fromLatin1(kTitel));
+  setWindowIcon(QIcon(lxq::logo()));
+  setCentralWidget(mdi_);
+  mdi_->setBackground(QColor(0x80, 0x80, 0x80));
+  // The status line shows the long part of the hint under the mouse pointer.
+  lxq::setzeHinweis(mdi_, QStringLiteral("Das mit der Maus selektierte Feld wird in der letzten Zeile beschrieben. "
+                                         "Zusätzliche Hilfe mit Taste F1."));
+  mdi_->viewport()->setStatusTip(mdi_->statusTip());
+  statusBar()->setStatusTip(QStringLiteral("Dein Mauszeiger zeigt gerade auf die Meldezeile"));
+  statusBar()->setSizeGripEnabled(true);
+  baueMenue();
+
+  lx::Start s = lx::starteBuecher(verzeichnis_, r_, uebergabe);
+  start_ = s.ergebnis;
+  sitzung_ = std::move(s.sitzung);
+  connect(mdi_, &QMdiArea::subWindowActivated, this, &T_Talpo::UpdateMenuItems);
+  setWindowTitle(windowTitle() + QStringLiteral(" >> \"") + q(verzeichnis_.string()) + QStringLiteral("\""));
+  UpdateMenuItems();
+
+  // Centred on the screen.
+  if (const QScreen* bildschirm = QApplication::primaryScreen()) {
+    const QRect frei = bildschirm->availableGeometry();
+    resize(frei.width() * 9 / 10, frei.height() * 9 / 10);
+    move(frei.center() - rect().center());
+  }
+  auto* f1 = new QShortcut(QKeySequence::HelpContents, this);
+  connect(f1, &QShortcut::activated, this, &T_Talpo::Hilfethemen1Click);
+}
+
+T_Talpo::~T_Talpo() {
+  // The child windows go while the main window's members still exist.
+  beendet_ = true;
+  disconnect(mdi_, nullptr, this, nullptr);
+  delete mdi_;
+  if (_Talpo == this) _Talpo = nullptr;
+}
+
+void T_Talpo::erzeugeKindfenster() {
+  // Prior years, journal, ledger and chart of accounts come first; each window's unit adds
+  // its line here at its place. Journal, ledger, chart and settings start minimised.
+  const auto zeige = [](Kindfenster* k, bool minimiert) {
+    k->show();
+    if (minimiert) k->showMinimized();
+  };
+  zeige(_init = new T_init(*this), true);
+  // The booking window follows the settings window.
+  zeige(_Info = new T_Info(*this), false);  // loads layout 1 at its creation
+  bringeNachVorn(_Info);
+  UpdateMenuItems();
+}
+
+std::vector<Kindfenster*> T_Talpo::kindfenster() const {
+  std::vector<Kindfenster*> aus;
+  const QList<QMdiSubWindow*> liste = mdi_->subWindowList(QMdiArea::ActivationHistoryOrder);
+  for (auto it = liste.rbegin(); it != liste.rend(); ++it)
+    if (auto* k = qobject_cast<Kindfenster*>(*it)) aus.push_back(k);
+  return aus;
+}
+
+Kindfenster* T_Talpo::kind(const QString& komponente) const {
+  for (Kindfenster* k : kindfenster())
+    if (k->komponente() == komponente) return k;
+  return nullptr;
+}
+
+void T_Talpo::bringeNachVorn(Kindfenster* k) {
+  if (!k) return;
+  if (k->isMinimized()) k->showNormal();
+  mdi_->setActiveSubWindow(k);
+  k->raise();
+}
+
+void T_Talpo::ladeAnordnung(int n) {
+  const std::vector<Kindfenster*> fenster = kindfenster();
+  std::vector<std::string> namen;
+  for (Kindfenster* k : fenster) namen.push_back(lxq::s(k->komponente()));
+  try {
+    const auto lagen = lx::ladeFensteranordnung(lx::IniDatei(verzeichnis_), n, namen);
+    // Each window gets its position in normal size first and its state after, so that a
+    // minimised window keeps the position it returns to.
+    for (int i = static_cast<int>(fenster.size()) - 1; i >= 0; --i) {
+      const lx::GeladeneLage& l = lagen[static_cast<size_t>(i)];
+      Kindfenster* k = fenster[static_cast<size_t>(i)];
+      k->setzeLage(QRect(l.lage.links, l.lage.oben, l.lage.breite, l.lage.hoehe), l.normal.value_or(!k->isMinimized()));
+    }
+  } catch (const lx::Fehler& e) {
+    r_.meldung(e.what());
+  }
+}
+
+void T_Talpo::speichereAnordnung(int n) {
+  std::vector<lx::Fensterstand> staende;
+  for (Kindfenster* k : kindfenster()) {
+    const QRect g = k->normalLage();
+    staende.push_back({lxq::s(k->komponente()), {g.top(), g.left(), g.height(), g.width()}, !k->isMinimized()});
+  }
+  try {
+    lx::IniDatei ini(verzeichnis_);
+    lx::speichereFensteranordnung(ini, n, staende);
+  } catch (const lx::Fehler& e) {
+    r_.meldung(e.what());
+  }
+}
+
+void T_Talpo::aendereTabellenpasswort(const std::string& alt, const std::string& neu) {
+  sitzung_->buecher.reset();
+  try {
+    lx::Buecher::aenderePasswort(verzeichnis_, alt, neu, [&] {
+      lx::IniDatei ini(verzeichnis_);
+      lx::setzeTabellenpasswort(ini, neu);
+    });
+  } catch (...) {
+    sitzung_->buecher = std::make_unique<lx::Buecher>(verzeichnis_, alt);
+    throw;
+  }
+  sitzung_->passwort = neu;
+  sitzung_->buecher = std::make_unique<lx::Buecher>(verzeichnis_, neu);
+  emit buecherNeuGeoeffnet();
+}
+
+// --- menus -------------------------------------------------------------------------------------
+
+QAction* T_Talpo::eintrag(QMenu* m, const QString& name, const QString& text, const QString& hinweis,
+                          void (T_Talpo::*handler)()) {
+  QAction* a = m->addAction(text);
+  a->setObjectName(name);
+  if (!hinweis.isEmpty()) lxq::setzeHinweis(a, hinweis);
+  connect(a, &QAction::triggered, this, handler);
+  return a;
+}
+
+QAction* T_Talpo::aktion(const QString& name) const { return findChild<QAction*>(name); }
+
+void T_Talpo::baueMenue() {
+  QMenu* datei = menuBar()->addMenu(QStringLiteral("Datei"));
+  datei->setObjectName(QStringLiteral("Datei1"));
+  eintrag(datei, QStringLiteral("Beenden1"), QStringLiteral("&Beenden"), QStringLiteral("Programmende"),
+          &T_Talpo::Beenden1Click);
+
+  QMenu* f = fenstermenue_ = menuBar()->addMenu(QStringLiteral("&Fenster"));
+  f->setObjectName(QStringLiteral("Fenster1"));
+  lxq::setzeHinweis(f->menuAction(), QStringLiteral("Befehle zum Anordnen von Fenstern"));
+  eintrag(f, QStringLiteral("Laden"), QStringLiteral("Fensteranordnung &1 (Vorbesetzung) laden"),
+          QStringLiteral("Fenstergröße und Position laden"), &T_Talpo::LadenClick);
+  eintrag(f, QStringLiteral("Laden2"), QStringLiteral("Fensteranordnung &2 laden"), {}, &T_Talpo::Laden2Click);
+  eintrag(f, QStringLiteral("WindowCascadeItem"), QStringLiteral("Ü&berlappend"), {},
+          &T_Talpo::WindowCascadeItemClick);
+  eintrag(f, QStringLiteral("WindowTileItem"), QStringLiteral("&Nebeneinander"), {}, &T_Talpo::WindowTileItemClick);
+  f->addSeparator();
+  eintrag(f, QStringLiteral("WindowMinimizeItem"), QStringLiteral("&Verkleinern"),
+          QStringLiteral("Alle Fenster verkleinern"), &T_Talpo::WindowMinimizeItemClick);
+  eintrag(f, QStringLiteral("WindowArrangeItem"), QStringLiteral("Symbole &Anordnen"),
+          QStringLiteral("Fenstersymbole am unteren Rand des Hauptfensters anordnen"),
+          &T_Talpo::WindowArrangeItemClick);
+  eintrag(f, QStringLiteral("groesser"), QStringLiteral("&Öffnen"), QStringLiteral("Alle Fenster öffnen"),
+          &T_Talpo::groesserClick);
+  f->addSeparator();
+  eintrag(f, QStringLiteral("Speichern"), QStringLiteral("Fensteranordnung 1 speichern"),
+          QStringLiteral("Fenstergrößen und Lagen speichern"), &T_Talpo::SpeichernClick);
+  eintrag(f, QStringLiteral("Speichern2"), QStringLiteral("Fensteranordnung 2 speichern"), {},
+          &T_Talpo::Speichern2Click);
+  connect(f, &QMenu::aboutToShow, this, &T_Talpo::fensterlisteZeigen);
+
+  QMenu* h = menuBar()->addMenu(QStringLiteral("&Hilfe"));
+  h->setObjectName(QStringLiteral("Hilfe1"));
+  lxq::setzeHinweis(h->menuAction(), QStringLiteral("Hilfethemen"));
+  eintrag(h, QStringLiteral("Hilfethemen1"), QStringLiteral("&Hilfethemen"), QStringLiteral("Hilfedatei anzeigen"),
+          &T_Talpo::Hilfethemen1Click);
+  eintrag(h, QStringLiteral("LxDoku1"), QStringLiteral("LxDoku.pdf Dokumentation anzeigen"), {},
+          &T_Talpo::DokuClick);
+  h->addSeparator();
+  eintrag(h, QStringLiteral("TalpoHomepage1"), QStringLiteral("Talpo Homepage"), {}, &T_Talpo::HomepageClick);
+  eintrag(h, QStringLiteral("TalpoFragen1"), QStringLiteral("Talpo Fragen und Antworten"), {},
+          &T_Talpo::FragenClick);
+  h->addSeparator();
+  eintrag(h, QStringLiteral("HelpAboutItem"), QStringLiteral("&Info zu Talpo"), QStringLiteral("Programminformation"),
+          &T_Talpo::HelpAboutItemClick);
+  eintrag(h, QStringLiteral("LxInfo1"), QStringLiteral("\"LxInfo.doc\" bearbeiten"),
+          QStringLiteral("Datei \"LxInfo.doc\" mit beliebigen (selbst erstellten) Informationen anzeigen und "
+                         "bearbeiten."),
+          &T_Talpo::LxInfoClick);
+}
+
+// The open child windows at the end of "&Fenster", the active one checked.
+void T_Talpo::fensterlisteZeigen() {
+  for (QAction* a : fensterliste_) {
+    fenstermenue_->removeAction(a);
+    a->deleteLater();
+  }
+  fensterliste_.clear();
+  const QList<QMdiSubWindow*> liste = mdi_->subWindowList(QMdiArea::CreationOrder);
+  if (liste.isEmpty()) return;
+  fensterliste_.append(fenstermenue_->addSeparator());
+  int nr = 1;
+  for (QMdiSubWindow* w : liste) {
+    QAction* a = fenstermenue_->addAction(QStringLiteral("&%1 %2").arg(nr++).arg(w->windowTitle()));
+    a->setCheckable(true);
+    a->setChecked(w == mdi_->activeSubWindow());
+    connect(a, &QAction::triggered, this, [this, w] {
+      if (auto* k = qobject_cast<Kindfenster*>(w)) bringeNachVorn(k);
+    });
+    fensterliste_.append(a);
+  }
+}
+
+void T_Talpo::UpdateMenuItems() {
+  const bool kinder = !mdi_->subWindowList().isEmpty();
+  for (const char* name : {"WindowCascadeItem", "WindowTileItem", "WindowArrangeItem", "WindowMinimizeItem"})
+    aktion(QString::fromLatin1(name))->setEnabled(kinder);
+}
+
+// --- handlers ----------------------------------------------------------------------------------
+
+void T_Talpo::Beenden1Click() { close(); }
+
+void T_Talpo::WindowCascadeItemClick() { mdi_->cascadeSubWindows(); }
+
+void T_Talpo::WindowTileItemClick() { mdi_->tileSubWindows(); }
+
+void T_Talpo::WindowMinimizeItemClick() {
+  const std::vector<Kindfenster*> fenster = kindfenster();
+  for (auto it = fenster.rbegin(); it != fenster.rend(); ++it) (*it)->showMinimized();
+}
+
+// The minimised windows in a row along the bottom edge, from the left, a new row above when full.
+void T_Talpo::WindowArrangeItemClick() {
+  const QRect flaeche = mdi_->viewport()->rect();
+  int x = 0, y = flaeche.bottom() + 1, zeilenhoehe = 0;
+  for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+    if (!w->isMinimized()) continue;
+    const QSize g = w->size();
+    if (x > 0 && x + g.width() > flaeche.width()) {
+      x = 0;
+      y -= zeilenhoehe;
+      zeilenhoehe = 0;
+    }
+    if (zeilenhoehe == 0) zeilenhoehe = g.height();
+    w->move(x, y - g.height());
+    x += g.width();
+  }
+}
+
+// Ledger, chart, journal and booking window, in this order, to normal size.
+void T_Talpo::groesserClick() {
+  for (const char* name : {"_Konto", "_Kontoplan", "_Journal", "_Buchen"})
+    if (Kindfenster* k = kind(QString::fromLatin1(name))) k->showNormal();
+}
+
+void T_Talpo::Hilfethemen1Click() {
+  lxq::oeffneDokument(schale_, r_, lx::hilfedatei(lxq::s(QCoreApplication::applicationDirPath())));
+}
+
+void T_Talpo::DokuClick() {
+  const std::string pfad = _init ? _init->programmpfad() : lx::programmpfad(lx::IniDatei(verzeichnis_));
+  lxq::oeffneDokument(schale_, r_, lx::handbuch(pfad));
+}
+
+void T_Talpo::HomepageClick() { lxq::oeffneDokument(schale_, r_, lx::homepage()); }
+
+void T_Talpo::FragenClick() { lxq::oeffneDokument(schale_, r_, lx::fragenUndAntworten()); }
+
+void T_Talpo::HelpAboutItemClick() { bringeNachVorn(_Info); }
+
+void T_Talpo::LxInfoClick() { lxq::oeffneDokument(schale_, r_, lx::lxInfo(verzeichnis_)); }
+
+// FormClose: the closing question, then the end of the program whatever the answer.
+void T_Talpo::closeEvent(QCloseEvent* e) {
+  if (!beendet_) {
+    beendet_ = true;
+    lx::schlussfrage(r_, datenpruefung);
+    disconnect(mdi_, &QMdiArea::subWindowActivated, this, &T_Talpo::UpdateMenuItems);
+    for (Kindfenster* k : kindfenster()) k->programmende();
+    lx::raeumeAufBeimEnde(verzeichnis_);
+  }
+  e->accept();
+}

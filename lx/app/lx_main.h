@@ -1,0 +1,108 @@
+// The main window T_Talpo: the MDI frame with the menus, the status line that shows the long
+// part of the hint under the mouse, and the child windows, each created once.
+#pragma once
+
+#include <QMainWindow>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/programmstart.h"
+#include "app/rueckfrage.h"
+
+class QAction;
+class QMdiArea;
+class QMenu;
+class Kindfenster;
+namespace lxq {
+struct Schale;
+}
+
+class T_Talpo : public QMainWindow {
+  Q_OBJECT
+ public:
+  static constexpr const char* kTitel = "Talpo v103";
+  static constexpr int kHilfekontext = 2;
+
+  // FormCreate: the start-up steps on the books of verzeichnis. The window is ready for its
+  // child windows only when startergebnis() is Bereit.
+  T_Talpo(std::filesystem::path verzeichnis, lx::Rueckfrage& r, lxq::Schale& schale,
+          const lx::Uebergabe& uebergabe = lx::uebergibTabellenpasswort);
+  ~T_Talpo() override;
+
+  lx::Startergebnis startergebnis() const { return start_; }
+  // The program is ending: the child windows no longer follow activation changes.
+  bool endet() const { return beendet_; }
+  // Creates the child windows in their fixed order, each once.
+  void erzeugeKindfenster();
+
+  const std::filesystem::path& arbeitsverzeichnis() const { return verzeichnis_; }
+  lx::Buecher& buecher() { return *sitzung_->buecher; }
+  lx::Rueckfrage& rueckfrage() { return r_; }
+  lxq::Schale& schale() { return schale_; }
+  QMdiArea* mdi() const { return mdi_; }
+
+  // The child windows in the main window's order: index 0 is the most recently active one.
+  std::vector<Kindfenster*> kindfenster() const;
+  Kindfenster* kind(const QString& komponente) const;
+  void bringeNachVorn(Kindfenster* k);
+
+  // Window layouts 1 and 2 ([Fenster], [Fenster2]).
+  void ladeAnordnung(int n);
+  void speichereAnordnung(int n);
+
+  // Closes the books, re-keys every table with the new password and opens them again; the
+  // lock on the books is held throughout. Throws lx::Fehler; the old key then stays.
+  void aendereTabellenpasswort(const std::string& alt, const std::string& neu);
+
+  // The data check that answers Yes to the closing question (set by the data check's unit).
+  std::function<void()> datenpruefung;
+
+  // Handlers of the menu entries.
+  void Beenden1Click();
+  void LadenClick() { ladeAnordnung(1); }
+  void Laden2Click() { ladeAnordnung(2); }
+  void SpeichernClick() { speichereAnordnung(1); }
+  void Speichern2Click() { speichereAnordnung(2); }
+  void WindowCascadeItemClick();
+  void WindowTileItemClick();
+  void WindowMinimizeItemClick();
+  void WindowArrangeItemClick();
+  void groesserClick();
+  void Hilfethemen1Click();
+  void DokuClick();
+  void HomepageClick();
+  void FragenClick();
+  void HelpAboutItemClick();
+  void LxInfoClick();
+  void UpdateMenuItems();
+
+  // Menu entries by their handler's name (for the windows of other units and for tests).
+  QAction* aktion(const QString& name) const;
+
+ signals:
+  // The books were closed and opened again (new table password): re-read what is shown.
+  void buecherNeuGeoeffnet();
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;  // FormClose
+
+ private:
+  void baueMenue();
+  void fensterlisteZeigen();
+  QAction* eintrag(QMenu* m, const QString& name, const QString& text, const QString& hinweis,
+                   void (T_Talpo::*handler)());
+
+  std::filesystem::path verzeichnis_;
+  lx::Rueckfrage& r_;
+  lxq::Schale& schale_;
+  lx::Startergebnis start_;
+  std::unique_ptr<lx::Sitzung> sitzung_;
+  QMdiArea* mdi_;
+  QMenu* fenstermenue_ = nullptr;
+  QList<QAction*> fensterliste_;
+  bool beendet_ = false;
+};
+
+extern T_Talpo* _Talpo;

@@ -1,0 +1,207 @@
+#include "app/lxinit.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QPushButton>
+
+#include "app/lx_main.h"
+#include "app/lxhilfen.h"
+#include "app/passwortwechsel.h"
+#include "data/einstellungen.h"
+#include "data/text.h"
+
+using lxq::q;
+using lxq::s;
+
+T_init* lxinstanz::_init = nullptr;
+
+namespace {
+
+QLineEdit* feld(QWidget* eltern, const char* name, const QString& hinweis) {
+  auto* e = new QLineEdit(eltern);
+  e->setObjectName(QString::fromLatin1(name));
+  lxq::setzeHinweis(e, hinweis);
+  return e;
+}
+
+}  // namespace
+
+T_init::T_init(T_Talpo& talpo) : Kindfenster(talpo, QStringLiteral("_init"), QStringLiteral("Einstellungen"), kHilfekontext) {
+  _init = this;
+  auto* inhalt = new QWidget;
+  inhalt->setAutoFillBackground(true);
+  QPalette gelb = inhalt->palette();
+  gelb.setColor(QPalette::Window, QColor(255, 255, 128));
+  inhalt->setPalette(gelb);
+  lxq::setzeHinweis(inhalt, QStringLiteral("... EINSTELLUNGEN ..."));
+
+  // The data of the automatic VAT calculation on their own panel.
+  auto* ust = new QFrame(inhalt);
+  ust->setFrameShape(QFrame::StyledPanel);
+  lxq::setzeHinweis(ust, QStringLiteral("Daten für automatische Umsatzsteuerberechnung"));
+  ListBoxUst = new QListWidget(ust);
+  ListBoxUst->setObjectName(QStringLiteral("ListBoxUst"));
+  lxq::setzeHinweis(ListBoxUst, QStringLiteral("Tabelle mit Umsatzsteuerkonten für UST-Voranmeldung"));
+  Button3 = new QPushButton(QStringLiteral("Löschen"), ust);
+  Button3->setObjectName(QStringLiteral("Button3"));
+  lxq::setzeHinweis(Button3, QStringLiteral("Ustkonto aus Liste löschen (muß vorher markiert werden)."));
+  UstkontoNeu = feld(ust, "UstkontoNeu",
+                     QStringLiteral("Ust-Konto (muß im Kontoplan vorhanden sein) der Ust-Kontenliste (oben) zufügen."));
+  lxq::grossEingabe(UstkontoNeu);
+  UstkontoNeu->setText(QStringLiteral("USTKONTONEU"));
+  Button2 = new QPushButton(QStringLiteral("Einfügen"), ust);
+  Button2->setObjectName(QStringLiteral("Button2"));
+  lxq::setzeHinweis(Button2, QStringLiteral("MWST oder VORSTEUERKONTO  (obenstehendes Feld) einfügen."));
+  Zahllast = feld(ust, "Zahllast",
+                  QStringLiteral("UST Zahllast- Konto [U] (MWST ist größer VORST und muß an Finanzamt bezahlt werden). "));
+  Ueberschuss = feld(ust, "Ueberschuss",
+                     QStringLiteral("Vorsteuerüberschuß-Konto [U] (VORST ist größer MWST und kann von FIAM gefordert "
+                                    "werden)"));
+  Fiam = feld(ust, "Fiam",
+              QStringLiteral("Verrechnungskonto Finanzamt [U] (zeigt den aktuellen Kontostand beim Finazamt)"));
+  for (QLineEdit* e : {Zahllast, Ueberschuss, Fiam}) lxq::grossEingabe(e, 10);
+
+  auto* ustRaster = new QGridLayout(ust);
+  ustRaster->setVerticalSpacing(2);
+  ustRaster->addWidget(new QLabel(QStringLiteral("UST Konten:"), ust), 0, 0);
+  ustRaster->addWidget(ListBoxUst, 1, 0, 6, 1);
+  ustRaster->addWidget(Button3, 7, 0);
+  ustRaster->addWidget(UstkontoNeu, 8, 0);
+  ustRaster->addWidget(Button2, 9, 0);
+  ustRaster->addWidget(new QLabel(QStringLiteral("UST Zahllast- Konto:"), ust), 0, 1);
+  ustRaster->addWidget(Zahllast, 1, 1);
+  ustRaster->addWidget(new QLabel(QStringLiteral("Vorsteuerüberschuß-Konto:"), ust), 2, 1);
+  ustRaster->addWidget(Ueberschuss, 3, 1);
+  ustRaster->addWidget(new QLabel(QStringLiteral("Finanzamt-Konto:"), ust), 4, 1);
+  ustRaster->addWidget(Fiam, 5, 1);
+  ustRaster->setRowStretch(6, 1);
+  ustRaster->setColumnStretch(0, 1);
+  ustRaster->setColumnStretch(1, 1);
+  UstkontoNeu->setMinimumWidth(UstkontoNeu->fontMetrics().horizontalAdvance(QStringLiteral("USTKONTONEU")) + 16);
+  ListBoxUst->setMinimumHeight(40);
+
+  EuroKurs = feld(inhalt, "EuroKurs", QStringLiteral("Umrechnungskurs"));
+  lxq::grossEingabe(EuroKurs, 10);
+  strengesDatum = new QCheckBox(QStringLiteral("Strenge Datumsprüfung"), inhalt);
+  strengesDatum->setObjectName(QStringLiteral("strengesDatum"));
+  lxq::setzeHinweis(strengesDatum,
+                    QStringLiteral("Strege Datum Prüfung: Nur Datum gleich größer Datum der letzten Buchung. "));
+  autoinsert = new QCheckBox(QStringLiteral("Autoinsert Buchungstext bei erstmaliger Feldanwahl."), inhalt);
+  autoinsert->setObjectName(QStringLiteral("autoinsert"));
+  lxq::setzeHinweis(autoinsert,
+                    QStringLiteral("Buchungstext wird (wenn leer) mit Text des Kontos automatisch vorbesetzt."));
+  monatsberechnung = new QCheckBox(QStringLiteral("UST Voranmeldung pro Monat "), inhalt);
+  monatsberechnung->setObjectName(QStringLiteral("monatsberechnung"));
+  lxq::setzeHinweis(monatsberechnung,
+                    QStringLiteral("UST Voranmeldung (für Druck Voranmeldung) pro Monat oder pro Quartal erstellen."));
+  mandant = feld(inhalt, "mandant", QStringLiteral("Überschrift für Kontoausdruck"));
+  TabellenpasswortBtn = new QPushButton(QStringLiteral("Tabellenpasswort ändern …"), inhalt);
+  TabellenpasswortBtn->setObjectName(QStringLiteral("TabellenpasswortBtn"));
+  lxq::setzeHinweis(TabellenpasswortBtn,
+                    QStringLiteral("Passwort der Tabellen ändern (alle Tabellen werden neu verschlüsselt)."));
+  SchutzpasswortBtn = new QPushButton(QStringLiteral("Schutzpasswort ändern …"), inhalt);
+  SchutzpasswortBtn->setObjectName(QStringLiteral("SchutzpasswortBtn"));
+  lxq::setzeHinweis(SchutzpasswortBtn, QStringLiteral("Passwort ändern, das den Buchungsschutz aufhebt."));
+
+  // VAT panel on the left; rate, client, switches and passwords on the right.
+  auto* rechts = new QGridLayout;
+  rechts->setVerticalSpacing(4);
+  rechts->addWidget(new QLabel(QStringLiteral("Kurs für \"*/=\" Umrechnung:"), inhalt), 0, 0);
+  rechts->addWidget(EuroKurs, 0, 1);
+  rechts->addWidget(new QLabel(QStringLiteral("Mandant"), inhalt), 1, 0);
+  rechts->addWidget(mandant, 1, 1);
+  rechts->addWidget(strengesDatum, 2, 0, 1, 2);
+  rechts->addWidget(autoinsert, 3, 0, 1, 2);
+  rechts->addWidget(monatsberechnung, 4, 0, 1, 2);
+  rechts->setRowStretch(5, 1);
+  rechts->addWidget(TabellenpasswortBtn, 6, 0, 1, 2);
+  rechts->addWidget(SchutzpasswortBtn, 7, 0, 1, 2);
+  auto* raster = new QHBoxLayout(inhalt);
+  raster->setContentsMargins(6, 6, 6, 6);
+  raster->addWidget(ust, 3);
+  raster->addLayout(rechts, 2);
+  setzeInhalt(inhalt);
+
+  connect(Button2, &QPushButton::clicked, this, &T_init::Button2Click);
+  connect(Button3, &QPushButton::clicked, this, &T_init::Button3Click);
+  connect(TabellenpasswortBtn, &QPushButton::clicked, this, &T_init::TabellenpasswortClick);
+  connect(SchutzpasswortBtn, &QPushButton::clicked, this, &T_init::SchutzpasswortClick);
+  laden();
+}
+
+T_init::~T_init() {
+  if (_init == this) _init = nullptr;
+}
+
+void T_init::laden() {
+  try {
+    const lx::IniDatei ini(talpo_.arbeitsverzeichnis());
+    autoinsert->setChecked(lx::autoinsert(ini));
+    monatsberechnung->setChecked(lx::monatsberechnung(ini));
+    strengesDatum->setChecked(lx::strengesDatum(ini));
+    mandant->setText(q(lx::mandantName(ini, "")));
+    ListBoxUst->clear();
+    for (const std::string& k : lx::ustKonten(ini)) ListBoxUst->addItem(q(k));
+    Zahllast->setText(q(lx::zahllast(ini)));
+    Ueberschuss->setText(q(lx::ueberschuss(ini)));
+    Fiam->setText(q(lx::fiamVerrechnung(ini)));
+    EuroKurs->setText(q(lx::euroKurs(ini)));
+    programmpfad_ = lx::programmpfad(ini);
+  } catch (const lx::Fehler& e) {
+    talpo_.rueckfrage().meldung(e.what());
+  }
+}
+
+void T_init::speichern() {
+  try {
+    lx::IniDatei ini(talpo_.arbeitsverzeichnis());
+    lx::setzeAutoinsert(ini, autoinsert->isChecked());
+    lx::setzeMonatsberechnung(ini, monatsberechnung->isChecked());
+    lx::setzeStrengesDatum(ini, strengesDatum->isChecked());
+    lx::setzeMandantName(ini, s(mandant->text()));
+    lx::setzeZahllast(ini, s(Zahllast->text()));
+    lx::setzeUeberschuss(ini, s(Ueberschuss->text()));
+    lx::setzeFiamVerrechnung(ini, s(Fiam->text()));
+    lx::setzeEuroKurs(ini, s(EuroKurs->text()));
+    lx::setzeProgrammpfad(ini, programmpfad_);
+    std::vector<std::string> konten;
+    for (int i = 0; i < ListBoxUst->count(); ++i) konten.push_back(s(ListBoxUst->item(i)->text()));
+    lx::setzeUstKonten(ini, konten);  // the whole section anew; an entry given twice is kept once
+  } catch (const lx::Fehler& e) {
+    talpo_.rueckfrage().meldung(e.what());
+  }
+}
+
+void T_init::Button2Click() {
+  if (UstkontoNeu->text().isEmpty()) return;
+  ListBoxUst->addItem(UstkontoNeu->text());
+  UstkontoNeu->clear();
+}
+
+void T_init::Button3Click() {
+  const int zeile = ListBoxUst->currentRow();
+  if (zeile >= 0 && ListBoxUst->currentItem()->isSelected()) delete ListBoxUst->takeItem(zeile);
+}
+
+void T_init::TabellenpasswortClick() {
+  lx::wechsleTabellenpasswort(lx::IniDatei(talpo_.arbeitsverzeichnis()), talpo_.rueckfrage(),
+                              [this](const std::string& alt, const std::string& neu) {
+                                talpo_.aendereTabellenpasswort(alt, neu);
+                              });
+}
+
+void T_init::SchutzpasswortClick() {
+  lx::IniDatei ini(talpo_.arbeitsverzeichnis());
+  lx::wechsleSchutzpasswort(ini, talpo_.rueckfrage());
+}
+
+// Values typed into the window while it is the active one at the end are kept as well.
+void T_init::programmende() {
+  if (talpo_.mdi()->activeSubWindow() == this) speichern();
+}

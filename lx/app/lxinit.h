@@ -1,0 +1,62 @@
+// The settings window T_init ("Einstellungen"): the settings kept by hand in Talpo.Ini. Other
+// windows read its controls directly. It reads the file when created and whenever it becomes
+// the active window, and writes every value back whenever it stops being the active window.
+#pragma once
+
+#include <string>
+
+#include "app/lxkind.h"
+
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+class T_init : public Kindfenster {
+  Q_OBJECT
+ public:
+  static constexpr int kHilfekontext = 9;
+  explicit T_init(T_Talpo& talpo);
+  ~T_init() override;
+
+  QListWidget* ListBoxUst;
+  QPushButton* Button3;  // "Löschen"
+  QLineEdit* UstkontoNeu;
+  QPushButton* Button2;  // "Einfügen"
+  QLineEdit* Zahllast;
+  QLineEdit* Ueberschuss;
+  QLineEdit* Fiam;
+  QLineEdit* EuroKurs;
+  QCheckBox* strengesDatum;
+  QCheckBox* autoinsert;
+  QCheckBox* monatsberechnung;
+  QLineEdit* mandant;
+  QPushButton* TabellenpasswortBtn;
+  QPushButton* SchutzpasswortBtn;
+
+  // The kept program path (not shown), at most 100 characters.
+  const std::string& programmpfad() const { return programmpfad_; }
+
+  void laden();
+  void speichern();
+  void Button2Click();  // add the VAT account of UstkontoNeu
+  void Button3Click();  // remove the selected VAT account
+  void TabellenpasswortClick();
+  void SchutzpasswortClick();
+
+  void programmende() override;
+
+ protected:
+  void aktiviert() override { laden(); }
+  void deaktiviert() override { speichern(); }
+
+ private:
+  std::string programmpfad_;
+};
+
+// A global variable "_init" would take the name of the program's ELF start-up code; the
+// instance lives in a namespace and is named _init through the using-declaration.
+namespace lxinstanz {
+extern T_init* _init;
+}
+using lxinstanz::_init;

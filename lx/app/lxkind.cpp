@@ -1,0 +1,55 @@
+#include "app/lxkind.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QScrollArea>
+
+#include "app/lx_main.h"
+
+Kindfenster::Kindfenster(T_Talpo& talpo, const QString& komponente, const QString& titel, int hilfekontext)
+    : talpo_(talpo), hilfekontext_(hilfekontext) {
+  setObjectName(komponente);
+  setWindowTitle(titel);
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  setWindowIcon(talpo.windowIcon());
+  connect(this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates alt, Qt::WindowStates neu) {
+    if (talpo_.endet()) return;
+    if (!(alt & Qt::WindowActive) && (neu & Qt::WindowActive)) aktiviert();
+    if ((alt & Qt::WindowActive) && !(neu & Qt::WindowActive)) deaktiviert();
+  });
+  talpo.mdi()->addSubWindow(this);
+}
+
+void Kindfenster::setzeInhalt(QWidget* inhalt) {
+  auto* rahmen = new QScrollArea;
+  rahmen->setFrameShape(QFrame::NoFrame);
+  rahmen->setWidgetResizable(true);
+  rahmen->setWidget(inhalt);
+  setWidget(rahmen);
+}
+
+void Kindfenster::setzeLage(const QRect& lage, bool normal) {
+  if (isMinimized() || isMaximized()) showNormal();
+  setGeometry(lage);
+  merkeLage();
+  if (!normal) showMinimized();
+}
+
+void Kindfenster::closeEvent(QCloseEvent* e) {
+  e->ignore();
+  showMinimized();
+}
+
+void Kindfenster::merkeLage() {
+  if (!isMinimized() && !isMaximized() && isVisible()) normalLage_ = geometry();
+}
+
+void Kindfenster::moveEvent(QMoveEvent* e) {
+  QMdiSubWindow::moveEvent(e);
+  merkeLage();
+}
+
+void Kindfenster::resizeEvent(QResizeEvent* e) {
+  QMdiSubWindow::resizeEvent(e);
+  merkeLage();
+}

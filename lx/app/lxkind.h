@@ -1,0 +1,44 @@
+// A child window of the main window: created once, lives until the program ends; closing it
+// only minimises it. It keeps its geometry in normal size also while minimised, so that a
+// window layout can be saved and restored whatever state the window is in.
+#pragma once
+
+#include <QMdiSubWindow>
+
+class T_Talpo;
+
+class Kindfenster : public QMdiSubWindow {
+  Q_OBJECT
+ public:
+  // komponente is the window's component name ("_init"), the key of its window layout.
+  Kindfenster(T_Talpo& talpo, const QString& komponente, const QString& titel, int hilfekontext);
+
+  QString komponente() const { return objectName(); }
+  int hilfekontext() const { return hilfekontext_; }
+
+  QRect normalLage() const { return normalLage_; }
+  // Geometry in normal size, then minimised unless normal.
+  void setzeLage(const QRect& lage, bool normal);
+
+  // The window's content; a window made smaller than its content (a saved layout may do that)
+  // scrolls it instead of refusing the size.
+  void setzeInhalt(QWidget* inhalt);
+
+  // The program ends: last chance to keep what the window holds.
+  virtual void programmende() {}
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  // The window became the active one, or stopped being it.
+  virtual void aktiviert() {}
+  virtual void deaktiviert() {}
+
+  T_Talpo& talpo_;
+
+ private:
+  void merkeLage();
+  int hilfekontext_;
+  QRect normalLage_;
+};

@@ -1,0 +1,64 @@
+#include "app/lxrueckfrage.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <algorithm>
+#include <QLineEdit>
+#include <QMessageBox>
+
+#include "app/lxhilfen.h"
+
+namespace lxq {
+namespace {
+QString titel() { return QApplication::applicationName(); }
+}  // namespace
+
+void QtRueckfrage::meldung(std::string_view text) {
+  QMessageBox box(QMessageBox::Information, titel(), q(text), QMessageBox::Ok, eltern_);
+  // A message of several items keeps one line per item: the box wraps at half the screen's
+  // width, so its text gets the width of its longest line.
+  if (text.find('\n') != std::string_view::npos) {
+    if (auto* zeilen = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+      int breite = 0;
+      for (const QString& z : q(text).split(QLatin1Char('\n')))
+        breite = std::max(breite, zeilen->fontMetrics().horizontalAdvance(z));
+      zeilen->setMinimumWidth(breite + 4);
+    }
+  }
+  box.exec();
+}
+
+bool QtRueckfrage::frage(std::string_view text) {
+  return QMessageBox::question(eltern_, titel(), q(text), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
+         QMessageBox::Yes;
+}
+
+lx::Antwort QtRueckfrage::frageMitAbbruch(std::string_view text) {
+  switch (QMessageBox::question(eltern_, titel(), q(text), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                QMessageBox::Yes)) {
+    case QMessageBox::Yes:
+      return lx::Antwort::Ja;
+    case QMessageBox::No:
+      return lx::Antwort::Nein;
+    default:
+      return lx::Antwort::Abbrechen;
+  }
+}
+
+std::optional<std::string> QtRueckfrage::eingabe(std::string_view t, std::string_view prompt,
+                                                 std::string_view vorgabe) {
+  bool ok = false;
+  const QString text = QInputDialog::getText(eltern_, q(t), q(prompt), QLineEdit::Normal, q(vorgabe), &ok);
+  if (!ok) return std::nullopt;
+  return s(text);
+}
+
+std::optional<std::string> QtRueckfrage::passwort(std::string_view t, std::string_view prompt) {
+  bool ok = false;
+  const QString text = QInputDialog::getText(eltern_, q(t), q(prompt), QLineEdit::Password, QString(), &ok);
+  if (!ok) return std::nullopt;
+  return s(text);
+}
+
+}  // namespace lxq

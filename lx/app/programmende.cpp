@@ -1,0 +1,22 @@
+#include "app/programmende.h"
+
+#include "data/dateien.h"
+
+namespace lx {
+namespace fs = std::filesystem;
+
+void schlussfrage(Rueckfrage& r, const std::function<void()>& datenpruefung) {
+  if (r.frage(kSchlussfrage) && datenpruefung) datenpruefung();
+}
+
+void raeumeAufBeimEnde(const fs::path& verzeichnis) {
+  const fs::path export_ = findeDatei(verzeichnis, kExportDatei);
+  std::error_code ec;
+  if (!fs::is_regular_file(export_, ec)) return;
+  try {
+    schreibeDateiAtomar(export_, "");
+  } catch (const Fehler&) {
+  }
+}
+
+}  // namespace lx

@@ -1,0 +1,103 @@
+#include "data/sperre.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <map>
+#include <mutex>
+
+#include "data/dateien.h"
+#include "data/text.h"
+
+namespace lx {
+namespace fs = std::filesystem;
+
+struct BuecherSperre::Eintrag {
+  int fd = -1;
+  ~Eintrag() {
+    if (fd >= 0) ::close(fd);  // closing the last descriptor releases the flock
+  }
+};
+
+namespace {
+
+std::mutex& schutz() {
+  static std::mutex m;
+  return m;
+}
+// Locks this process holds, by directory; weak, so that the last holder's end releases it.
+std::map<fs::path, std::weak_ptr<BuecherSperre::Eintrag>>& gehalten() {
+  static std::map<fs::path, std::weak_ptr<BuecherSperre::Eintrag>> m;
+  return m;
+}
+
+std::string programmname() {
+  std::string name;
+  try {
+    name = leseDatei("/proc/self/comm");
+  } catch (const Fehler&) {
+  }
+  while (!name.empty() && (name.back() == '\n' || name.back() == ' ')) name.pop_back();
+  return name.empty() ? "unbekannt" : name;
+}
+
+// "lxcli (Prozess 4711)" from the lock file's content "lxcli 4711".
+std::string halterText(int fd) {
+  char puffer[128] = {};
+  const ssize_t n = ::pread(fd, puffer, sizeof puffer - 1, 0);
+  if (n <= 0) return {};
+  std::string inhalt = trimme(std::string(puffer, static_cast<size_t>(n)));
+  while (!inhalt.empty() && (inhalt.back() == '\n' || inhalt.back() == '\r')) inhalt.pop_back();
+  const size_t blank = inhalt.rfind(' ');
+  if (blank == std::string::npos || !parseGanzzahl(inhalt.substr(blank + 1))) return {};
+  return inhalt.substr(0, blank) + " (Prozess " + inhalt.substr(blank + 1) + ")";
+}
+
+}  // namespace
+
+BuecherSperre::BuecherSperre(const fs::path& verzeichnis) {
+  std::error_code ec;
+  const fs::path ort = fs::weakly_canonical(verzeichnis.empty() ? fs::current_path() : fs::absolute(verzeichnis), ec);
+  std::lock_guard<std::mutex> g(schutz());
+  if (auto vorhanden = gehalten()[ort].lock()) {
+    eintrag_ = std::move(vorhanden);
+    return;
+  }
+  const fs::path datei = ort / kSperrDatei;
+  int fd = ::open(datei.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    fd = ::open(datei.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;  // read-only directory without a lock file: nothing can be written there
+  }
+  if (fd < 0)
+    throw Fehler("Die Sperrdatei \"" + datei.string() + "\" kann nicht angelegt werden (" + std::strerror(errno) +
+                 ").");
+  auto eintrag = std::make_shared<Eintrag>();
+  eintrag->fd = fd;
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    if (errno == EWOULDBLOCK) {
+      const std::string halter = halterText(fd);
+      throw Fehler("Die Bücher im Verzeichnis \"" + ort.string() + "\" werden gerade von einem anderen Programm benutzt" +
+                   (halter.empty() ? std::string() : " (" + halter + ")") + ".");
+    }
+    throw Fehler("Die Bücher im Verzeichnis \"" + ort.string() + "\" lassen sich nicht sperren (" +
+                 std::strerror(errno) + ").");
+  }
+  const std::string inhalt = programmname() + " " + std::to_string(::getpid()) + "\n";
+  if (::ftruncate(fd, 0) == 0 && ::pwrite(fd, inhalt.data(), inhalt.size(), 0) < 0) {
+    // The holder's name is a courtesy for the refusal message; the lock holds without it.
+  }
+  gehalten()[ort] = eintrag;
+  eintrag_ = std::move(eintrag);
+}
+
+BuecherSperre::~BuecherSperre() {
+  std::lock_guard<std::mutex> g(schutz());
+  eintrag_.reset();
+}
+
+}  // namespace lx

@@ -1,0 +1,97 @@
+#include "report/lxdruck.h"
+
+#include <QFontInfo>
+#include <QFontDatabase>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "app/lxhilfen.h"
+
+namespace lxq {
+namespace fs = std::filesystem;
+
+QFont festbreitenSchrift(const QString& familie, int punkte, bool fett) {
+  QFont f(familie);
+  f.setStyleHint(QFont::TypeWriter);
+  if (!QFontInfo(f).fixedPitch()) {
+    f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    for (const char* ersatz : {"Liberation Mono", "DejaVu Sans Mono"}) {
+      QFont e{QString::fromLatin1(ersatz)};
+      if (QFontInfo(e).fixedPitch() && QFontInfo(e).family() == QString::fromLatin1(ersatz)) {
+        f = e;
+        break;
+      }
+    }
+  }
+  f.setPointSize(punkte);
+  f.setBold(fett);
+  return f;
+}
+
+bool druckeAuf(QPrinter& drucker, const lx::Berichtsseite& seite) {
+  drucker.setDocName(q(seite.jobTitel()));
+  QRect flaeche;
+  if (const auto& a = seite.ausrichtung()) {
+    drucker.setFullPage(true);
+    drucker.setPageOrientation(*a == lx::Ausrichtung::Querformat ? QPageLayout::Landscape : QPageLayout::Portrait);
+    const int dpi = drucker.resolution();
+    const QRect blatt = drucker.pageLayout().fullRectPixels(dpi);
+    const lx::Seitenrechteck r = lx::seitenrechteck(*a, drucker.logicalDpiX(), drucker.logicalDpiY(), blatt.width(),
+                                                    blatt.height());
+    flaeche = QRect(QPoint(r.links, r.oben), QPoint(r.rechts - 1, r.unten - 1));
+  } else {
+    // A page that never set itself up prints on the whole printable area.
+    drucker.setFullPage(false);
+    flaeche = QRect(QPoint(0, 0), drucker.pageLayout().paintRectPixels(drucker.resolution()).size());
+  }
+  QPainter p;
+  if (!p.begin(&drucker)) return false;
+  p.setClipRect(flaeche);
+  int y = flaeche.top();
+  for (const lx::Berichtszeile& z : seite.zeilen()) {
+    const QFont f = festbreitenSchrift(q(seite.schrift()), z.format.groesse, z.format.fett);
+    const QFontMetrics m(f, &drucker);
+    if (y + m.height() > flaeche.bottom() + 1 && y > flaeche.top()) {
+      drucker.newPage();
+      y = flaeche.top();
+    }
+    p.setFont(f);
+    p.setPen(QColor(z.format.farbe.rot, z.format.farbe.gruen, z.format.farbe.blau));
+    // No wrapping: a line wider than the rectangle is cut at its right edge.
+    p.drawText(QRect(flaeche.left(), y, 1 << 20, m.height()), Qt::TextSingleLine | Qt::TextExpandTabs, q(z.text));
+    y += m.lineSpacing();
+  }
+  return p.end();
+}
+
+fs::path pdfDatei(const fs::path& verzeichnis, const lx::Berichtsseite& seite) {
+  std::string name = seite.jobTitel().empty() ? "Talpo-Druck" : seite.jobTitel();
+  for (char& c : name)
+    if (c == '/' || c == '\\') c = '-';
+  return verzeichnis / (name + ".pdf");
+}
+
+bool drucke(const lx::Berichtsseite& seite, const fs::path& verzeichnis, lx::Rueckfrage& r) {
+  const bool ohneDrucker = QPrinterInfo::defaultPrinter().isNull();
+  QPrinter drucker(QPrinter::HighResolution);
+  fs::path datei;
+  if (ohneDrucker) {
+    datei = pdfDatei(verzeichnis, seite);
+    drucker.setOutputFormat(QPrinter::PdfFormat);
+    drucker.setPageSize(QPageSize(QPageSize::A4));
+    drucker.setOutputFileName(q(fs::absolute(datei).string()));
+  }
+  if (!druckeAuf(drucker, seite)) {
+    r.meldung(ohneDrucker ? "Die Datei \"" + datei.filename().string() + "\" kann nicht geschrieben werden; \"" +
+                                seite.jobTitel() + "\" ist nicht gedruckt."
+                          : "Der Drucker meldet einen Fehler; \"" + seite.jobTitel() + "\" ist nicht gedruckt.");
+    return false;
+  }
+  if (ohneDrucker)
+    r.meldung("Kein Drucker eingerichtet: \"" + seite.jobTitel() + "\" steht in der Datei \"" +
+              datei.filename().string() + "\" im Arbeitsverzeichnis.");
+  return true;
+}
+
+}  // namespace lxq

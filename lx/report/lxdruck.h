@@ -1,0 +1,32 @@
+// Putting a report page on paper: the default printer, or, on a machine without a printer, a
+// PDF file in the working directory named after the print job.
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <filesystem>
+
+#include "app/rueckfrage.h"
+#include "report/berichtsseite.h"
+
+class QPrinter;
+
+namespace lxq {
+
+// The page's font in the given size: "Courier New", or a fixed-pitch font of the same widths
+// where it is missing (Liberation Mono, then DejaVu Sans Mono, then the system's fixed font).
+QFont festbreitenSchrift(const QString& familie, int punkte, bool fett = false);
+
+// Paints the page on the printer as one job: orientation and page rectangle from the page and
+// the printer's resolution, lines that do not fit on a sheet continue on the next one.
+// False when the printer cannot start.
+bool druckeAuf(QPrinter& drucker, const lx::Berichtsseite& seite);
+
+// The file the page is written to where no printer is installed: the job title + ".pdf".
+std::filesystem::path pdfDatei(const std::filesystem::path& verzeichnis, const lx::Berichtsseite& seite);
+
+// Prints on the default printer; without one writes pdfDatei() and names it through r. A
+// printer that fails is told through r as well; the page stays as it is.
+bool drucke(const lx::Berichtsseite& seite, const std::filesystem::path& verzeichnis, lx::Rueckfrage& r);
+
+}  // namespace lxq

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "app/programmende.h"
+#include "app/programmstart.h"
+#include "data/dateien.h"
+#include "data/passwort.h"
+#include "hilfen/fremdsperre.h"
+#include "hilfen/tempverzeichnis.h"
+
+namespace lx {
+namespace {
+namespace fs = std::filesystem;
+using Art = SkriptRueckfrage::Eintrag::Art;
+
+std::string zugriff(const std::string& grund) { return std::string(kZugriffsmeldung) + "\n" + grund; }
+
+TEST(Programmstart, BuecherOffenUndGesperrt) {
+  test::TempVerzeichnis dir;
+  Buecher::legeAn(dir, "tomek");
+  SkriptRueckfrage r;
+  Start s = starteBuecher(dir, r);
+  ASSERT_EQ(s.ergebnis, Startergebnis::Bereit);
+  EXPECT_TRUE(r.protokoll.empty());
+  EXPECT_EQ(s.sitzung->passwort, "tomek");
+  // Closing the books keeps the lock of the session.
+  s.sitzung->buecher.reset();
+  SkriptRueckfrage zweite;
+  EXPECT_EQ(starteBuecher(dir, zweite).ergebnis, Startergebnis::Bereit);  // same process: shared
+}
+
+TEST(Programmstart, AbweisungenMitZugriffsmeldung) {
+  test::TempVerzeichnis leer, falsch, gesperrt;
+  Buecher::legeAn(falsch, "anders");
+  Buecher::legeAn(gesperrt, "tomek");
+  test::FremdeSperre fremd(gesperrt);
+  struct Fall {
+    const fs::path& dir;
+    std::string grundBeginn;
+  } faelle[] = {
+      {leer, "Die Tabelle \"journal.DB\" fehlt im Verzeichnis"},
+      {falsch, "Die Tabelle \"journal.DB\" lässt sich nicht öffnen: falsches Tabellenpasswort"},
+      {gesperrt, "Die Bücher im Verzeichnis \"" + fs::canonical(gesperrt.pfad()).string() +
+                     "\" werden gerade von einem anderen Programm benutzt"},
+  };
+  for (const Fall& f : faelle) {
+    SkriptRueckfrage r;
+    const Start s = starteBuecher(f.dir, r);
+    EXPECT_EQ(s.ergebnis, Startergebnis::Abgelehnt);
+    EXPECT_FALSE(s.sitzung);
+    const auto m = r.texte(Art::Meldung);
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].rfind(zugriff(f.grundBeginn), 0), 0u) << m[0];
+    EXPECT_TRUE(r.texte(Art::Frage).empty());
+  }
+  EXPECT_FALSE(fs::exists(leer.pfad() / kSperrDatei));
+}
+
+TEST(Programmstart, MaschineNichtBereit) {
+  test::TempVerzeichnis dir;
+  Buecher::legeAn(dir, "tomek");
+  int versuche = 0;
+  const Uebergabe scheitert = [&](const fs::path&) -> std::string {
+    ++versuche;
+    throw Fehler("Maschine fehlt.");
+  };
+  // No: the program ends at once, after one attempt.
+  SkriptRueckfrage nein;
+  nein.antworten = {Antwort::Nein};
+  EXPECT_EQ(starteBuecher(dir, nein, scheitert).ergebnis, Startergebnis::Beendet);
+  EXPECT_EQ(nein.texte(Art::Frage), std::vector<std::string>{kFrageLokal});
+  EXPECT_TRUE(nein.texte(Art::Meldung).empty());
+  EXPECT_EQ(versuche, 1);
+
+  // Yes: a second attempt; its failure is shown, then the access message.
+  SkriptRueckfrage ja;
+  versuche = 0;
+  EXPECT_EQ(starteBuecher(dir, ja, scheitert).ergebnis, Startergebnis::Abgelehnt);
+  EXPECT_EQ(versuche, 2);
+  EXPECT_EQ(ja.texte(Art::Meldung), (std::vector<std::string>{"Maschine fehlt.", zugriff("Maschine fehlt.")}));
+
+  // Yes and the second attempt works.
+  SkriptRueckfrage zweiterVersuch;
+  versuche = 0;
+  const Uebergabe einmalNicht = [&](const fs::path&) -> std::string {
+    if (versuche++ == 0) throw Fehler("Maschine fehlt.");
+    return "tomek";
+  };
+  EXPECT_EQ(starteBuecher(dir, zweiterVersuch, einmalNicht).ergebnis, Startergebnis::Bereit);
+
+  // A damaged stored password fails the real hand-over.
+  IniDatei(dir).schreibeText("Einstellungen", "Tabellenpasswort", "v1:kaputt");
+  SkriptRueckfrage beschaedigt;
+  beschaedigt.antworten = {Antwort::Nein};
+  EXPECT_EQ(starteBuecher(dir, beschaedigt).ergebnis, Startergebnis::Beendet);
+}
+
+TEST(Programmende, SchlussfrageUndAufraeumen) {
+  for (const Antwort a : {Antwort::Ja, Antwort::Nein}) {
+    SkriptRueckfrage r;
+    r.antworten = {a};
+    int pruefungen = 0;
+    schlussfrage(r, [&] { ++pruefungen; });
+    EXPECT_EQ(r.texte(Art::Frage), std::vector<std::string>{kSchlussfrage});
+    EXPECT_EQ(pruefungen, a == Antwort::Ja ? 1 : 0);
+  }
+  test::TempVerzeichnis dir;
+  raeumeAufBeimEnde(dir);
+  EXPECT_FALSE(fs::exists(dir.pfad() / "konten.csv"));  // no export, no file
+  schreibeDateiAtomar(dir.pfad() / "Konten.CSV", "Knr;Saldo\r\n");
+  raeumeAufBeimEnde(dir);
+  EXPECT_EQ(leseDatei(dir.pfad() / "Konten.CSV"), "");
+}
+
+}  // namespace
+}  // namespace lx

@@ -1,0 +1,151 @@
+// Pictures for review: the main window on a fresh copy of the sample books with every child
+// window, the settings and info windows on their own, the menus, and a printed test page as PDF.
+//   QT_QPA_PLATFORM=offscreen lx_bilder ZIELVERZEICHNIS
+#include <QApplication>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTimer>
+#include <filesystem>
+#include <iostream>
+
+#include "app/lx_main.h"
+#include "app/lxhilfen.h"
+#include "app/lxinfo.h"
+#include "app/lxinit.h"
+#include "app/lxrueckfrage.h"
+#include "app/programmende.h"
+#include "app/lxschale.h"
+#include "data/betrag.h"
+#include "report/lxdruck.h"
+#include "report/zeilenformat.h"
+#include "hilfen/fremdsperre.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct StilleSchale : lxq::Schale {
+  bool oeffne(const QUrl&) override { return true; }
+};
+
+void warte() {
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+// Saves the picture of the next modal box and closes it.
+void fotografiereBox(const fs::path& ziel, const char* name) {
+  auto* uhr = new QTimer;
+  QObject::connect(uhr, &QTimer::timeout, [uhr, ziel, name = std::string(name)] {
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box) return;
+    uhr->stop();
+    uhr->deleteLater();
+    box->grab().save(QString::fromStdString((ziel / name).string()));
+    std::cout << (ziel / name).string() << "\n";
+    box->close();
+  });
+  uhr->start(50);
+}
+
+void speichere(QWidget* w, const fs::path& ziel, const char* name) {
+  warte();
+  const fs::path datei = ziel / name;
+  if (!w->grab().save(QString::fromStdString(datei.string()))) std::cerr << "nicht gespeichert: " << datei << "\n";
+  std::cout << datei.string() << "\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Varnel Buchhaltung 2007"));
+  lxq::ladeQtUebersetzung(app);
+  if (argc != 2) {
+    std::cerr << "Aufruf: lx_bilder ZIELVERZEICHNIS\n";
+    return 2;
+  }
+  const fs::path ziel = fs::absolute(argv[1]);
+  fs::create_directories(ziel);
+  const fs::path buecher = ziel / "buecher";
+  fs::remove_all(buecher);
+  fs::create_directories(buecher);
+  for (const auto& e : fs::directory_iterator(MUSTER_VERZEICHNIS))
+    if (e.path().filename() != "lx.sperre") fs::copy_file(e.path(), buecher / e.path().filename());
+
+  lx::SkriptRueckfrage r;
+  StilleSchale schale;
+  T_Talpo talpo(buecher, r, schale);
+  talpo.resize(1280, 860);
+  talpo.show();
+  QApplication::setActiveWindow(&talpo);
+  talpo.erzeugeKindfenster();
+  QStatusTipEvent tip(_init->ListBoxUst->statusTip());
+  QApplication::sendEvent(_init->ListBoxUst, &tip);
+  speichere(&talpo, ziel, "1-start.png");
+  speichere(_init, ziel, "2-einstellungen.png");
+  speichere(_Info, ziel, "3-info.png");
+
+  for (QAction* m : talpo.menuBar()->actions()) {
+    QMenu* menue = m->menu();
+    emit menue->aboutToShow();
+    menue->adjustSize();
+    menue->show();
+    speichere(menue, ziel, ("4-menue-" + m->text().remove('&').toStdString() + ".png").c_str());
+    menue->hide();
+  }
+
+  talpo.aktion("WindowTileItem")->trigger();
+  speichere(&talpo, ziel, "5-nebeneinander.png");
+  talpo.aktion("WindowMinimizeItem")->trigger();
+  talpo.aktion("WindowArrangeItem")->trigger();
+  speichere(&talpo, ziel, "6-symbole.png");
+
+  // A test report as the printing layer puts it on paper.
+  lx::Berichtsseite s("Courier New", 9);
+  s.einrichten(lx::Ausrichtung::Querformat);
+  s.setzeJobTitel("Talpo-Konto-Druck");
+  s.titelzeile("Muster Handel e.U.", "   -   KONTEN");
+  s.setzeGroesse(10);
+  s.setzeFett(true);
+  s.zeile("2800 Bank Austria Girokonto");
+  s.setzeFett(false);
+  s.setzeGroesse(9);
+  s.setzeFarbe(lx::kGrau);
+  s.zeile(lx::formatZeile("%-10.10s %-6s %-30.30s %14s %14s", {"Datum", "Bnr", "Text", "Soll", "Saldo"}));
+  s.setzeFarbe(lx::kSchwarz);
+  const lx::Betrag b[] = {lx::Betrag::ausCent(123456), lx::Betrag::ausCent(-9000), lx::Betrag::ausCent(1234567890)};
+  const char* texte[] = {"Büromaterial, Papier und Tinte für den Drucker", "Miete Jänner", "Übertrag Ä Ö Ü ß €"};
+  for (int i = 0; i < 3; ++i)
+    s.zeile(lx::formatZeile("%-10.10s %6d %-30.30s %14.2n %14.2n", {"0" + std::to_string(i + 2) + ".01.2026", i + 1,
+                                                                    texte[i], b[i], b[i]}));
+  s.zeile("");
+  s.zeile("Konten gedruckt am 14.12.2026 um 08:15:00");
+  QPrinter p(QPrinter::HighResolution);
+  p.setOutputFormat(QPrinter::PdfFormat);
+  p.setOutputFileName(QString::fromStdString((ziel / "7-druck.pdf").string()));
+  if (!lxq::druckeAuf(p, s)) std::cerr << "Druck gescheitert\n";
+  std::cout << (ziel / "7-druck.pdf").string() << "\n";
+
+  // A second program on books that another process holds, and the closing question, as the
+  // user sees them.
+  {
+    const fs::path andere = ziel / "buecher-gesperrt";
+    fs::remove_all(andere);
+    fs::create_directories(andere);
+    for (const auto& e : fs::directory_iterator(buecher))
+      if (e.path().filename() != "lx.sperre") fs::copy_file(e.path(), andere / e.path().filename());
+    lx::test::FremdeSperre fremd(andere);
+    lxq::QtRueckfrage boxen;
+    fotografiereBox(ziel, "8-zweites-lx.png");
+    T_Talpo zweites(andere, boxen, schale);
+  }
+  lxq::QtRueckfrage boxen(&talpo);
+  fotografiereBox(ziel, "9-schlussfrage.png");
+  boxen.frage(lx::kSchlussfrage);
+  return 0;
+}

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QtTest/QTest>
+
+#include "app/lxinfo.h"
+#include "app/lxinit.h"
+#include "data/dateien.h"
+#include "data/einstellungen.h"
+#include "data/passwort.h"
+#include "fenstertest.h"
+
+namespace lx::test {
+namespace {
+using Art = SkriptRueckfrage::Eintrag::Art;
+
+QStringList liste(const QListWidget* l) {
+  QStringList aus;
+  for (int i = 0; i < l->count(); ++i) aus << l->item(i)->text();
+  return aus;
+}
+
+// Leaving the settings window for the info window, and coming back.
+void verlassen(T_Talpo& t) { t.bringeNachVorn(_Info); }
+void betreten(T_Talpo& t) { t.bringeNachVorn(_init); }
+
+TEST(Einstellungsfenster, LadenAusDerDatei) {
+  Fensterumgebung u;
+  EXPECT_EQ(liste(_init->ListBoxUst), (QStringList{"2500", "2510", "3500", "3510"}));
+  EXPECT_EQ(_init->Zahllast->text(), "35USTZALA");
+  EXPECT_EQ(_init->Ueberschuss->text(), "25USTÜBER");
+  EXPECT_EQ(_init->Fiam->text(), "37FIAM");
+  EXPECT_EQ(_init->EuroKurs->text(), "13,7603");
+  EXPECT_EQ(_init->mandant->text(), "Muster Handel e.U.");
+  EXPECT_TRUE(_init->autoinsert->isChecked());
+  EXPECT_FALSE(_init->monatsberechnung->isChecked());
+  EXPECT_TRUE(_init->strengesDatum->isChecked());
+  EXPECT_EQ(_init->UstkontoNeu->text(), "USTKONTONEU");
+  EXPECT_EQ(_init->programmpfad(), "c:\\programme\\varnel\\Talpo-p\\");
+
+  // Every activation reads the file again.
+  IniDatei ini(u.dir);
+  ini.schreibeText("Mandant", "Name", "Anders KG");
+  ini.schreibeFlag("Einstellungen", "Monatsberechnung", true);
+  ini.schreibeText("Einstellungen", "Programmpfad", std::string(120, 'p'));
+  betreten(*u.talpo);
+  EXPECT_EQ(_init->mandant->text(), "Anders KG");
+  EXPECT_EQ(_init->programmpfad(), std::string(100, 'p'));
+}
+
+TEST(Einstellungsfenster, SpeichernBeimVerlassen) {
+  Fensterumgebung u;
+  T_Talpo& t = *u.talpo;
+  betreten(t);
+  _init->mandant->setText(QStringLiteral("Müller & Söhne"));
+  _init->Zahllast->clear();
+  QTest::keyClicks(_init->Zahllast, "35zahlabcdefg");
+  _init->EuroKurs->setText(QStringLiteral("1,5"));
+  _init->monatsberechnung->setChecked(true);
+  _init->autoinsert->setChecked(false);
+  EXPECT_EQ(_init->Zahllast->text(), "35ZAHLABCD");  // upper case, at most 10 characters
+  // "Einfügen" with the untouched text, a duplicate and an empty field; "Löschen" only with a selection.
+  _init->Button2->click();
+  EXPECT_EQ(_init->UstkontoNeu->text(), "");
+  _init->Button2->click();  // empty: nothing
+  QTest::keyClicks(_init->UstkontoNeu, "2500");
+  _init->Button2->click();
+  _init->ListBoxUst->setCurrentRow(1);
+  _init->ListBoxUst->clearSelection();
+  _init->Button3->click();
+  EXPECT_EQ(liste(_init->ListBoxUst), (QStringList{"2500", "2510", "3500", "3510", "USTKONTONEU", "2500"}));
+  _init->ListBoxUst->setCurrentRow(1);
+  _init->Button3->click();
+  EXPECT_EQ(liste(_init->ListBoxUst), (QStringList{"2500", "3500", "3510", "USTKONTONEU", "2500"}));
+
+  verlassen(t);
+  const IniDatei ini(u.dir);
+  EXPECT_EQ(mandantName(ini), "Müller & Söhne");
+  EXPECT_EQ(zahllast(ini), "35ZAHLABCD");
+  EXPECT_EQ(euroKurs(ini), "1,5");
+  EXPECT_TRUE(monatsberechnung(ini));
+  EXPECT_FALSE(autoinsert(ini));
+  EXPECT_EQ(ustKonten(ini), (std::vector<std::string>{"2500", "3500", "3510", "USTKONTONEU"}));
+  EXPECT_EQ(programmpfad(ini), "c:\\programme\\varnel\\Talpo-p\\");
+  // The list keeps both entries until it is read again.
+  EXPECT_EQ(_init->ListBoxUst->count(), 5);
+  betreten(t);
+  EXPECT_EQ(_init->ListBoxUst->count(), 4);
+
+  // An empty list leaves the section without keys.
+  _init->ListBoxUst->clear();
+  verlassen(t);
+  EXPECT_TRUE(ustKonten(IniDatei(u.dir)).empty());
+}
+
+TEST(Einstellungsfenster, PasswoerterAendernOhneSieZuZeigen) {
+  Fensterumgebung u;
+  u.r.eingaben = {"WOLKENBAU", "Regen", "Regen", "tomek", "Neu 1", "Neu 1"};
+  _init->SchutzpasswortBtn->click();
+  _init->TabellenpasswortBtn->click();
+  EXPECT_EQ(u.r.texte(Art::Meldung),
+            (std::vector<std::string>{"Das Schutzpasswort ist geändert.",
+                                      "Das Tabellenpasswort ist geändert; alle Tabellen sind neu verschlüsselt."}));
+  const IniDatei ini(u.dir);
+  EXPECT_TRUE(pruefeSchutzpasswort(ini, "Regen"));
+  EXPECT_EQ(tabellenpasswort(ini), "Neu 1");
+  const std::string text = leseDatei(ini.pfad());
+  EXPECT_EQ(text.find("Regen"), std::string::npos);
+  EXPECT_EQ(text.find("Neu 1"), std::string::npos);
+  // The books are open again under the new key, still held by this program.
+  EXPECT_GT(u.talpo->buecher().kontenplan().anzahl(), 0);
+}
+
+}  // namespace
+}  // namespace lx::test
