@@ -6,18 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace lx {
+#include "app/programminfo.h"
 
-namespace programminfo {
-inline constexpr const char* kProgramm = "Talpo";
-inline constexpr const char* kVersion = "Siehe Kopfzeile";
-inline constexpr const char* kAutor = "Das lx-Team";
-inline constexpr const char* kEigentum = "Freie Software nach der GNU General Public License, Version 3 oder später.";
-inline constexpr const char* kAnschrift = "lx-Team, Postfach 12, 1010 Wien, Österreich";
-inline constexpr const char* kMail = "lx@example.org";
-inline constexpr const char* kHomepage = "https://lx.example.org/";
-inline constexpr const char* kFragen = "https://lx.example.org/fragen.html";
-}  // namespace programminfo
+namespace lx {
 
 struct Dokument {
   std::string ziel;       // a file path or a web address

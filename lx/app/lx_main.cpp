@@ -20,6 +20,10 @@
 #include "app/programmende.h"
 #include "data/einstellungen.h"
 #include "data/passwort.h"
+#include "views/lxansichten.h"
+#include "views/lxjournal.h"
+#include "views/lxkonto.h"
+#include "views/lxplan.h"
 
 using lxq::q;
 namespace fs = std::filesystem;
@@ -68,12 +72,15 @@ T_Talpo::~T_Talpo() {
 }
 
 void T_Talpo::erzeugeKindfenster() {
-  // Prior years, journal, ledger and chart of accounts come first; each window's unit adds
-  // its line here at its place. Journal, ledger, chart and settings start minimised.
+  // Prior years come first; each window's unit adds its line here at its place. Journal,
+  // ledger, chart and settings start minimised.
   const auto zeige = [](Kindfenster* k, bool minimiert) {
     k->show();
     if (minimiert) k->showMinimized();
   };
+  zeige(_Journal = new T_Journal(*this), true);
+  zeige(_Konto = new T_Konto(*this), true);
+  zeige(_Kontoplan = new T_Kontoplan(*this), true);
   zeige(_init = new T_init(*this), true);
   // The booking window follows the settings window.
   zeige(_Info = new T_Info(*this), false);  // loads layout 1 at its creation
@@ -193,6 +200,27 @@ void T_Talpo::baueMenue() {
           &T_Talpo::Speichern2Click);
   connect(f, &QMenu::aboutToShow, this, &T_Talpo::fensterlisteZeigen);
 
+  QMenu* d = menuBar()->addMenu(QStringLiteral("&Druck"));
+  d->setObjectName(QStringLiteral("Druck1"));
+  eintrag(d, QStringLiteral("DruKonten"), QStringLiteral("Alle Konten"), {}, &T_Talpo::DruKontenClick);
+  eintrag(d, QStringLiteral("DrukAlleKontenAusserB"), QStringLiteral("Alle Konten außer B und K"), {},
+          &T_Talpo::DrukAlleKontenAusserBClick);
+  eintrag(d, QStringLiteral("DruckeEinzelkonto"), QStringLiteral("Einzelkonto"), {}, &T_Talpo::DruckeEinzelkontoClick);
+  d->addSeparator();
+  eintrag(d, QStringLiteral("JournalAbBNR"), QStringLiteral("Journal gesamt oder ab BNR"), {},
+          &T_Talpo::JournalAbBNRClick);
+  eintrag(d, QStringLiteral("Journal1"), QStringLiteral("Journal nur ungesicherte (=)"), QStringLiteral("Journal drucken"),
+          &T_Talpo::Journal1Click);
+  eintrag(d, QStringLiteral("Journalvorbereitet1"), QStringLiteral("Journal vorbereitet (~)"), {},
+          &T_Talpo::Journalvorbereitet1Click);
+  d->addSeparator();
+  eintrag(d, QStringLiteral("Kontoplan1"), QStringLiteral("Kontoplan gesamt"),
+          QStringLiteral("Kontoplan mit Saldo und Voranschlag "), &T_Talpo::Kontoplan1Click);
+  eintrag(d, QStringLiteral("KontoplannurGruppeneintrge1"), QStringLiteral("Kontoplan (nur Gruppeneinträge)"), {},
+          &T_Talpo::KontoplannurGruppeneintrge1Click);
+  d->addSeparator();
+  eintrag(d, QStringLiteral("Gruppensummen1"), QStringLiteral("Gruppensummen"), {}, &T_Talpo::Gruppensummen1Click);
+
   QMenu* h = menuBar()->addMenu(QStringLiteral("&Hilfe"));
   h->setObjectName(QStringLiteral("Hilfe1"));
   lxq::setzeHinweis(h->menuAction(), QStringLiteral("Hilfethemen"));
@@ -290,6 +318,42 @@ void T_Talpo::DokuClick() {
 void T_Talpo::HomepageClick() { lxq::oeffneDokument(schale_, r_, lx::homepage()); }
 
 void T_Talpo::FragenClick() { lxq::oeffneDokument(schale_, r_, lx::fragenUndAntworten()); }
+
+// "&Druck": each entry hands its mode to the window that prints.
+void T_Talpo::DruKontenClick() {
+  if (_Konto) _Konto->drucke(2);
+}
+
+void T_Talpo::DrukAlleKontenAusserBClick() {
+  if (_Konto) _Konto->drucke(1);
+}
+
+void T_Talpo::DruckeEinzelkontoClick() { lxq::ansichten(*this).druckeEinzelkonto(); }
+
+void T_Talpo::JournalAbBNRClick() {
+  if (const auto seite = lxq::ansichten(*this).druckeJournalAbBnr(lx::druckzeitJetzt()))
+    lxq::ansichtenhalter(*this).drucke(*seite);
+}
+
+void T_Talpo::Journal1Click() {
+  if (_Journal) _Journal->drucke(1);
+}
+
+void T_Talpo::Journalvorbereitet1Click() {
+  if (_Journal) _Journal->drucke(2);
+}
+
+void T_Talpo::Kontoplan1Click() {
+  if (_Kontoplan) _Kontoplan->drucke(0);
+}
+
+void T_Talpo::KontoplannurGruppeneintrge1Click() {
+  if (_Kontoplan) _Kontoplan->drucke(1);
+}
+
+void T_Talpo::Gruppensummen1Click() {
+  if (_Kontoplan) _Kontoplan->up_GruppensummenClick();
+}
 
 void T_Talpo::HelpAboutItemClick() { bringeNachVorn(_Info); }
 

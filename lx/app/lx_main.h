@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/programminfo.h"
 #include "app/programmstart.h"
 #include "app/rueckfrage.h"
 
@@ -22,7 +23,7 @@ struct Schale;
 class T_Talpo : public QMainWindow {
   Q_OBJECT
  public:
-  static constexpr const char* kTitel = "Talpo v103";
+  static constexpr const char* kTitel = lx::programminfo::kProduktVersion;
   static constexpr int kHilfekontext = 2;
 
   // FormCreate: the start-up steps on the books of verzeichnis. The window is ready for its
@@ -70,6 +71,15 @@ class T_Talpo : public QMainWindow {
   void WindowMinimizeItemClick();
   void WindowArrangeItemClick();
   void groesserClick();
+  void DruKontenClick();
+  void DrukAlleKontenAusserBClick();
+  void DruckeEinzelkontoClick();
+  void JournalAbBNRClick();
+  void Journal1Click();
+  void Journalvorbereitet1Click();
+  void Kontoplan1Click();
+  void KontoplannurGruppeneintrge1Click();
+  void Gruppensummen1Click();
   void Hilfethemen1Click();
   void DokuClick();
   void HomepageClick();

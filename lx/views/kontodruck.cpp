@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "report/zeilenformat.h"
-#include "views/programmangaben.h"
+#include "app/programminfo.h"
 
 namespace lx {
 namespace {
@@ -51,7 +51,7 @@ Berichtsseite kontoDruck(Buecher& b, int modus, const std::optional<Konto>& aktu
   }
   s.zeile("");
   if (modus == 3)
-    s.zeile("Gedruckt am " + datumUmZeit(zeit) + " von Programm " + kHomepage + " Version " + kProduktVersion);
+    s.zeile("Gedruckt am " + datumUmZeit(zeit) + " von Programm " + programminfo::kHomepage + " Version " + programminfo::kProduktVersion);
   else
     s.zeile(std::to_string(anzahl) + " bebuchte Konten (ohne Bank Konten) gedruckt am " + datumUmZeit(zeit));
   return s;

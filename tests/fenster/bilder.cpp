@@ -19,11 +19,20 @@
 #include "app/lxinit.h"
 #include "app/lxrueckfrage.h"
 #include "app/programmende.h"
+#include "views/lxjournal.h"
+#include "views/lxkonto.h"
+#include "views/lxplan.h"
+#include "views/journalansicht.h"
+#include "views/kontoplanansicht.h"
+#include <QLineEdit>
+#include <QPushButton>
+#include <QComboBox>
 #include "app/lxschale.h"
 #include "data/betrag.h"
 #include "report/lxdruck.h"
 #include "report/zeilenformat.h"
 #include "hilfen/fremdsperre.h"
+#include "views/musterbuecher.h"
 
 namespace fs = std::filesystem;
 
@@ -147,5 +156,40 @@ int main(int argc, char** argv) {
   lxq::QtRueckfrage boxen(&talpo);
   fotografiereBox(ziel, "9-schlussfrage.png");
   boxen.frage(lx::kSchlussfrage);
+  {
+    // The journal, ledger and chart windows in normal size on books with bookings: the journal
+    // after a click on its fourth line (the chart and the ledger follow its SOLL account), a
+    // search, the chart while an account is being edited, the ledger's pick list.
+    const fs::path gebucht = ziel / "buecher-gebucht";
+    fs::remove_all(gebucht);
+    fs::create_directories(gebucht);
+    lx::test::legeMusterbuecherAn(gebucht);
+    T_Talpo zweites(gebucht, r, schale);
+    zweites.resize(1280, 860);
+    zweites.show();
+    QApplication::setActiveWindow(&zweites);
+    zweites.erzeugeKindfenster();
+    for (Kindfenster* k : std::initializer_list<Kindfenster*>{_Journal, _Konto, _Kontoplan}) {
+      k->showNormal();
+      k->setGeometry(10, 10, 900, 430);
+    }
+    warte();
+    _Journal->GridClick(3);
+    speichere(_Journal, ziel, "3a-journal.png");
+    speichere(_Konto, ziel, "3b-hauptbuch.png");
+    speichere(_Kontoplan, ziel, "3c-kontoplan.png");
+    _Journal->setGeometry(10, 10, 700, 330);
+    _Journal->SucheText->setText(QStringLiteral("papier"));
+    _Journal->sucheLastClick();
+    speichere(_Journal, ziel, "3d-journal-700x330-suche.png");
+    _Kontoplan->B_editClick();
+    speichere(_Kontoplan, ziel, "3e-kontoplan-edit.png");
+    _Kontoplan->UndoClick();
+    _Konto->Kontoauswahl->showPopup();
+    speichere(_Konto->Kontoauswahl->view()->window(), ziel, "3f-kontoauswahl.png");
+    _Konto->Kontoauswahl->hidePopup();
+    zweites.aktion("WindowTileItem")->trigger();
+    speichere(&zweites, ziel, "3g-gebucht-nebeneinander.png");
+  }
   return 0;
 }

@@ -1,0 +1,57 @@
+// The journal, ledger and chart views of the main window's open books, shared by the windows
+// T_Journal, T_Konto and T_Kontoplan and by the main menu's "&Druck" entries. The holder turns
+// the views' notices into signals the windows follow, and builds the views anew when the main
+// window has opened its books again (after a change of the table password).
+#pragma once
+
+#include <QIcon>
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "report/berichtsseite.h"
+#include "views/ansichten.h"
+
+class T_Talpo;
+
+namespace lxq {
+
+class Ansichtenhalter : public QObject {
+  Q_OBJECT
+ public:
+  explicit Ansichtenhalter(T_Talpo& talpo);
+  ~Ansichtenhalter() override;
+
+  lx::Ansichten& ansichten() { return *a_; }
+
+  // Set by the booking window: its HABEN account field has the input focus (the journal's
+  // searches then select the line's HABEN account).
+  std::function<bool()> habenKontoHatFokus;
+  // Set by the prior-years window: the chart's current account for its account field.
+  std::function<void(const std::string&)> vorjahreKonto;
+
+  // Puts the page on the printer (or into a PDF in the working directory) and tells the user.
+  bool drucke(const lx::Berichtsseite& seite);
+
+ signals:
+  void neuAngelegt();      // the views were built anew: every window re-reads what it shows
+  void journalBewegt();
+  void kontoGewechselt();
+  void kontoplanBewegt();
+  void kontoplanZeigen();
+
+ private:
+  void lege();
+  T_Talpo& talpo_;
+  std::unique_ptr<lx::Ansichten> a_;
+};
+
+// The holder of the main window, made at the first call (before the first of the three windows).
+Ansichtenhalter& ansichtenhalter(T_Talpo& talpo);
+lx::Ansichten& ansichten(T_Talpo& talpo);
+
+// The print button's glyph: a small printer.
+QIcon druckSymbol();
+
+}  // namespace lxq

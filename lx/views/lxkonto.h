@@ -1,0 +1,112 @@
+// The ledger window T_Konto ("Hauptbuch"): one account with its master data and its ledger
+// lines, newest first. The account follows the chart window's current account unless
+// "Kontoaswahl" is ticked; the drop-down list picks one by hand. Amounts, the name and the
+// ledger rows can be dragged (to the booking window); dragging a row moves the journal window to
+// its booking. A double-click on the top bar runs the balance check.
+#pragma once
+
+#include <QLineEdit>
+#include <QTableView>
+#include <functional>
+
+#include "app/lxkind.h"
+
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+class QToolButton;
+
+namespace lx {
+class Buecher;
+class KontoAnsicht;
+struct Rueckfrage;
+}  // namespace lx
+namespace lxq {
+class Ansichtenhalter;
+class KontoModell;
+class KontenlisteModell;
+}  // namespace lxq
+
+// A read-only field whose text is dragged away when pressed and moved.
+class ZiehFeld : public QLineEdit {
+  Q_OBJECT
+ public:
+  using QLineEdit::QLineEdit;
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+
+ private:
+  QPoint start_;
+  bool gedrueckt_ = false;
+};
+
+// The grid of ledger lines; tells when a row starts to be dragged.
+class HauptbuchRaster : public QTableView {
+  Q_OBJECT
+ public:
+  using QTableView::QTableView;
+  std::function<void(int row)> ziehStart;
+
+ protected:
+  void startDrag(Qt::DropActions aktionen) override;
+};
+
+class T_Konto : public Kindfenster {
+  Q_OBJECT
+ public:
+  static constexpr int kHilfekontext = 5;
+  explicit T_Konto(T_Talpo& talpo);
+  ~T_Konto() override;
+
+  QWidget* Panel;  // the top bar: a double-click on it runs the balance check
+  QToolButton* B_druKonto;
+  QCheckBox* fixeKontowahl;
+  QComboBox* Kontoauswahl;
+  QLineEdit* kontoWahl;
+  QLineEdit* EditTyp;
+  QLineEdit* EditUstKnt;
+  QLineEdit* EditUstP;
+  ZiehFeld* EditBudget;
+  ZiehFeld* EditSaldo;
+  QLineEdit* EditGruppe;
+  ZiehFeld* EditName;
+  QPushButton* B_pruefe;       // hidden
+  QPushButton* up_kontodruck;  // hidden
+  HauptbuchRaster* DBGrid1;
+
+  lx::KontoAnsicht& konto();
+  lxq::KontoModell* modell() const { return modell_; }
+
+  // The balance check: each account's Saldo set to the Saldo of its newest ledger line (0
+  // without lines), then "SALDOPRÜFUNG ABGESCHLOSSEN". The check itself is not part of this
+  // window: it is plugged in here (views/saldenabgleich); without it the button does nothing
+  // beyond emptying kontoWahl.
+  static inline std::function<void(lx::Buecher&, lx::Rueckfrage&)> saldenabgleich;
+
+  // Handlers.
+  void kontoWahlChange();
+  void KontoauswahlClick(int index);
+  void DBGrid1StartDrag(int row);
+  void B_pruefeClick();
+  void B_druKontoClick();
+  void up_kontodruckClick();  // the print in the mode handed over with drucke()
+
+  // What other windows and the main menu call.
+  void setzeKontoWahl(const QString& knr);
+  void drucke(int modus);  // 1 all but bank and cash, 2 all accounts, 3 the account shown
+  void neuLesen();         // after posting or a reversal: the newest line selected, EditSaldo empty
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  void zeigeKonto();
+  lxq::Ansichtenhalter& halter_;
+  lxq::KontoModell* modell_;
+  lxq::KontenlisteModell* liste_;
+  int druckModus_ = 0;
+};
+
+extern T_Konto* _Konto;
