@@ -164,7 +164,8 @@ QMimeData* KontoModell::mimeData(const QModelIndexList& indexe) const {
   QStringList felder;
   for (int s = 0; s < Spalten; ++s) felder << data(index(row, s)).toString();
   auto* m = new QMimeData;
-  m->setText(felder[SollBetrag].isEmpty() ? felder[HabenBetrag] : felder[SollBetrag]);
+  const lx::KontenZeile z = k_->zeile(row);
+  m->setText(lx::wert(z.SollBetrag).istNull() ? felder[HabenBetrag] : felder[SollBetrag]);
   m->setData(QString::fromLatin1(kMimeTyp), felder.join(QLatin1Char('\t')).toUtf8());
   return m;
 }

@@ -60,7 +60,7 @@ class KontoModell : public QAbstractTableModel {
   QVariant headerData(int abschnitt, Qt::Orientation o, int rolle = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex& i) const override;
   QStringList mimeTypes() const override;
-  // Plain text: the SollBetrag of the line, or its HabenBetrag when that is empty.
+  // Plain text: the SollBetrag of the line, or its HabenBetrag when the SollBetrag is empty or 0.
   QMimeData* mimeData(const QModelIndexList& indexe) const override;
 
  private:

@@ -49,6 +49,10 @@ class KontoplanDelegate : public QStyledItemDelegate {
     const_cast<KontoplanDelegate*>(this)->offen = e;
     return e;
   }
+  void destroyEditor(QWidget* e, const QModelIndex& i) const override {
+    if (offen == e) const_cast<KontoplanDelegate*>(this)->offen = nullptr;
+    QStyledItemDelegate::destroyEditor(e, i);
+  }
   void setEditorData(QWidget* e, const QModelIndex& i) const override {
     if (auto* c = qobject_cast<QComboBox*>(e)) {
       c->setCurrentIndex(c->findText(i.data(Qt::EditRole).toString(), Qt::MatchExactly | Qt::MatchCaseSensitive));

@@ -42,7 +42,7 @@ TEST(Hauptfenster, StartAufDenMusterbuechern) {
   // Created in their order, the info window in front and last active.
   QStringList erzeugt;
   for (QMdiSubWindow* w : t.mdi()->subWindowList(QMdiArea::CreationOrder)) erzeugt << w->windowTitle();
-  EXPECT_EQ(erzeugt, (QStringList{"Einstellungen", "Info"}));
+  EXPECT_EQ(erzeugt, (QStringList{"Journal", "Hauptbuch", "Kontoplan", "Einstellungen", "Info"}));
   EXPECT_EQ(t.mdi()->activeSubWindow(), _Info);
   EXPECT_EQ(komponenten(t).front(), "_Info");
   // Layout 1 without keys: every window in normal size at its default place.
@@ -126,6 +126,19 @@ TEST(Hauptfenster, MenuesUndMeldezeile) {
                 "  ---",
                 "  Fensteranordnung 1 speichern | Fenstergrößen und Lagen speichern",
                 "  Fensteranordnung 2 speichern",
+                "&Druck",
+                "  Alle Konten",
+                "  Alle Konten außer B und K",
+                "  Einzelkonto",
+                "  ---",
+                "  Journal gesamt oder ab BNR",
+                "  Journal nur ungesicherte (=) | Journal drucken",
+                "  Journal vorbereitet (~)",
+                "  ---",
+                "  Kontoplan gesamt | Kontoplan mit Saldo und Voranschlag ",
+                "  Kontoplan (nur Gruppeneinträge)",
+                "  ---",
+                "  Gruppensummen",
                 "&Hilfe | Hilfethemen",
                 "  &Hilfethemen | Hilfedatei anzeigen",
                 "  LxDoku.pdf Dokumentation anzeigen",
@@ -148,7 +161,7 @@ TEST(Hauptfenster, MenuesUndMeldezeile) {
   emit fenster->aboutToShow();
   QStringList liste;
   for (QAction* a : fenster->actions().mid(12)) liste << (a->isChecked() ? "* " : "") + a->text();
-  EXPECT_EQ(liste, (QStringList{"&1 Einstellungen", "* &2 Info"}));
+  EXPECT_EQ(liste, (QStringList{"&1 Journal", "&2 Hauptbuch", "&3 Kontoplan", "&4 Einstellungen", "* &5 Info"}));
 }
 
 TEST(Hauptfenster, MenueabgleichMitDenKindfenstern) {
@@ -164,16 +177,18 @@ TEST(Hauptfenster, FensterbefehleUndSchliessenVerkleinert) {
   T_Talpo& t = *u.talpo;
   _init->close();
   EXPECT_TRUE(_init->isMinimized());
-  EXPECT_EQ(t.mdi()->subWindowList().size(), 2);  // still there
+  EXPECT_EQ(t.mdi()->subWindowList().size(), 5);  // still there
   t.aktion("WindowMinimizeItem")->trigger();
   EXPECT_TRUE(_Info->isMinimized());
   t.aktion("WindowArrangeItem")->trigger();
-  // The icons in a row along the bottom edge.
+  // The icons in a row along the bottom edge, in creation order.
   const int unten = t.mdi()->viewport()->height();
-  EXPECT_EQ(_init->geometry().bottom() + 1, unten);
-  EXPECT_EQ(_Info->geometry().bottom() + 1, unten);
-  EXPECT_EQ(_init->x(), 0);
-  EXPECT_EQ(_Info->x(), _init->width());
+  int x = 0;
+  for (QMdiSubWindow* w : t.mdi()->subWindowList(QMdiArea::CreationOrder)) {
+    EXPECT_EQ(w->geometry().bottom() + 1, unten) << w->windowTitle().toStdString();
+    EXPECT_EQ(w->x(), x) << w->windowTitle().toStdString();
+    x += w->width();
+  }
   t.aktion("HelpAboutItem")->trigger();
   EXPECT_FALSE(_Info->isMinimized());
   EXPECT_EQ(t.mdi()->activeSubWindow(), _Info);
