@@ -12,6 +12,7 @@
 #include "views/journaldruck.h"
 
 namespace lxcli {
+namespace fs = std::filesystem;
 namespace {
 
 using lx::Fehler;
@@ -138,15 +139,24 @@ int konto(const std::vector<std::string>& a, Umgebung& u) {
 int druck(const std::vector<std::string>& a, Umgebung& u) {
   constexpr const char* kAufruf =
       "druck journal [--modus N|--ab BNR] | konten [--modus 1|2|3] [--konto KNR] | kontoplan [--modus 0|1] | "
-      "gruppensummen";
+      "gruppensummen [--pdf DATEI]";
   if (a.empty()) return falscherAufruf(u, kAufruf);
   const std::string& was = a[0];
   std::string modusText, ab, knr;
   const bool mitModus = option(a, 1, "--modus", modusText);
   const bool mitAb = option(a, 1, "--ab", ab);
   const bool mitKonto = option(a, 1, "--konto", knr);
-  const size_t optionen = 2 * (mitModus + mitAb + mitKonto);
+  std::string pdfDatei;
+  const bool mitPdf = option(a, 1, "--pdf", pdfDatei);
+  const size_t optionen = 2 * (mitModus + mitAb + mitKonto + mitPdf);
   if (a.size() != 1 + optionen) return falscherAufruf(u, kAufruf);
+  if (mitPdf && !u.pdf) throw Fehler("Dieses Programm schreibt keine PDF-Dateien.");
+  // The page's lines as text, or the page rendered into the PDF file.
+  const auto schreibeSeite = [&](std::ostream& aus, const lx::Berichtsseite& seite) {
+    if (!mitPdf) return lxcli::schreibeSeite(aus, seite);
+    const fs::path ziel = fs::absolute(u.verzeichnis / pdfDatei);
+    if (!u.pdf(seite, ziel)) throw Fehler("Die Datei \"" + ziel.string() + "\" kann nicht geschrieben werden.");
+  };
   const auto modusZahl = lx::parseGanzzahl(modusText);
   if (mitModus && (!modusZahl || *modusZahl < 0 || *modusZahl > INT32_MAX)) return falscherAufruf(u, kAufruf);
   int modus = mitModus ? static_cast<int>(*modusZahl) : -1;
@@ -182,7 +192,7 @@ int druck(const std::vector<std::string>& a, Umgebung& u) {
     lx::schreibeKontoplanCsv(u.verzeichnis, d.csv);
     return 0;
   }
-  if (was == "gruppensummen" && optionen == 0) {
+  if (was == "gruppensummen" && optionen == 2 * mitPdf) {
     Buchhaltung bh(u, r);
     schreibeSeite(u.aus, bh.a.druckeGruppensummen(zeit));
     return 0;

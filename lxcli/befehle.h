@@ -3,9 +3,14 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
+
+namespace lx {
+class Berichtsseite;
+}
 
 namespace lxcli {
 
@@ -14,6 +19,9 @@ struct Umgebung {
   std::istream& ein;
   std::ostream& aus;
   std::ostream& fehler;
+  // Renders a report page as a PDF file ("druck ... --pdf DATEI"); false when the file cannot be
+  // written. Empty where no PDF writer is linked.
+  std::function<bool(const lx::Berichtsseite&, const std::filesystem::path&)> pdf = {};
 };
 
 // Exit status: 0 success, 1 refused or failed (message on fehler), 2 wrong call.

@@ -1,15 +1,46 @@
+#include <QApplication>
+#include <QPageSize>
+#include <QPrinter>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
 #include "befehle.h"
+#include "report/lxdruck.h"
+
+namespace {
+
+// "druck ... --pdf DATEI": the page as the printing layer puts it on paper, into a PDF. Qt is
+// started only for this, without a display.
+// The application object is made at the first page and ends with main().
+std::unique_ptr<QApplication> app;
+
+bool schreibePdf(const lx::Berichtsseite& seite, const std::filesystem::path& datei) {
+  if (!app) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "lxcli";
+    static char* argv[] = {name, nullptr};
+    app = std::make_unique<QApplication>(argc, argv);
+  }
+  QPrinter drucker(QPrinter::HighResolution);
+  drucker.setOutputFormat(QPrinter::PdfFormat);
+  drucker.setPageSize(QPageSize(QPageSize::A4));
+  drucker.setOutputFileName(QString::fromStdString(datei.string()));
+  return lxq::druckeAuf(drucker, seite);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> argumente(argv + 1, argv + argc);
-  lxcli::Umgebung u{std::filesystem::current_path(), std::cin, std::cout, std::cerr};
+  lxcli::Umgebung u{std::filesystem::current_path(), std::cin, std::cout, std::cerr, schreibePdf};
+  int status = 1;
   try {
-    return lxcli::fuehreAus(argumente, u);
+    status = lxcli::fuehreAus(argumente, u);
   } catch (const std::exception& e) {
     std::cerr << "Unerwarteter Fehler: " << e.what() << "\n";
-    return 1;
   }
+  app.reset();
+  return status;
 }

@@ -120,3 +120,41 @@ TEST(LxcliAnsichten, SucheJournal) {
 
 }  // namespace
 }  // namespace lxcli
+
+namespace lxcli {
+namespace {
+
+TEST(LxcliAnsichten, DruckAlsPdf) {
+  lx::test::TempVerzeichnis dir;
+  lx::test::legeMusterbuecherAn(dir);
+  std::istringstream ein;
+  std::ostringstream aus, fehler;
+  Umgebung u{dir, ein, aus, fehler};
+  // Without a PDF writer the option is refused.
+  EXPECT_EQ(fuehreAus({"druck", "journal", "--pdf", "j.pdf"}, u), 1);
+  EXPECT_NE(fehler.str().find("Dieses Programm schreibt keine PDF-Dateien."), std::string::npos);
+
+  std::vector<std::pair<std::string, fs::path>> seiten;
+  u.pdf = [&](const lx::Berichtsseite& s, const fs::path& p) {
+    seiten.emplace_back(s.jobTitel(), p);
+    return true;
+  };
+  EXPECT_EQ(fuehreAus({"druck", "kontoplan", "--modus", "1", "--pdf", "plan.pdf"}, u), 0);
+  EXPECT_EQ(fuehreAus({"druck", "gruppensummen", "--pdf", "gruppen.pdf"}, u), 0);
+  EXPECT_EQ(aus.str(), "");  // no text when the page goes into the file
+  ASSERT_EQ(seiten.size(), 2u);
+  EXPECT_EQ(seiten[0], (std::pair<std::string, fs::path>{"Talpo-Kontoplan", fs::absolute(dir.pfad() / "plan.pdf")}));
+  EXPECT_EQ(seiten[1].first, "Talpo-Gruppensummen");
+  EXPECT_TRUE(fs::exists(dir.pfad() / "kontoplan.csv"));  // the chart print writes its file as ever
+  u.pdf = [](const lx::Berichtsseite&, const fs::path&) { return false; };
+  EXPECT_EQ(fuehreAus({"druck", "journal", "--pdf", "j.pdf"}, u), 1);
+
+  // The program itself renders the page through the printing layer.
+  const std::string befehl =
+      "cd '" + dir.pfad().string() + "' && '" LXCLI_PFAD "' druck konten --konto 2000 --pdf konto.pdf 2>&1";
+  ASSERT_EQ(std::system(befehl.c_str()), 0);
+  EXPECT_EQ(lx::leseDatei(dir.pfad() / "konto.pdf").substr(0, 5), "%PDF-");
+}
+
+}  // namespace
+}  // namespace lxcli
