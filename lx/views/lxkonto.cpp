@@ -190,7 +190,7 @@ T_Konto::T_Konto(T_Talpo& talpo)
   DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   DBGrid1->verticalHeader()->setFixedWidth(14);
   const int zz = DBGrid1->fontMetrics().horizontalAdvance(QLatin1Char('0'));
-  const int breiten[] = {12, 12, 8, 26, 10, 8, 4, 3, 12, 5};
+  const int breiten[] = {11, 11, 7, 22, 10, 8, 3, 3, 11, 5};
   for (int i = 0; i < lxq::KontoModell::Spalten; ++i) DBGrid1->setColumnWidth(i, breiten[i] * zz + 8);
   DBGrid1->ziehStart = [this](int row) { DBGrid1StartDrag(row); };
 
