@@ -16,6 +16,19 @@ const std::map<std::string, std::function<int(const std::vector<std::string>&, U
       {"zeige", zeige},
       {"einstellung", einstellung},
       {"passwort", passwort},
+      {"status", buchungsverb("status")},
+      {"zeile", buchungsverb("zeile")},
+      {"dn", buchungsverb("dn")},
+      {"up", buchungsverb("up")},
+      {"einfuegen", buchungsverb("einfuegen")},
+      {"loeschen", buchungsverb("loeschen")},
+      {"datumplus", buchungsverb("datumplus")},
+      {"datumminus", buchungsverb("datumminus")},
+      {"anrplus", buchungsverb("anrplus")},
+      {"anrminus", buchungsverb("anrminus")},
+      {"belegplus", buchungsverb("belegplus")},
+      {"belegminus", buchungsverb("belegminus")},
+      {"skript", skript},
   };
   return v;
 }
@@ -25,7 +38,14 @@ constexpr const char* kHilfe =
     "  anlegen [--muster]                 neue Bücher im aktuellen Verzeichnis anlegen\n"
     "  zeige journal|kontoplan|konten     Tabelle als Text (tabulatorgetrennt) ausgeben\n"
     "  einstellung SEKTION SCHLUESSEL [WERT]  Einstellung lesen oder schreiben\n"
-    "  passwort tabelle|schutz            Passwort setzen (von der Standardeingabe)\n";
+    "  passwort tabelle|schutz            Passwort setzen (von der Standardeingabe)\n"
+    "  status                             aktuelle Buchungszeile und Werte des Buchungsfensters\n"
+    "  zeile [--SollKnt K] [--HabenKnt K] [--SollBetrag B] [--HabenBetrag B] [--Datum D]\n"
+    "        [--Anr N] [--Beleg T] [--Buchtext T]   Felder der aktuellen Zeile eingeben\n"
+    "  dn | up                            buchen und weiter | vorige Buchung zurücknehmen\n"
+    "  einfuegen | loeschen [--ja|--nein] Zeile einfügen | aktuelle Zeile löschen\n"
+    "  datumplus|datumminus|anrplus|anrminus|belegplus|belegminus   Knöpfe +/- des Buchungsfensters\n"
+    "  skript DATEI|- [--weiter]          viele Befehle in einem Lauf des Buchungsfensters\n";
 
 }  // namespace
 

@@ -3,9 +3,14 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
+
+namespace lx {
+class Buecher;
+}
 
 namespace lxcli {
 
@@ -24,6 +29,13 @@ int anlegen(const std::vector<std::string>& argumente, Umgebung& u);
 int zeige(const std::vector<std::string>& argumente, Umgebung& u);
 int einstellung(const std::vector<std::string>& argumente, Umgebung& u);
 int passwort(const std::vector<std::string>& argumente, Umgebung& u);
+// The booking window's verbs (status, zeile, dn, up, einfuegen, loeschen, the date, statement
+// and document buttons) and skript, which runs many commands in one booking window's run.
+std::function<int(const std::vector<std::string>&, Umgebung&)> buchungsverb(const std::string& verb);
+int skript(const std::vector<std::string>& argumente, Umgebung& u);
+
+// "journal", "kontoplan" or "konten" of open books as tab-separated text.
+void zeigeTabelle(lx::Buecher& b, const std::string& tabelle, std::ostream& aus);
 
 // A wrong call: prints the usage line of the verb and returns 2.
 int falscherAufruf(Umgebung& u, const std::string& verwendung);
