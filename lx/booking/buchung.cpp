@@ -56,6 +56,12 @@ bool Buchen::buche() {
     return false;
   }
   JournalZeile& z = zeile_;
+  // The ledger holds one line per account and booking: a VAT account that is also the SOLL or
+  // HABEN account of the line cannot be posted.
+  if (!z.UstKnt.empty() && (z.UstKnt == z.SollKnt || z.UstKnt == z.HabenKnt)) {
+    meldungsbox("FEHLER: Steuerkonto " + z.UstKnt + " ist zugleich Soll- oder Haben-Konto der Buchung");
+    return false;
+  }
   const int32_t bnr = static_cast<int32_t>(pos_);
   z.Bnr = bnr;
   Konten& konten = b_.konten();

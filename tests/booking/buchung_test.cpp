@@ -218,13 +218,32 @@ TEST_F(BuchenTest, AlteKontenzeilenDerNummerWerdenErsetzt) {
   EXPECT_EQ(buecher->konten().mitBnr(1).size(), 3u);
 }
 
-// A posting that fails half-way (the HABEN account is also the VAT account, so the ledger
-// would get its line twice) leaves the books and the window as they were.
-TEST_F(BuchenTest, AbgebrocheneBuchungHinterlaesstNichts) {
+// A line whose HABEN account is its own VAT account would need two ledger lines of one account
+// and booking: it is refused and nothing is written.
+TEST_F(BuchenTest, SteuerkontoAlsGegenkontoWirdAbgelehnt) {
   bucheAusgabe("12");
   gibEin(*m, {.SollKnt = "7200", .HabenKnt = "2500", .HabenBetrag = eur("24"), .Datum = tag("06.01.2026")});
   ASSERT_EQ(m->zeile().UstKnt, "2500");
   m->sichereZeile();
+  const std::string vorher = abbild(*buecher);
+  r.protokoll.clear();
+  m->setzeFokus(Steuerelement::JournalPlus);
+  EXPECT_FALSE(m->JournalPlusClick());
+  EXPECT_EQ(meldungen(),
+            std::vector<std::string>{"FEHLER: Steuerkonto 2500 ist zugleich Soll- oder Haben-Konto der Buchung"});
+  EXPECT_EQ(abbild(*buecher), vorher);
+  EXPECT_EQ(m->position(), 2);
+}
+
+// A posting that fails half-way leaves the books and the window as they were.
+TEST_F(BuchenTest, AbgebrocheneBuchungHinterlaesstNichts) {
+  bucheAusgabe("12");
+  gibEin(*m, {.SollKnt = "1000", .HabenKnt = "1100", .SollBetrag = eur("5"), .Datum = tag("06.01.2026")});
+  m->sichereZeile();
+  // The engine refuses the HABEN line after the SOLL line and its balance have been written.
+  buecher->verbindung().fuehreAus(
+      "CREATE TRIGGER konten.stoerung BEFORE INSERT ON konten WHEN NEW.Knr = '1100' "
+      "BEGIN SELECT RAISE(ABORT, 'Störung'); END");
   const std::string vorher = abbild(*buecher);
   const JournalZeile zeileVorher = m->zeile();
   m->setzeFokus(Steuerelement::JournalPlus);
@@ -233,6 +252,9 @@ TEST_F(BuchenTest, AbgebrocheneBuchungHinterlaesstNichts) {
   EXPECT_EQ(m->position(), 2);
   EXPECT_EQ(m->zeile(), zeileVorher);
   EXPECT_EQ(m->werte().datumVorgaenger, tag("05.01.2026"));
+  buecher->verbindung().fuehreAus("DROP TRIGGER konten.stoerung");
+  m->setzeFokus(Steuerelement::JournalPlus);
+  EXPECT_TRUE(m->JournalPlusClick());
   EXPECT_TRUE(verletzteInvarianten(*buecher).empty());
 }
 
