@@ -25,7 +25,6 @@ inline std::vector<std::string> verletzteInvarianten(Buecher& b) {
   bool vorbereitetGesehen = false;
   Betrag journalSoll, journalHaben;
   const int64_t anzahl = b.journal().anzahl();
-  if (anzahl == 0) f.push_back("leeres Journal");
   b.journal().durchlaufe(1, anzahl, [&](int64_t pos, const JournalZeile& z) {
     const std::string wo = "Zeile " + std::to_string(pos) + ": ";
     const bool gebucht = z.Ok == kOkGebucht || z.Ok == kOkGesichert;
@@ -46,7 +45,8 @@ inline std::vector<std::string> verletzteInvarianten(Buecher& b) {
     erwarteteZeilen += konten.size();
     return true;
   });
-  if (!vorbereitetGesehen) f.push_back("keine vorbereitete Zeile am Ende");
+  // New books have an empty journal until the booking window first opens them.
+  if (!vorbereitetGesehen && anzahl > 0) f.push_back("keine vorbereitete Zeile am Ende");
   if (erwarteteZeilen != hauptbuch.size())
     f.push_back("Hauptbuch hat " + std::to_string(hauptbuch.size()) + " Zeilen statt " +
                 std::to_string(erwarteteZeilen));
