@@ -157,4 +157,4 @@ void SkriptBuchungen(benchmark::State& s) {
 
 BENCHMARK(Buchung)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Storno)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(SkriptBuchungen)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(SkriptBuchungen)->Arg(5000)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond);
