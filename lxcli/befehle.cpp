@@ -19,6 +19,19 @@ const std::map<std::string, std::function<int(const std::vector<std::string>&, U
       {"konto", konto},
       {"druck", druck},
       {"suche", suche},
+      {"status", buchungsverb("status")},
+      {"zeile", buchungsverb("zeile")},
+      {"dn", buchungsverb("dn")},
+      {"up", buchungsverb("up")},
+      {"einfuegen", buchungsverb("einfuegen")},
+      {"loeschen", buchungsverb("loeschen")},
+      {"datumplus", buchungsverb("datumplus")},
+      {"datumminus", buchungsverb("datumminus")},
+      {"anrplus", buchungsverb("anrplus")},
+      {"anrminus", buchungsverb("anrminus")},
+      {"belegplus", buchungsverb("belegplus")},
+      {"belegminus", buchungsverb("belegminus")},
+      {"skript", skript},
   };
   return v;
 }
@@ -31,7 +44,14 @@ constexpr const char* kHilfe =
     "  passwort tabelle|schutz            Passwort setzen (von der Standardeingabe)\n"
     "  konto neu|aendern|loeschen|schutz --Knr KNR [--Typ ...] [--ja|--nein]  Konto nach den Kontoplanregeln\n"
     "  druck journal|konten|kontoplan|gruppensummen [--modus N]  Druckliste als Text ausgeben\n"
-    "  suche journal TEXT                 Journal vom neuesten Eintrag rückwärts durchsuchen\n";
+    "  suche journal TEXT                 Journal vom neuesten Eintrag rückwärts durchsuchen\n"
+    "  status                             aktuelle Buchungszeile und Werte des Buchungsfensters\n"
+    "  zeile [--SollKnt K] [--HabenKnt K] [--SollBetrag B] [--HabenBetrag B] [--Datum D]\n"
+    "        [--Anr N] [--Beleg T] [--Buchtext T]   Felder der aktuellen Zeile eingeben\n"
+    "  dn | up                            buchen und weiter | vorige Buchung zurücknehmen\n"
+    "  einfuegen | loeschen [--ja|--nein] Zeile einfügen | aktuelle Zeile löschen\n"
+    "  datumplus|datumminus|anrplus|anrminus|belegplus|belegminus   Knöpfe +/- des Buchungsfensters\n"
+    "  skript DATEI|- [--weiter]          viele Befehle in einem Lauf des Buchungsfensters\n";
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 
 namespace lx {
 class Berichtsseite;
+class Buecher;
 }
 
 namespace lxcli {
@@ -35,6 +36,13 @@ int passwort(const std::vector<std::string>& argumente, Umgebung& u);
 int konto(const std::vector<std::string>& argumente, Umgebung& u);
 int druck(const std::vector<std::string>& argumente, Umgebung& u);
 int suche(const std::vector<std::string>& argumente, Umgebung& u);
+// The booking window's verbs (status, zeile, dn, up, einfuegen, loeschen, the date, statement
+// and document buttons) and skript, which runs many commands in one booking window's run.
+std::function<int(const std::vector<std::string>&, Umgebung&)> buchungsverb(const std::string& verb);
+int skript(const std::vector<std::string>& argumente, Umgebung& u);
+
+// "journal", "kontoplan" or "konten" of open books as tab-separated text.
+void zeigeTabelle(lx::Buecher& b, const std::string& tabelle, std::ostream& aus);
 
 // A wrong call: prints the usage line of the verb and returns 2.
 int falscherAufruf(Umgebung& u, const std::string& verwendung);

@@ -53,26 +53,30 @@ int zeige(const std::vector<std::string>& a, Umgebung& u) {
     return falscherAufruf(u, "zeige journal|kontoplan|konten");
   const lx::IniDatei ini(u.verzeichnis);
   lx::Buecher b(u.verzeichnis, lx::tabellenpasswort(ini));
-  if (a[0] == "journal") {
-    zeile(u.aus, lx::journalFelder());
+  zeigeTabelle(b, a[0], u.aus);
+  return 0;
+}
+
+void zeigeTabelle(lx::Buecher& b, const std::string& tabelle, std::ostream& aus) {
+  if (tabelle == "journal") {
+    zeile(aus, lx::journalFelder());
     b.journal().durchlaufe(1, b.journal().anzahl(), [&](int64_t, const lx::JournalZeile& z) {
-      zeile(u.aus, lx::alsText(z));
+      zeile(aus, lx::alsText(z));
       return true;
     });
-  } else if (a[0] == "kontoplan") {
-    zeile(u.aus, lx::kontoFelder());
+  } else if (tabelle == "kontoplan") {
+    zeile(aus, lx::kontoFelder());
     b.kontenplan().durchlaufe([&](const lx::Konto& k) {
-      zeile(u.aus, lx::alsText(k));
+      zeile(aus, lx::alsText(k));
       return true;
     });
   } else {
-    zeile(u.aus, lx::kontenFelder());
+    zeile(aus, lx::kontenFelder());
     b.konten().durchlaufe([&](const lx::KontenZeile& z) {
-      zeile(u.aus, lx::alsText(z));
+      zeile(aus, lx::alsText(z));
       return true;
     });
   }
-  return 0;
 }
 
 int einstellung(const std::vector<std::string>& a, Umgebung& u) {

@@ -1,5 +1,7 @@
 #include "data/konten.h"
 
+#include <sqlite3.h>
+
 #include "data/feldwerte.h"
 
 namespace lx {
@@ -49,6 +51,8 @@ void Konten::legeAn(Verbindung& v) {
       "CREATE TABLE konten.konten(Knr TEXT NOT NULL, Bnr INTEGER NOT NULL, SollBetrag INTEGER, "
       "HabenBetrag INTEGER, GKnt TEXT, Buchtext TEXT, Anr INTEGER, Beleg TEXT, Datum INTEGER, Saldo INTEGER, "
       "Kz TEXT, PRIMARY KEY (Knr, Bnr)) WITHOUT ROWID");
+  // Posting and reversal look for the lines of one booking number across all accounts.
+  v.fuehreAus("CREATE INDEX konten.konten_bnr ON konten(Bnr)");
 }
 
 bool Konten::hatTabelle(Verbindung& v) {
@@ -126,6 +130,21 @@ void Konten::loeschen(std::string_view knr, int32_t bnr) {
   a.bindeSchluessel(1, knr);
   a.bindeZahl(2, bnr);
   a.ausfuehren();
+}
+
+std::vector<KontenZeile> Konten::mitBnr(int32_t bnr) const {
+  std::vector<KontenZeile> aus;
+  Anweisung a(v_, std::string(kAuswahl) + "WHERE Bnr = ?1 ORDER BY Knr");
+  a.bindeZahl(1, bnr);
+  while (a.schritt()) aus.push_back(leseZeile(a));
+  return aus;
+}
+
+int64_t Konten::loescheBnr(int32_t bnr) {
+  Anweisung a(v_, "DELETE FROM konten.konten WHERE Bnr = ?1");
+  a.bindeZahl(1, bnr);
+  a.ausfuehren();
+  return sqlite3_changes(v_.handle());
 }
 
 void Konten::leeren() { v_.fuehreAus("DELETE FROM konten.konten"); }

@@ -38,6 +38,9 @@ class Konten {
   void einfuegen(const KontenZeile& z);
   void aendern(const KontenZeile& z);  // the line with the same key
   void loeschen(std::string_view knr, int32_t bnr);
+  // The lines a journal line with this booking number produced, whatever their accounts.
+  std::vector<KontenZeile> mitBnr(int32_t bnr) const;
+  int64_t loescheBnr(int32_t bnr);  // returns how many lines went
   void leeren();
 
  private:

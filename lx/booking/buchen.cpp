@@ -1,0 +1,179 @@
+// Creation and destruction of the booking window, moving the current line, and the
+// transaction frame of the operations.
+#include "booking/buchen.h"
+
+#include <sstream>
+
+#include "app/rueckfrage.h"
+#include "data/buecher.h"
+#include "data/dateien.h"
+#include "data/einstellungen.h"
+#include "data/text.h"
+#include "booking/zeilenregeln.h"
+
+namespace lx {
+
+struct Buchen::Stand {
+  JournalZeile zeile, gespeichert;
+  int64_t pos;
+  BuchenWerte w;
+  Steuerelement fokus;
+};
+
+Buchen::Buchen(Buecher& b, IniDatei& ini, Rueckfrage& r, BuchenNachbarn& n)
+    : b_(b), ini_(ini), r_(r), n_(n), heute_([] { return Datum::heute(); }) {}
+
+Buchen::Stand Buchen::sichere() const { return {zeile_, gespeichert_, pos_, w_, fokus_}; }
+
+void Buchen::stelleWiederHer(const Stand& s) {
+  zeile_ = s.zeile;
+  gespeichert_ = s.gespeichert;
+  pos_ = s.pos;
+  w_ = s.w;
+  fokus_ = s.fokus;
+}
+
+bool Buchen::arbeitsgang(const std::function<bool()>& f) {
+  if (tiefe_ > 0) return f();
+  const Stand vorher = sichere();
+  struct Tiefe {
+    int& t;
+    explicit Tiefe(int& x) : t(x) { ++t; }
+    ~Tiefe() { --t; }
+  };
+  try {
+    Buecher::Transaktion t(b_);
+    bool erledigt;
+    {
+      Tiefe tiefe(tiefe_);
+      erledigt = f();
+    }
+    if (erledigt) {
+      t.bestaetige();
+      return true;
+    }
+  } catch (...) {
+    stelleWiederHer(vorher);
+    throw;
+  }
+  // Refused: the books are as before; the window keeps the entries and the message it shows,
+  // and the line is written again by the next save.
+  if (pos_ != vorher.pos) stelleWiederHer(vorher);
+  gespeichert_ = vorher.gespeichert;
+  return false;
+}
+
+void Buchen::speichere() {
+  normalisiere(zeile_);
+  if (pos_ < 1 || zeile_ == gespeichert_) return;
+  if (!sofortSpeichern_ && tiefe_ == 0) return;
+  b_.journal().schreibe(pos_, zeile_);
+  gespeichert_ = zeile_;
+}
+
+void Buchen::gehe(int64_t position) {
+  speichere();
+  pos_ = position;
+  zeile_ = gespeichert_ = b_.journal().lese(position);
+}
+
+std::string Buchen::aktuellesKonto() const {
+  if (auto k = n_.aktuellesKonto()) return *k;
+  const auto erstes = b_.kontenplan().findeAnfang("", false);
+  return erstes ? erstes->Knr : std::string();
+}
+
+std::optional<Konto> Buchen::konto(const std::string& knr) const { return b_.kontenplan().finde(knr); }
+
+void Buchen::meldungsbox(const std::string& text) { r_.meldung(text); }
+
+void Buchen::setzeFokusWunsch(Steuerelement s) {
+  fokus_ = s;
+  n_.fokus(s);
+}
+
+void Buchen::FormCreate() {
+  w_.einfuegung = false;
+  w_.BelegTX = schneide(belegTx(ini_), 20);
+  w_.AnrNr = anrNr(ini_);
+  w_.BelegALT = schneide(belegAlt(ini_), 20);
+  w_.BelegNR = belegNr(ini_);
+  w_.textdateikennung = schneide(textdateikennung(ini_), 3);
+  setzeTextdateikennung(ini_, w_.textdateikennung);
+  w_.datumGesichert = geschuetzt(ini_);
+
+  w_.vorlagen.clear();
+  try {
+    const auto datei = findeDatei(b_.verzeichnis(), "vorlagen.txt");
+    std::istringstream s(textAusDatei(leseDatei(datei)));
+    for (std::string z; std::getline(s, z);) {
+      if (!z.empty() && z.back() == '\r') z.pop_back();
+      if (!z.empty()) w_.vorlagen.push_back(z);
+    }
+  } catch (const Fehler&) {
+    // No templates: the list stays empty.
+  }
+
+  Journal& j = b_.journal();
+  if (j.anzahl() == 0) {
+    JournalZeile neu;
+    neu.SollKnt = neu.HabenKnt = aktuellesKonto();
+    neu.Ok = kOkVorbereitet;
+    neu.Datum = heute_();
+    j.haengeAn(neu);
+    gehe(1);
+    try {
+      JournalMinusClick();
+    } catch (const Fehler&) {
+    }
+    meldungsbox("Neue Buchhaltung angelegt");
+  }
+  if (pos_ < 1) gehe(1);
+  if (zeile_.Ok == kOkEroeffnung) {
+    JournalPlusClick();
+    JournalMinusClick();
+    try {
+      JournalMinusClick();
+    } catch (const Fehler&) {
+    }
+    meldungsbox(
+        "Vorbereitete EBK-Buchungen mit \"Blauer-Pfeil-Taste-Runter\" (im Buchungsfenster) buchen.)");
+  } else {
+    gehe(j.anzahl());
+  }
+  // Back to the last posted line; the current line is the one after it.
+  int64_t p = pos_;
+  while (p >= 1 && zeile_.Ok != kOkGesichert && zeile_.Ok != kOkGebucht) {
+    --p;
+    if (p >= 1) gehe(p);
+  }
+  w_.datumVorgaenger = zeile_.Datum.value_or(Datum{});
+  if (p >= 1) {
+    // Books whose last line is posted get the prepared line they must end with.
+    if (p == j.anzahl()) JournalEinfuegenClick(false);
+    gehe(p + 1);
+  }
+  n_.zeigeBnr(zeile_.Bnr);
+  // The checks run so that the message line and the colours describe the current line.
+  SollKntExit();
+  w_.okTag = 1;
+}
+
+void Buchen::sichereZeile() {
+  if (pos_ < 1 || pos_ > b_.journal().anzahl()) return;
+  const bool sofort = sofortSpeichern_;
+  sofortSpeichern_ = true;
+  speichere();
+  sofortSpeichern_ = sofort;
+}
+
+void Buchen::FormDestroy() {
+  // The line being edited is kept, as the window posts its pending edit when it closes.
+  sichereZeile();
+  setzeBelegTx(ini_, w_.BelegTX);
+  setzeBelegAlt(ini_, w_.BelegALT);
+  setzeBelegNr(ini_, w_.BelegNR);
+  setzeAnrNr(ini_, w_.AnrNr);
+}
+
+}  // namespace lx

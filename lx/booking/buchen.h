@@ -1,0 +1,145 @@
+// The booking window without its widgets: the current journal line, the window's own values,
+// the checks that run when a field is left, posting and reversal, inserting and deleting lines
+// and the small buttons beside date, statement number and document reference. The desktop window
+// shows this state and forwards its events; lxcli and the tests drive the same operations.
+//
+// Every operation that changes the ledger or the chart (posting, reversal, the first-booking
+// reset) is one transaction: after a failure or a crash the books are as before it or as after
+// it. A refused operation writes nothing.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "booking/farben.h"
+#include "booking/nachbarn.h"
+#include "data/saetze.h"
+
+namespace lx {
+
+class Buecher;
+class IniDatei;
+struct Rueckfrage;
+struct Konto;
+
+// The values of the window besides the current line.
+struct BuchenWerte {
+  Datum datumVorgaenger;       // date of the last posted line: reference for new lines and checks
+  Datum datumGesichert;        // lines up to this date are secured
+  bool einfuegung = false;     // a line was inserted or appended since the program started
+  Betrag euroAlt;              // HABEN amount before the first currency conversion, 0 when none
+  std::string originalBetrag;  // amounts before conversion, noted in the booking text
+  std::string textdateikennung;
+
+  // Remembered in the settings file between runs.
+  int BelegNR = 0;             // highest numeric document reference posted
+  std::string BelegTX;         // last posted reference that was not a higher number
+  std::string BelegALT;        // reference of the current line when it became current
+  int AnrNr = 0;               // last bank statement number
+
+  // Shown by the window.
+  std::string meldung;
+  Farbe farbeSollBetrag = Farbe::Aqua;
+  Farbe farbeHabenBetrag = Farbe::Aqua;
+  Farbe farbeDatum = Farbe::Aqua;
+  Farbe farbeAnr = Farbe::Aqua;
+  Farbe farbeBuchtext = Farbe::Aqua;
+  std::string sollbudgetP;     // budget deviation in percent, " 83"; empty without budget
+  std::string HabenBudgetP;
+  int okTag = 0;               // 0 while the window is created, 1 afterwards
+  std::vector<std::string> vorlagen;  // booking-text templates of "vorlagen.txt"
+};
+
+class Buchen {
+ public:
+  Buchen(Buecher& b, IniDatei& ini, Rueckfrage& r, BuchenNachbarn& n);
+
+  // Window creation: reads the remembered values, starts new books or a new year's prepared
+  // opening bookings, and makes the first line that is not posted the current line.
+  void FormCreate();
+  // Window destruction: saves the current line and writes the remembered values.
+  void FormDestroy();
+  void FormDeactivate() { SollKntExit(); }
+
+  // The current line. Fields are edited here (the window's data-aware controls); the exits
+  // below save and check them.
+  const JournalZeile& zeile() const { return zeile_; }
+  JournalZeile& zeile() { return zeile_; }
+  int64_t position() const { return pos_; }  // 1-based position in the journal
+  const BuchenWerte& werte() const { return w_; }
+  BuchenWerte& werte() { return w_; }
+
+  // The control that has the focus (the window reports it; operations move it).
+  Steuerelement fokus() const { return fokus_; }
+  void setzeFokus(Steuerelement s) { fokus_ = s; }
+
+  // Field exits and entries.
+  void SollKntExit();     // leaving SollKnt, HabenKnt, Datum, Anr, Beleg, Buchtext
+  void SollBetragExit();
+  void HabenBetragExit();
+  void SollBetragEnter() { w_.euroAlt = Betrag{}; }
+
+  // Buttons. Each returns false when it refused (its message has been shown).
+  bool JournalPlusClick();   // "&Dn": post the current line and move on
+  bool JournalMinusClick();  // "&Up": take back the previous line
+  // Insert form (the button was clicked): a new line before the current one; append form
+  // (run by posting and deleting): a new line after the last one.
+  bool JournalEinfuegenClick(bool einfuegeForm);
+  bool JournalLoeschenClick();
+  void DatumMinusClick();
+  void DatumPlusClick();
+  void AnrMinusClick();
+  void AnrPlusClick();
+  void BelegPlusClick();
+  void BelegMinusClick();
+
+  // Field exits write the current line at once. With deferred saving the line is written only
+  // by the next operation that changes the books (in its transaction) or by FormDestroy;
+  // scripts that post many lines use it to commit once per posting.
+  void setzeSofortSpeichern(bool sofort) { sofortSpeichern_ = sofort; }
+  // Writes the current line now, also with deferred saving.
+  void sichereZeile();
+  // The date of a new journal (the first line of empty books); today unless set.
+  void setzeHeute(std::function<Datum()> heute) { heute_ = std::move(heute); }
+
+ private:
+  // State that a failed operation puts back.
+  struct Stand;
+  Stand sichere() const;
+  void stelleWiederHer(const Stand& s);
+  // Runs an operation: in its own transaction unless one is open. A refusal (false) rolls the
+  // books back and keeps what the window shows; an exception also restores the window's state.
+  bool arbeitsgang(const std::function<bool()>& f);
+
+  void speichere();                 // write the current line when it changed
+  void gehe(int64_t position);      // make that line current (the current one is saved first)
+  std::string aktuellesKonto() const;
+  std::optional<Konto> konto(const std::string& knr) const;
+  void meldungsbox(const std::string& text);
+  void setzeFokusWunsch(Steuerelement s);
+
+  // Posting and reversal parts.
+  bool buche();
+  bool storniere();
+  void ersteBuchungZuruecksetzen();
+  bool fuegeEin(bool einfuegeForm);
+  void stelleSaldoWiederHer(const std::string& knr);
+
+  Buecher& b_;
+  IniDatei& ini_;
+  Rueckfrage& r_;
+  BuchenNachbarn& n_;
+
+  JournalZeile zeile_;
+  JournalZeile gespeichert_;  // the current line as it stands in the journal
+  int64_t pos_ = 0;
+  BuchenWerte w_;
+  Steuerelement fokus_ = Steuerelement::JournalPlus;
+  bool sofortSpeichern_ = true;
+  int tiefe_ = 0;  // operations running (the outermost owns the transaction)
+  std::function<Datum()> heute_;
+};
+
+}  // namespace lx

@@ -1,0 +1,34 @@
+#include "booking/zeilenregeln.h"
+
+#include "data/text.h"
+
+namespace lx {
+
+void normalisiere(JournalZeile& z) {
+  const auto text = [](std::string& t, size_t n) {
+    if (t.size() > n) t = schneide(t, n);
+  };
+  text(z.SollKnt, 10);
+  text(z.HabenKnt, 10);
+  text(z.UstKnt, 10);
+  text(z.Buchtext, 50);
+  text(z.Beleg, 8);
+  text(z.Ok, 1);
+  for (BetragFeld* f : {&z.SollBetrag, &z.HabenBetrag, &z.UstSoll, &z.UstHaben, &z.SollSaldo2, &z.HabenSaldo2,
+                        &z.UstSaldo2})
+    if (*f) *f = schneideAufCent(**f);
+}
+
+char typVon(const std::optional<Konto>& k) { return k && !k->Typ.empty() ? k->Typ[0] : '\0'; }
+
+Betrag malFaktor(Betrag b, const KleinFeld& ustP) {
+  return *anteil(b, 100 + ustP.value_or(0), 100);
+}
+
+Betrag durchFaktor(Betrag b, const KleinFeld& ustP) {
+  const int64_t nenner = 100 + ustP.value_or(0);
+  if (nenner == 0) return b;  // a rate of -100 % has no quotient; the amount stays
+  return *anteil(b, 100, nenner);
+}
+
+}  // namespace lx

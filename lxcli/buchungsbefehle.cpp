@@ -1,0 +1,348 @@
+// The booking window's verbs: each run opens the books as the window's creation does, works on
+// the current line and closes them as the window's destruction does; "skript" keeps one run
+// for many commands.
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <istream>
+#include <memory>
+#include <ostream>
+
+#include "app/rueckfrage.h"
+#include "befehle.h"
+#include "booking/buchen.h"
+#include "data/buecher.h"
+#include "data/einstellungen.h"
+#include "data/passwort.h"
+#include "data/text.h"
+
+namespace lxcli {
+namespace {
+
+using lx::Fehler;
+
+// Message boxes go to standard output, one text per line; questions take the prepared answers.
+class AusgabeRueckfrage : public lx::Rueckfrage {
+ public:
+  explicit AusgabeRueckfrage(std::ostream& aus) : aus_(aus) {}
+  std::optional<bool> antwort;  // --ja / --nein of the next question; without it: no
+
+  void meldung(std::string_view text) override { aus_ << text << "\n"; }
+  bool frage(std::string_view text) override { return frageMitAbbruch(text) == lx::Antwort::Ja; }
+  lx::Antwort frageMitAbbruch(std::string_view text) override {
+    aus_ << text << "\n";
+    const bool ja = antwort.value_or(false);
+    antwort.reset();
+    return ja ? lx::Antwort::Ja : lx::Antwort::Nein;
+  }
+  std::optional<std::string> eingabe(std::string_view titel, std::string_view prompt,
+                                     std::string_view vorgabe) override {
+    aus_ << titel << ": " << prompt << "\n";
+    return std::string(vorgabe);
+  }
+  std::optional<std::string> passwort(std::string_view titel, std::string_view prompt) override {
+    aus_ << titel << ": " << prompt << "\n";
+    return std::nullopt;
+  }
+
+ private:
+  std::ostream& aus_;
+};
+
+// One run of the booking window over the books of the working directory.
+struct Sitzung {
+  lx::IniDatei ini;
+  lx::Buecher buecher;
+  AusgabeRueckfrage rueckfrage;
+  lx::BuchenNachbarn nachbarn;
+  lx::Buchen buchen;
+
+  Sitzung(const std::filesystem::path& dir, std::ostream& aus, bool verzoegert)
+      : ini(dir),
+        buecher(dir, lx::tabellenpasswort(ini)),
+        rueckfrage(aus),
+        buchen(buecher, ini, rueckfrage, nachbarn) {
+    buchen.setzeSofortSpeichern(!verzoegert);
+    buchen.FormCreate();
+  }
+  void schliesse() { buchen.FormDestroy(); }
+};
+
+const char* const kFelder[] = {"SollKnt", "HabenKnt", "SollBetrag", "HabenBetrag",
+                               "Datum",   "Anr",      "Beleg",      "Buchtext"};
+
+void zeile(std::ostream& aus, std::string_view name, std::string_view wert) {
+  aus << name << '\t';
+  for (char c : wert) aus << (c == '\t' || c == '\n' || c == '\r' ? ' ' : c);
+  aus << '\n';
+}
+
+int status(Sitzung& s, std::ostream& aus) {
+  const auto namen = lx::journalFelder();
+  const auto werte = lx::alsText(s.buchen.zeile());
+  for (size_t i = 0; i < namen.size(); ++i) zeile(aus, namen[i], werte[i]);
+  const lx::BuchenWerte& w = s.buchen.werte();
+  zeile(aus, "datumVorgaenger", lx::formatiere(w.datumVorgaenger));
+  zeile(aus, "datumGesichert", lx::formatiere(w.datumGesichert));
+  zeile(aus, "einfuegung", w.einfuegung ? "1" : "0");
+  zeile(aus, "BelegNR", std::to_string(w.BelegNR));
+  zeile(aus, "BelegTX", w.BelegTX);
+  zeile(aus, "BelegALT", w.BelegALT);
+  zeile(aus, "AnrNr", std::to_string(w.AnrNr));
+  zeile(aus, "meldung", w.meldung);
+  zeile(aus, "sollbudgetP", w.sollbudgetP);
+  zeile(aus, "HabenBudgetP", w.HabenBudgetP);
+  zeile(aus, "SollBetrag.Farbe", lx::name(w.farbeSollBetrag));
+  zeile(aus, "HabenBetrag.Farbe", lx::name(w.farbeHabenBetrag));
+  zeile(aus, "Datum.Farbe", lx::name(w.farbeDatum));
+  zeile(aus, "Anr.Farbe", lx::name(w.farbeAnr));
+  zeile(aus, "Buchtext.Farbe", lx::name(w.farbeBuchtext));
+  const lx::MeldungsFarben m = lx::meldungsFarben(w.meldung);
+  zeile(aus, "meldung.Farbe", lx::name(m.hintergrund));
+  zeile(aus, "meldung.Schriftfarbe", lx::name(m.schrift));
+  return 0;
+}
+
+// Fills the fields given, in tab order, each followed by what leaving the field runs.
+// All values are read before the first field changes: a wrong value changes nothing.
+int fuelleZeile(Sitzung& s, const std::vector<std::string>& a, Umgebung& u) {
+  std::map<std::string, std::string> werte;
+  for (size_t i = 0; i < a.size(); i += 2) {
+    const std::string name = a[i].rfind("--", 0) == 0 ? a[i].substr(2) : std::string();
+    if (std::find(std::begin(kFelder), std::end(kFelder), name) == std::end(kFelder) || i + 1 >= a.size())
+      return falscherAufruf(u, "zeile [--SollKnt K] [--HabenKnt K] [--SollBetrag B] [--HabenBetrag B] "
+                               "[--Datum TT.MM.JJJJ] [--Anr N] [--Beleg T] [--Buchtext T]");
+    werte[name] = a[i + 1];
+  }
+  lx::JournalZeile neu = s.buchen.zeile();
+  for (const char* konto : {"SollKnt", "HabenKnt"}) {
+    if (!werte.count(konto)) continue;
+    std::string& knr = werte[konto];
+    knr = lx::grossSchreiben(lx::trimme(knr));
+    if (!s.buecher.kontenplan().finde(knr))
+      throw Fehler("Das Konto \"" + knr + "\" gibt es im Kontenplan nicht.");
+  }
+  const auto betrag = [&](const char* feld) -> lx::BetragFeld {
+    const std::string& t = werte[feld];
+    if (lx::trimme(t).empty()) return std::nullopt;
+    const auto b = lx::parseBetrag(t);
+    if (!b) throw Fehler("\"" + t + "\" ist kein Betrag.");
+    return b;
+  };
+  lx::BetragFeld soll, haben;
+  lx::DatumFeld datum;
+  lx::KleinFeld anr;
+  if (werte.count("SollBetrag")) soll = betrag("SollBetrag");
+  if (werte.count("HabenBetrag")) haben = betrag("HabenBetrag");
+  if (werte.count("Datum") && !lx::trimme(werte["Datum"]).empty()) {
+    datum = lx::parseDatum(werte["Datum"]);
+    if (!datum) throw Fehler("\"" + werte["Datum"] + "\" ist kein Datum der Form TT.MM.JJJJ.");
+  }
+  if (werte.count("Anr") && !lx::trimme(werte["Anr"]).empty()) {
+    const auto z = lx::parseGanzzahl(werte["Anr"]);
+    if (!z || *z < INT16_MIN || *z > INT16_MAX) throw Fehler("\"" + werte["Anr"] + "\" ist keine Auszugsnummer.");
+    anr = static_cast<int16_t>(*z);
+  }
+
+  lx::Buchen& b = s.buchen;
+  for (const char* feld : kFelder) {
+    if (!werte.count(feld)) continue;
+    const std::string f = feld;
+    lx::JournalZeile& z = b.zeile();
+    if (f == "SollKnt") {
+      b.setzeFokus(lx::Steuerelement::SollKnt);
+      z.SollKnt = werte[f];
+      b.SollKntExit();
+    } else if (f == "HabenKnt") {
+      b.setzeFokus(lx::Steuerelement::HabenKnt);
+      z.HabenKnt = werte[f];
+      b.SollKntExit();
+    } else if (f == "SollBetrag") {
+      b.setzeFokus(lx::Steuerelement::SollBetrag);
+      b.SollBetragEnter();
+      z.SollBetrag = soll;
+      b.SollBetragExit();
+    } else if (f == "HabenBetrag") {
+      b.setzeFokus(lx::Steuerelement::HabenBetrag);
+      b.SollBetragEnter();
+      z.HabenBetrag = haben;
+      b.HabenBetragExit();
+    } else if (f == "Datum") {
+      b.setzeFokus(lx::Steuerelement::Datum);
+      z.Datum = datum;
+      b.SollKntExit();
+    } else if (f == "Anr") {
+      b.setzeFokus(lx::Steuerelement::Anr);
+      z.Anr = anr;
+      b.SollKntExit();
+    } else if (f == "Beleg") {
+      b.setzeFokus(lx::Steuerelement::Beleg);
+      z.Beleg = werte[f];
+      b.SollKntExit();
+    } else {
+      b.setzeFokus(lx::Steuerelement::Buchtext);
+      z.Buchtext = werte[f];
+      b.SollKntExit();
+    }
+  }
+  u.aus << b.werte().meldung << "\n";
+  return 0;
+}
+
+// One verb on an open run; 1 when the operation refused.
+int fuehreAusIn(Sitzung& s, const std::string& verb, const std::vector<std::string>& a, Umgebung& u) {
+  lx::Buchen& b = s.buchen;
+  const auto ohneArgumente = [&](const char* v) { return a.empty() ? 0 : falscherAufruf(u, v); };
+  if (verb == "status") {
+    if (int f = ohneArgumente("status")) return f;
+    return status(s, u.aus);
+  }
+  if (verb == "zeile") return fuelleZeile(s, a, u);
+  if (verb == "loeschen") {
+    if (a.size() > 1 || (a.size() == 1 && a[0] != "--ja" && a[0] != "--nein"))
+      return falscherAufruf(u, "loeschen [--ja|--nein]");
+    if (a.size() == 1) s.rueckfrage.antwort = a[0] == "--ja";
+    b.setzeFokus(lx::Steuerelement::Keines);
+    const bool erledigt = b.JournalLoeschenClick();
+    s.rueckfrage.antwort.reset();
+    return erledigt ? 0 : 1;
+  }
+  if (int f = ohneArgumente(verb.c_str())) return f;
+  if (verb == "dn") {
+    b.setzeFokus(lx::Steuerelement::JournalPlus);
+    return b.JournalPlusClick() ? 0 : 1;
+  }
+  if (verb == "up") {
+    b.setzeFokus(lx::Steuerelement::Keines);
+    return b.JournalMinusClick() ? 0 : 1;
+  }
+  if (verb == "einfuegen") {
+    b.setzeFokus(lx::Steuerelement::JournalEinfuegen);
+    return b.JournalEinfuegenClick(true) ? 0 : 1;
+  }
+  if (verb == "datumplus") b.DatumPlusClick();
+  else if (verb == "datumminus") b.DatumMinusClick();
+  else if (verb == "anrplus") b.AnrPlusClick();
+  else if (verb == "anrminus") b.AnrMinusClick();
+  else if (verb == "belegplus") b.BelegPlusClick();
+  else if (verb == "belegminus") b.BelegMinusClick();
+  else return falscherAufruf(u, "VERB");
+  return 0;
+}
+
+// A command line split into words: blanks separate, '…' keeps everything, "…" keeps everything
+// but \" and \\, and a backslash outside quotes takes the next character as it is.
+std::vector<std::string> woerter(const std::string& z) {
+  std::vector<std::string> aus;
+  std::string w;
+  bool inWort = false;
+  for (size_t i = 0; i < z.size(); ++i) {
+    const char c = z[i];
+    if (c == ' ' || c == '\t') {
+      if (inWort) aus.push_back(std::move(w));
+      w.clear();
+      inWort = false;
+      continue;
+    }
+    inWort = true;
+    if (c == '\'') {
+      const size_t ende = z.find('\'', i + 1);
+      if (ende == std::string::npos) throw Fehler("Ein ' ist nicht geschlossen.");
+      w += z.substr(i + 1, ende - i - 1);
+      i = ende;
+    } else if (c == '"') {
+      for (++i;; ++i) {
+        if (i >= z.size()) throw Fehler("Ein \" ist nicht geschlossen.");
+        if (z[i] == '"') break;
+        if (z[i] == '\\' && i + 1 < z.size() && (z[i + 1] == '"' || z[i + 1] == '\\')) ++i;
+        w += z[i];
+      }
+    } else if (c == '\\' && i + 1 < z.size()) {
+      w += z[++i];
+    } else {
+      w += c;
+    }
+  }
+  if (inWort) aus.push_back(std::move(w));
+  return aus;
+}
+
+bool istBuchungsverb(const std::string& v) {
+  for (const char* b : {"status", "zeile", "dn", "up", "einfuegen", "loeschen", "datumplus", "datumminus",
+                        "anrplus", "anrminus", "belegplus", "belegminus"})
+    if (v == b) return true;
+  return false;
+}
+
+}  // namespace
+
+std::function<int(const std::vector<std::string>&, Umgebung&)> buchungsverb(const std::string& verb) {
+  return [verb](const std::vector<std::string>& a, Umgebung& u) {
+    Sitzung s(u.verzeichnis, u.aus, false);
+    int ergebnis;
+    try {
+      ergebnis = fuehreAusIn(s, verb, a, u);
+    } catch (...) {
+      s.schliesse();
+      throw;
+    }
+    s.schliesse();
+    return ergebnis;
+  };
+}
+
+int skript(const std::vector<std::string>& a, Umgebung& u) {
+  const bool weiter = a.size() == 2 && a[1] == "--weiter";
+  if (a.empty() || a.size() > 2 || (a.size() == 2 && !weiter)) return falscherAufruf(u, "skript DATEI|- [--weiter]");
+  std::ifstream datei;
+  if (a[0] != "-") {
+    datei.open(a[0], std::ios::binary);
+    if (!datei) throw Fehler("Die Skriptdatei \"" + a[0] + "\" kann nicht gelesen werden.");
+  }
+  std::istream& ein = a[0] == "-" ? u.ein : datei;
+
+  std::unique_ptr<Sitzung> s;
+  const auto schliesse = [&] {
+    if (s) s->schliesse();
+    s.reset();
+  };
+  int ergebnis = 0;
+  long nummer = 0;
+  for (std::string text; std::getline(ein, text);) {
+    ++nummer;
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    int status = 0;
+    try {
+      const std::vector<std::string> w = woerter(text);
+      if (w.empty() || w[0][0] == '#') continue;
+      const std::vector<std::string> rest(w.begin() + 1, w.end());
+      if (istBuchungsverb(w[0])) {
+        if (!s) s = std::make_unique<Sitzung>(u.verzeichnis, u.aus, true);
+        status = fuehreAusIn(*s, w[0], rest, u);
+      } else if (w[0] == "zeige" && s && rest.size() == 1 &&
+                 (rest[0] == "journal" || rest[0] == "kontoplan" || rest[0] == "konten")) {
+        s->buchen.sichereZeile();
+        zeigeTabelle(s->buecher, rest[0], u.aus);
+      } else if (w[0] == "skript") {
+        u.fehler << "Ein Skript kann kein Skript aufrufen.\n";
+        status = 2;
+      } else {
+        // Other verbs open the books themselves: the booking window's run ends first.
+        if (w[0] != "einstellung") schliesse();
+        status = fuehreAus(w, u);
+      }
+    } catch (const Fehler& f) {
+      u.fehler << f.what() << "\n";
+      status = 1;
+    }
+    if (status != 0) {
+      u.fehler << "Skriptzeile " << nummer << ": " << text << "\n";
+      ergebnis = status;
+      if (!weiter) break;
+    }
+  }
+  schliesse();
+  return ergebnis;
+}
+
+}  // namespace lxcli

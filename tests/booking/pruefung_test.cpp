@@ -1,0 +1,197 @@
+// The checks run when a field of the booking window is left: derived amounts, VAT, balances,
+// classification, colours and the one text of the message line.
+#include "booking/buchen_hilfen.h"
+
+namespace lx::test {
+namespace {
+
+std::string text(const BetragFeld& b) { return formatiere(b, BetragFormat::Tausender); }
+
+struct Fall {
+  const char* name;
+  Eingabe eingabe;
+  const char* meldung;
+  const char* soll;
+  const char* haben;
+  const char* ustSoll;
+  const char* ustHaben;
+  Farbe farbeSoll = Farbe::Aqua;
+  Farbe farbeHaben = Farbe::Aqua;
+};
+
+const Datum kTag = tag("05.01.2026");
+
+TEST_F(BuchenTest, EingabenWerdenGeprueftUndEingeordnet) {
+  const Fall faelle[] = {
+      {"Ausgabe 120 brutto zu 20 % von der Bank",
+       {.SollKnt = "7200", .HabenKnt = "1100", .HabenBetrag = eur("120"), .Datum = kTag},
+       " A U S G A B E oder W E", "100,00", "120,00", "20,00", "", Farbe::Lime},
+      {"Einnahme 110 brutto zu 10 % auf die Bank",
+       {.SollKnt = "1100", .HabenKnt = "4010", .SollBetrag = eur("110"), .Datum = kTag},
+       " E I N N A H M E", "110,00", "100,00", "", "10,00", Farbe::Aqua, Farbe::Lime},
+      {"Brutto 1,10: netto abgeschnitten",
+       {.SollKnt = "7200", .HabenKnt = "1100", .HabenBetrag = eur("1,10"), .Datum = kTag},
+       " A U S G A B E oder W E", "0,91", "1,10", "0,19", "", Farbe::Lime},
+      {"Netto 0,91 ergibt 1,09 brutto und wieder 0,90 netto",
+       {.SollKnt = "7200", .HabenKnt = "1100", .SollBetrag = eur("0,91"), .Datum = kTag},
+       " A U S G A B E oder W E", "0,90", "1,09", "0,19", "", Farbe::Lime},
+      {"Negativer Betrag wird positiv",
+       {.SollKnt = "1100", .HabenKnt = "4000", .SollBetrag = eur("-120"), .Datum = kTag},
+       " E I N N A H M E", "120,00", "100,00", "", "20,00", Farbe::Aqua, Farbe::Lime},
+      {"Umbuchung ohne Steuer",
+       {.SollKnt = "1000", .HabenKnt = "1100", .SollBetrag = eur("50"), .Datum = kTag},
+       " U M B U C H U N G", "50,00", "50,00", "", "0,00"},
+      {"Bank an Bank",
+       {.SollKnt = "1100", .HabenKnt = "1200", .SollBetrag = eur("50"), .Datum = kTag},
+       "WARNUNG: Soll- und Haben-Konto ist ein B-Konto", "50,00", "50,00", "", "0,00"},
+      {"Gutschrift auf Einnahme",
+       {.SollKnt = "4000", .HabenKnt = "1100", .HabenBetrag = eur("12"), .Datum = kTag},
+       "W: GUTSCHRIFT auf EINNAHME (=AUSGABE)", "10,00", "12,00", "2,00", "", Farbe::Lime},
+      {"Gutschrift auf Ausgabe",
+       {.SollKnt = "1100", .HabenKnt = "7200", .SollBetrag = eur("12"), .Datum = kTag},
+       "W: GUTSCHRIFT auf AUSGABE (=EINNAHME)", "12,00", "10,00", "", "2,00", Farbe::Aqua, Farbe::Lime},
+      {"Eröffnung ohne Steuer auch auf EA-Konto",
+       {.SollKnt = "7200", .HabenKnt = "9000", .SollBetrag = eur("50"), .Datum = kTag},
+       " Eröffnung-/Abschlußbuchung (ohne autom. Ust Berechnung)", "50,00", "50,00", "", "0,00"},
+      {"Kassa unter 0",
+       {.SollKnt = "7780", .HabenKnt = "1000", .HabenBetrag = eur("0,01"), .Datum = kTag},
+       "FEHLER: Saldo KASSA-KONTO kleiner 0 !", "0,01", "0,01", "", "0,00", Farbe::Lime},
+      {"Geschütztes Soll-Konto geht vor",
+       {.SollKnt = "9900", .HabenKnt = "1000", .SollBetrag = eur("5"), .Datum = kTag},
+       "FEHLER: Soll Konto ist geschützt", "5,00", "5,00", "", "0,00"},
+      {"Geschütztes Haben-Konto",
+       {.SollKnt = "1000", .HabenKnt = "9900", .SollBetrag = eur("5"), .Datum = kTag},
+       "FEHLER: Haben Konto ist geschützt", "5,00", "5,00", "", "0,00"},
+      {"Betrag null", {.SollKnt = "1100", .HabenKnt = "4000", .SollBetrag = eur("0"), .Datum = kTag},
+       "FEHLER: Betrag darf nicht negativ oder null sein", "0,00", "0,00", "", "0,00", Farbe::Aqua, Farbe::Lime},
+      {"Zwei EA-Konten", {.SollKnt = "7200", .HabenKnt = "4000", .SollBetrag = eur("12"), .Datum = kTag},
+       "FEHLER: Nur ein EA Konto erlaubt", "12,00", "10,00", "", "2,00", Farbe::Lime, Farbe::Lime},
+      {"Gleiche Konten mit Betrag",
+       {.SollKnt = "1100", .HabenKnt = "1100", .SollBetrag = eur("12"), .Datum = kTag},
+       "FEHLER: Soll u. Haben Konto darf nicht gleich sein", "12,00", "12,00", "", "0,00"},
+      {"Frische Zeile", {.SollKnt = "1100", .HabenKnt = "1100", .Datum = kTag},
+       "F: Bitte neue Buchung eingeben", "", "", "", "0,00"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    JournalZeile& z = m->zeile();
+    z.SollBetrag.reset();
+    z.HabenBetrag.reset();
+    gibEin(*m, f.eingabe);
+    EXPECT_EQ(meldung(), f.meldung);
+    EXPECT_EQ(text(z.SollBetrag), f.soll);
+    EXPECT_EQ(text(z.HabenBetrag), f.haben);
+    EXPECT_EQ(text(z.UstSoll), f.ustSoll);
+    EXPECT_EQ(text(z.UstHaben), f.ustHaben);
+    EXPECT_EQ(m->werte().farbeSollBetrag, f.farbeSoll);
+    EXPECT_EQ(m->werte().farbeHabenBetrag, f.farbeHaben);
+  }
+}
+
+TEST_F(BuchenTest, SteuerkontoUndSaldenNachDerBuchung) {
+  Konto bank = konto("1100");
+  bank.Saldo = eur("1000");
+  buecher->kontenplan().aendern("1100", bank);
+  Konto aufwand = konto("7200");
+  aufwand.Budget = eur("300");
+  buecher->kontenplan().aendern("7200", aufwand);
+  gibEin(*m, {.SollKnt = "7200", .HabenKnt = "1100", .HabenBetrag = eur("120"), .Datum = kTag});
+  const JournalZeile& z = m->zeile();
+  EXPECT_EQ(z.UstKnt, "2500");
+  EXPECT_EQ(z.UstP, 20);
+  EXPECT_EQ(text(z.SollSaldo2), "100,00");
+  EXPECT_EQ(text(z.HabenSaldo2), "880,00");
+  EXPECT_EQ(text(z.UstSaldo2), "20,00");
+  EXPECT_EQ(m->werte().sollbudgetP, " 33");
+  EXPECT_EQ(m->werte().HabenBudgetP, "");
+  // The check saves the line at its start: what it computed reaches the journal by the next run.
+  m->SollKntExit();
+  EXPECT_EQ(journal(1).UstSoll, eur("20"));
+
+  // Changing the expense account to a money account leaves amounts that no rate explains.
+  gibEin(*m, {.SollKnt = "1000"});
+  EXPECT_EQ(meldung(), "FEHLER: Beträge oder Konten falsch");
+  EXPECT_TRUE(m->zeile().UstKnt.empty());
+}
+
+TEST_F(BuchenTest, KassaDarfGenauAufNullGehen) {
+  bucheZeile({.SollKnt = "1000", .HabenKnt = "1100", .SollBetrag = eur("10"), .Datum = kTag});
+  gibEin(*m, {.SollKnt = "7780", .HabenKnt = "1000", .HabenBetrag = eur("10"), .Datum = kTag});
+  EXPECT_EQ(meldung(), " A U S G A B E oder W E");
+  gibEin(*m, {.HabenBetrag = eur("10,01")});
+  EXPECT_EQ(meldung(), "FEHLER: Saldo KASSA-KONTO kleiner 0 !");
+}
+
+TEST_F(BuchenTest, GesichertesDatumUndBuchungsperiode) {
+  m->werte().datumGesichert = tag("05.01.2026");
+  gibEin(*m, {.SollKnt = "1000", .HabenKnt = "1100", .SollBetrag = eur("10"), .Datum = tag("05.01.2026")});
+  EXPECT_EQ(meldung(), "FEHLER: Datum gesicherter Buchungen 05.01.2026");
+  gibEin(*m, {.Datum = tag("06.01.2026")});
+  EXPECT_EQ(meldung(), " U M B U C H U N G");
+
+  // Strict date: the first line may have any month; later lines not go back a month.
+  setzeStrengesDatum(*ini, true);
+  gibEin(*m, {.Datum = tag("10.02.2026")});
+  m->werte().datumVorgaenger = tag("20.03.2026");
+  m->SollKntExit();
+  EXPECT_EQ(meldung(), " U M B U C H U N G");
+  m->setzeFokus(Steuerelement::JournalPlus);
+  ASSERT_TRUE(m->JournalPlusClick());
+  gibEin(*m, {.SollKnt = "1100", .HabenKnt = "1000", .SollBetrag = eur("1"), .Datum = tag("31.01.2026")});
+  EXPECT_EQ(meldung(), "FEHLER: Datum liegt nicht in Buchungsperiode");
+  EXPECT_EQ(m->werte().farbeDatum, Farbe::Gelb);
+  gibEin(*m, {.Datum = tag("01.02.2026")});
+  EXPECT_EQ(meldung(), " U M B U C H U N G");
+  EXPECT_EQ(m->werte().farbeDatum, Farbe::Gelb);  // still before the last posted date
+  gibEin(*m, {.Datum = tag("10.02.2026")});
+  EXPECT_EQ(m->werte().farbeDatum, Farbe::Aqua);
+}
+
+TEST_F(BuchenTest, FarbenVonAuszugsnummerUndBuchtext) {
+  Konto bank = konto("1100");
+  bank.LastAnr = 4;
+  buecher->kontenplan().aendern("1100", bank);
+  gibEin(*m, {.SollKnt = "7200", .HabenKnt = "1100", .HabenBetrag = eur("12"), .Datum = kTag});
+  const std::pair<int16_t, Farbe> anr[] = {{5, Farbe::Lime}, {4, Farbe::Aqua}, {3, Farbe::Gelb}, {7, Farbe::Gelb}};
+  for (const auto& [nummer, farbe] : anr) {
+    gibEin(*m, {.Anr = KleinFeld(nummer)});
+    EXPECT_EQ(m->werte().farbeAnr, farbe) << nummer;
+  }
+  gibEin(*m, {.Buchtext = std::string(45, 'x')});
+  EXPECT_EQ(m->werte().farbeBuchtext, Farbe::Aqua);
+  gibEin(*m, {.Buchtext = std::string(46, 'x')});
+  EXPECT_EQ(m->werte().farbeBuchtext, Farbe::Gelb);
+}
+
+TEST_F(BuchenTest, FrischeZeileHoltDenFokusVonDn) {
+  m->setzeFokus(Steuerelement::JournalPlus);
+  m->SollKntExit();
+  EXPECT_EQ(meldung(), "F: Bitte neue Buchung eingeben");
+  EXPECT_EQ(meldungsFarben(meldung()).hintergrund, Farbe::Rot);
+  EXPECT_EQ(m->fokus(), Steuerelement::SollKnt);
+  EXPECT_EQ(nachbarn.fokusse.back(), Steuerelement::SollKnt);
+  EXPECT_EQ(meldungsFarben("W: x").hintergrund, Farbe::Gelb);
+  EXPECT_EQ(meldungsFarben(" E I N N A H M E").schrift, Farbe::Gruen);
+}
+
+TEST_F(BuchenTest, KontoOhneArtWirdErsetzt) {
+  gibEin(*m, {.SollKnt = "7200", .HabenKnt = "1100", .HabenBetrag = eur("12"), .Datum = kTag});
+  Konto k = konto("7200");
+  k.Typ.clear();
+  buecher->kontenplan().aendern("7200", k);
+  m->SollKntExit();
+  EXPECT_EQ(m->zeile().SollKnt, "1000");  // the chart window's current account
+  EXPECT_EQ(meldungen(), std::vector<std::string>{"Vorbereitetes SOLL-Konto wurde gelöscht. KONTO PRÜFEN"});
+
+  // An account missing from the chart stops every check.
+  m->zeile().HabenKnt = "5555";
+  m->zeile().SollBetrag = eur("99");
+  m->SollKntExit();
+  EXPECT_EQ(m->zeile().SollBetrag, eur("99"));
+  EXPECT_FALSE(m->JournalPlusClick());
+  EXPECT_EQ(m->fokus(), Steuerelement::SollKnt);
+  EXPECT_EQ(buecher->konten().anzahl(), 0);
+}
+
+}  // namespace
+}  // namespace lx::test

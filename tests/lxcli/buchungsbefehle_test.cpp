@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "befehle.h"
+#include "hilfen/tempverzeichnis.h"
+
+namespace lxcli {
+namespace {
+namespace fs = std::filesystem;
+
+struct Ergebnis {
+  int status;
+  std::string aus, fehler;
+};
+
+Ergebnis lxcli(const fs::path& dir, std::vector<std::string> argumente, const std::string& eingabe = "") {
+  std::istringstream ein(eingabe);
+  std::ostringstream aus, fehler;
+  Umgebung u{dir, ein, aus, fehler};
+  const int status = fuehreAus(argumente, u);
+  return {status, aus.str(), fehler.str()};
+}
+
+std::string wert(const std::string& status, const std::string& name) {
+  std::istringstream s(status);
+  for (std::string z; std::getline(s, z);)
+    if (z.rfind(name + "\t", 0) == 0) return z.substr(name.size() + 1);
+  return "?";
+}
+
+TEST(LxcliBuchen, AusgabeEingebenUndBuchen) {
+  lx::test::TempVerzeichnis dir;
+  ASSERT_EQ(lxcli(dir, {"anlegen", "--muster"}).status, 0);
+  const Ergebnis erstes = lxcli(dir, {"status"});
+  EXPECT_EQ(erstes.aus.substr(0, erstes.aus.find("Bnr")),
+            "1.BUCHUNG: Salden, Journal und Konten werden gelöscht.\nSALDOPRÜFUNG ABGESCHLOSSEN\n"
+            "Kontoplansalden und Hauptbuch sind gelöscht\nNeue Buchhaltung angelegt\n");
+  EXPECT_EQ(wert(erstes.aus, "meldung"), "F: Bitte neue Buchung eingeben");
+  EXPECT_EQ(wert(erstes.aus, "meldung.Farbe"), "rot");
+
+  const Ergebnis z = lxcli(dir, {"zeile", "--HabenBetrag", "120,00", "--SollKnt", "7200", "--HabenKnt", "2800",
+                                 "--Datum", "15.01.2026", "--Anr", "1", "--Buchtext", "Miete Jänner"});
+  ASSERT_EQ(z.status, 0) << z.fehler;
+  EXPECT_EQ(z.aus, " A U S G A B E oder W E\n");
+  const Ergebnis s = lxcli(dir, {"status"});
+  EXPECT_EQ(wert(s.aus, "SollBetrag"), "100,00");
+  EXPECT_EQ(wert(s.aus, "UstSoll"), "20,00");
+  EXPECT_EQ(wert(s.aus, "UstHaben"), "");
+  EXPECT_EQ(wert(s.aus, "SollBetrag.Farbe"), "lime");
+  EXPECT_EQ(wert(s.aus, "Anr.Farbe"), "lime");
+
+  ASSERT_EQ(lxcli(dir, {"dn"}).status, 0);
+  EXPECT_EQ(lxcli(dir, {"zeige", "konten"}).aus,
+            "Knr\tBnr\tSollBetrag\tHabenBetrag\tGKnt\tBuchtext\tAnr\tBeleg\tDatum\tSaldo\tKz\n"
+            "2500\t1\t20,00\t0,00\t7200\tMiete Jänner\t1\t\t15.01.2026\t20,00\t\n"
+            "2800\t1\t\t120,00\t7200\tMiete Jänner\t1\t\t15.01.2026\t-120,00\t\n"
+            "7200\t1\t100,00\t\t2800\tMiete Jänner\t1\t\t15.01.2026\t100,00\t\n");
+
+  // A refused posting: status 1, the message box on standard output.
+  const Ergebnis rot = lxcli(dir, {"dn"});
+  EXPECT_EQ(rot.status, 1);
+  EXPECT_EQ(rot.aus, "Bitte zuerst ROTE Fehlermeldungen beseitigen!\n");
+  EXPECT_EQ(lxcli(dir, {"zeile", "--SollKnt", "GIBTSNICHT"}).status, 1);
+  EXPECT_EQ(lxcli(dir, {"zeile", "--Datum", "31.02.2026"}).status, 1);
+  EXPECT_EQ(lxcli(dir, {"zeile", "--Farbe", "rot"}).status, 2);
+}
+
+TEST(LxcliBuchen, SkriptBehaeltDieWerteDesFensters) {
+  lx::test::TempVerzeichnis dir;
+  const std::string skript =
+      "anlegen --muster\n"
+      "# Einnahme bar und eine Ausgabe; dann eine Zeile vor der zurückgenommenen einfügen und löschen\n"
+      "zeile --SollKnt 2700 --HabenKnt 4000 --SollBetrag 240 --Datum 02.01.2026 --Beleg 7 --Buchtext 'Verkauf \"bar\"'\n"
+      "dn\n"
+      "zeile --SollKnt 7200 --HabenKnt 2700 --HabenBetrag 12 --Datum 03.01.2026 --Beleg 8\n"
+      "dn\n"
+      "up\n"
+      "einfuegen\n"
+      "status\n"
+      "loeschen --ja\n"
+      "belegplus\n"
+      "zeige journal\n"
+      "zeile --HabenBetrag 0\n"
+      "dn\n"
+      "status\n";
+  const Ergebnis e = lxcli(dir, {"skript", "-"}, skript);
+  EXPECT_EQ(e.status, 1);
+  EXPECT_NE(e.fehler.find("Skriptzeile 14: dn"), std::string::npos) << e.fehler;
+  EXPECT_NE(e.aus.find("einfuegung\t1\n"), std::string::npos);
+  EXPECT_NE(e.aus.find("Soll Buchungszeile wirklich GELÖSCHT ?\n"), std::string::npos);
+  EXPECT_NE(e.aus.find("\tVerkauf \"bar\"\t"), std::string::npos);
+  EXPECT_NE(e.aus.find("\n2\t7200\t2700\t2500\t20\t10,00\t12,00\t2,00\t\t\t\t9\t03.01.2026\t"), std::string::npos)
+      << e.aus;
+  // Stopped at the refused command: the last status did not run.
+  EXPECT_EQ(e.aus.find("BelegNR"), e.aus.rfind("BelegNR"));
+
+  const Ergebnis weiter = lxcli(dir, {"skript", "-", "--weiter"}, "dn\nbelegplus\nstatus\n");
+  EXPECT_EQ(weiter.status, 1);
+  EXPECT_EQ(wert(weiter.aus, "Beleg"), "9");
+  EXPECT_EQ(wert(weiter.aus, "BelegNR"), "8");
+  EXPECT_EQ(wert(weiter.aus, "Bnr"), "2");
+}
+
+}  // namespace
+}  // namespace lxcli
