@@ -9,6 +9,8 @@
 #include <QTableView>
 #include <functional>
 
+#include "views/saldenpruefung.h"
+
 #include "app/lxkind.h"
 
 class QCheckBox;
@@ -80,10 +82,9 @@ class T_Konto : public Kindfenster {
   lxq::KontoModell* modell() const { return modell_; }
 
   // The balance check: each account's Saldo set to the Saldo of its newest ledger line (0
-  // without lines), then "SALDOPRÜFUNG ABGESCHLOSSEN". The check itself is not part of this
-  // window: it is plugged in here (views/saldenabgleich); without it the button does nothing
-  // beyond emptying kontoWahl.
-  static inline std::function<void(lx::Buecher&, lx::Rueckfrage&)> saldenabgleich;
+  // without lines), then "SALDOPRÜFUNG ABGESCHLOSSEN". The rule lives in the core; tests may
+  // put a recorder in its place.
+  static inline std::function<void(lx::Buecher&, lx::Rueckfrage&)> saldenabgleich = lx::saldenpruefung;
 
   // Handlers.
   void kontoWahlChange();

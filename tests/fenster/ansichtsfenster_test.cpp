@@ -206,11 +206,24 @@ TEST(Ansichtsfenster, DoppelklickAufDieKopfleisteRuftDenSaldenabgleich) {
     r.meldung("SALDOPRÜFUNG ABGESCHLOSSEN");
   };
   QTest::mouseDClick(_Konto->Panel, Qt::LeftButton, {}, QPoint(2, 2));
-  T_Konto::saldenabgleich = nullptr;
+  T_Konto::saldenabgleich = lx::saldenpruefung;
   EXPECT_EQ(aufrufe, 1);
   EXPECT_EQ(u.r.texte(Art::Meldung), std::vector<std::string>{"SALDOPRÜFUNG ABGESCHLOSSEN"});
   EXPECT_EQ(kontoWahl(), "");  // kontoWahl emptied: the first account shown
   EXPECT_EQ(_Konto->EditName->text(), "Bank Giro");
+}
+
+// The real check: a chart balance that drifted from the ledger is set back, and the window shows it.
+TEST(Ansichtsfenster, SaldenabgleichStelltDenKontoplanRichtig) {
+  Gebucht u;
+  Konto bank = *u.talpo->buecher().kontenplan().finde("2000");
+  const BetragFeld richtig = bank.Saldo;
+  bank.Saldo = Betrag::ausCent(1);
+  u.talpo->buecher().kontenplan().aendern("2000", bank);
+  QTest::mouseDClick(_Konto->Panel, Qt::LeftButton, {}, QPoint(2, 2));
+  EXPECT_EQ(u.talpo->buecher().kontenplan().finde("2000")->Saldo, richtig);
+  EXPECT_EQ(u.r.texte(Art::Meldung), std::vector<std::string>{"SALDOPRÜFUNG ABGESCHLOSSEN"});
+  EXPECT_EQ(_Konto->EditSaldo->text(), "1.580,00");
 }
 
 TEST(Ansichtsfenster, KontoplanLoeschenWirdAbgewiesenOderGefragt) {
