@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <sstream>
 
 #include "befehle.h"
@@ -123,18 +125,35 @@ TEST(Lxcli, FalscheAufrufeUndFehlendeBuecher) {
 namespace lxcli {
 namespace {
 
-// The sample books in the source tree are what "anlegen --muster" makes today.
+// The sample books in the source tree are what scripts/musterjahr.sh makes today: the sample
+// chart and a year of bookings, entered through lxcli.
 TEST(Lxcli, MitgelieferteMusterbuecherStimmen) {
   lx::test::TempVerzeichnis kopie, neu;
-  for (const auto& e : fs::directory_iterator(fs::path(QUELL_VERZEICHNIS) / "muster"))
+  const fs::path muster = fs::path(QUELL_VERZEICHNIS) / "muster";
+  EXPECT_FALSE(fs::exists(muster / "lx.sperre"));  // the lock file names the last holder
+  for (const auto& e : fs::directory_iterator(muster))
     fs::copy_file(e.path(), kopie.pfad() / e.path().filename());
-  ASSERT_EQ(lxcli(neu, {"anlegen", "--muster"}).status, 0);
+
+  // The script commits once per booking: in memory where the machine offers it.
+  const std::string befehl = std::string(fs::is_directory("/dev/shm") ? "TMPDIR=/dev/shm " : "") +
+                             "bash '" QUELL_VERZEICHNIS "/scripts/musterjahr.sh' --lxcli '" LXCLI_PFAD "' '" +
+                             neu.pfad().string() + "' >/dev/null";
+  ASSERT_EQ(std::system(befehl.c_str()), 0) << befehl;
+
   for (const char* tabelle : {"kontoplan", "journal", "konten"}) {
     const Ergebnis mitgeliefert = lxcli(kopie, {"zeige", tabelle});
     ASSERT_EQ(mitgeliefert.status, 0) << mitgeliefert.fehler;
     EXPECT_EQ(mitgeliefert.aus, lxcli(neu, {"zeige", tabelle}).aus) << tabelle;
   }
   EXPECT_EQ(lx::leseDatei(kopie.pfad() / "Talpo.Ini"), lx::leseDatei(neu.pfad() / "Talpo.Ini"));
+
+  // A whole year, every line posted but the prepared one at the end.
+  const auto journal = zeilen(lxcli(kopie, {"zeige", "journal"}).aus);
+  ASSERT_GT(journal.size(), 250u);
+  EXPECT_EQ(std::count_if(journal.begin(), journal.end(), [](const std::string& z) { return z.back() == '='; }),
+            static_cast<long>(journal.size()) - 2);
+  EXPECT_NE(journal[1].find("\t01.01.2026\t"), std::string::npos) << journal[1];
+  EXPECT_NE(journal[journal.size() - 2].find("\t31.12.2026\t"), std::string::npos);
 }
 
 }  // namespace
