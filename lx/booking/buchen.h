@@ -15,8 +15,8 @@
 
 #include "booking/farben.h"
 #include "booking/nachbarn.h"
-#include "data/saetze.h"
 #include "booking/ustmeldung.h"
+#include "data/saetze.h"
 
 namespace lx {
 
