@@ -32,6 +32,10 @@ const std::map<std::string, std::function<int(const std::vector<std::string>&, U
       {"belegplus", buchungsverb("belegplus")},
       {"belegminus", buchungsverb("belegminus")},
       {"skript", skript},
+      {"ust", ust},
+      {"sperren", sperren},
+      {"freigeben", freigeben},
+      {"pruefe-ok", pruefeOk},
   };
   return v;
 }
@@ -51,7 +55,10 @@ constexpr const char* kHilfe =
     "  dn | up                            buchen und weiter | vorige Buchung zurücknehmen\n"
     "  einfuegen | loeschen [--ja|--nein] Zeile einfügen | aktuelle Zeile löschen\n"
     "  datumplus|datumminus|anrplus|anrminus|belegplus|belegminus   Knöpfe +/- des Buchungsfensters\n"
-    "  skript DATEI|- [--weiter]          viele Befehle in einem Lauf des Buchungsfensters\n";
+    "  skript DATEI|- [--weiter]          viele Befehle in einem Lauf des Buchungsfensters\n"
+    "  ust [--Buchungstext T] [--Beleg T] [--Datum D] [--nein] [--pdf DATEI]   UST-Abschluss und Voranmeldung\n"
+    "  sperren [--nein] | freigeben       Buchungsschutz setzen | aufheben (Passwort von der Standardeingabe)\n"
+    "  pruefe-ok                          Journal und Hauptbuch abstimmen\n";
 
 }  // namespace
 

@@ -40,6 +40,11 @@ int suche(const std::vector<std::string>& argumente, Umgebung& u);
 // and document buttons) and skript, which runs many commands in one booking window's run.
 std::function<int(const std::vector<std::string>&, Umgebung&)> buchungsverb(const std::string& verb);
 int skript(const std::vector<std::string>& argumente, Umgebung& u);
+// VAT closing, booking protection and the consistency check of journal and ledger.
+int ust(const std::vector<std::string>& argumente, Umgebung& u);
+int sperren(const std::vector<std::string>& argumente, Umgebung& u);
+int freigeben(const std::vector<std::string>& argumente, Umgebung& u);
+int pruefeOk(const std::vector<std::string>& argumente, Umgebung& u);
 
 // "journal", "kontoplan" or "konten" of open books as tab-separated text.
 void zeigeTabelle(lx::Buecher& b, const std::string& tabelle, std::ostream& aus);

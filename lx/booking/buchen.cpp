@@ -156,6 +156,8 @@ void Buchen::FormCreate() {
   n_.zeigeBnr(zeile_.Bnr);
   // The checks run so that the message line and the colours describe the current line.
   SollKntExit();
+  // Journal and ledger are checked once; no password is asked while the window is created.
+  OkClick();
   w_.okTag = 1;
 }
 

@@ -15,6 +15,7 @@
 
 #include "booking/farben.h"
 #include "booking/nachbarn.h"
+#include "booking/ustmeldung.h"
 #include "data/saetze.h"
 
 namespace lx {
@@ -95,6 +96,25 @@ class Buchen {
   void BelegPlusClick();
   void BelegMinusClick();
 
+  // "UST", the VAT closing: after the confirmation and the input boxes, inserts the result line
+  // and one closing line per VAT account before the current line (the first closing line is
+  // then current), builds the VAT return on druUst(), hands it to drucke, saves it as
+  // "ustmeldung.txt" and "ustmeldung" + month + ".txt" and says so. False when cancelled or
+  // refused: then nothing was inserted and no file written. A failing print (drucke throws)
+  // leaves the inserted lines and writes no file.
+  bool B_ustClick(const std::function<void(const Berichtsseite&)>& drucke = {});
+  // The report page of the VAT return; it keeps the last return until the next closing.
+  const UstMeldung& druUst() const { return druUst_; }
+
+  // Booking protection: secures every posted line before the current one up to the day before
+  // the current line's date. False when refused or answered No.
+  bool BuchenVerbotenClick();
+  // Click on the Ok field: with okImJournalfenster (the Ok of the journal window's current
+  // line) different from the current line's, the line is posted first; then journal and
+  // ledger are checked, and once the window is created the protection password is asked.
+  // True when the protection was released; a wrong password changes nothing and says nothing.
+  bool OkClick(const std::optional<std::string>& okImJournalfenster = std::nullopt);
+
   // Field exits write the current line at once. With deferred saving the line is written only
   // by the next operation that changes the books (in its transaction) or by FormDestroy;
   // scripts that post many lines use it to commit once per posting.
@@ -125,6 +145,10 @@ class Buchen {
   bool storniere();
   void ersteBuchungZuruecksetzen();
   bool fuegeEin(bool einfuegeForm);
+  // The reference date from the line before the current one (the current line's own on the
+  // first line), as the VAT closing and the protection take it.
+  void datumVomVorgaenger();
+  bool ustAbschluss(int& monat);
   void stelleSaldoWiederHer(const std::string& knr);
 
   Buecher& b_;
@@ -140,6 +164,7 @@ class Buchen {
   bool sofortSpeichern_ = true;
   int tiefe_ = 0;  // operations running (the outermost owns the transaction)
   std::function<Datum()> heute_;
+  UstMeldung druUst_;
 };
 
 }  // namespace lx

@@ -174,6 +174,15 @@ std::optional<int64_t> Journal::findeBnr(int32_t bnr) const {
   return (it - pos_.begin()) + 1;
 }
 
+std::pair<Betrag, Betrag> Journal::summenGebucht() const {
+  Anweisung a(v_, "SELECT coalesce(sum(coalesce(SollBetrag, 0) + coalesce(UstSoll, 0)), 0), "
+                  "coalesce(sum(coalesce(HabenBetrag, 0) + coalesce(UstHaben, 0)), 0) FROM " + tabelle_ +
+                  " WHERE Pos < coalesce((SELECT min(Pos) FROM " + tabelle_ +
+                  " WHERE Ok IS NULL OR Ok NOT IN ('=', '#')), 9223372036854775807)");
+  a.schritt();
+  return {Betrag::ausCent(a.zahl(0)), Betrag::ausCent(a.zahl(1))};
+}
+
 void Journal::durchlaufe(int64_t von, int64_t bis,
                          const std::function<bool(int64_t, const JournalZeile&)>& f) const {
   von = std::max<int64_t>(von, 1);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/saetze.h"
@@ -36,6 +37,10 @@ class Journal {
   // Lines von … bis (inclusive, clamped) in order; the callback returns false to stop.
   void durchlaufe(int64_t von, int64_t bis,
                   const std::function<bool(int64_t position, const JournalZeile&)>& f) const;
+
+  // Sums of SollBetrag + UstSoll and of HabenBetrag + UstHaben over the lines from the first
+  // up to the first line that is neither posted ("=") nor secured ("#"), without it.
+  std::pair<Betrag, Betrag> summenGebucht() const;
 
   // Re-reads the order after a rolled-back transaction.
   void ladeReihenfolge();

@@ -107,6 +107,12 @@ void Konten::durchlaufe(const std::function<bool(const KontenZeile&)>& f) const 
     if (!f(leseZeile(a))) break;
 }
 
+std::pair<Betrag, Betrag> Konten::summen() const {
+  Anweisung a(v_, "SELECT coalesce(sum(SollBetrag), 0), coalesce(sum(HabenBetrag), 0) FROM konten.konten");
+  a.schritt();
+  return {Betrag::ausCent(a.zahl(0)), Betrag::ausCent(a.zahl(1))};
+}
+
 void Konten::einfuegen(const KontenZeile& z) {
   if (finde(schneide(z.Knr, 10), z.Bnr))
     throw Fehler("Die Kontenzeile " + z.Knr + "/" + std::to_string(z.Bnr) + " gibt es schon.");

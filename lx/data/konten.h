@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data/saetze.h"
@@ -33,6 +34,8 @@ class Konten {
   std::vector<int32_t> bnrListe(std::string_view knr, Reihenfolge r) const;
   // All lines in (Knr, Bnr) order.
   void durchlaufe(const std::function<bool(const KontenZeile&)>& f) const;
+  // Sums of SollBetrag and HabenBetrag over the whole ledger (empty counts as 0).
+  std::pair<Betrag, Betrag> summen() const;
 
   // Throws Fehler when (Knr, Bnr) exists already. Buchtext is kept to 45 characters.
   void einfuegen(const KontenZeile& z);

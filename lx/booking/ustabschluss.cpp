@@ -1,0 +1,143 @@
+// The VAT closing ("UST"): moves the balance of every VAT account onto the VAT payable or the
+// input-tax surplus account and books the result against the tax office, as prepared journal
+// lines inserted before the current line; the user checks and posts them one by one. The VAT
+// return is built on the report page, printed and saved in two files.
+#include <cstdlib>
+
+#include "app/rueckfrage.h"
+#include "booking/buchen.h"
+#include "booking/ustmeldung.h"
+#include "booking/zeilenregeln.h"
+#include "data/buecher.h"
+#include "data/dateien.h"
+#include "data/einstellungen.h"
+#include "data/text.h"
+
+namespace lx {
+namespace {
+
+constexpr const char* kTitel = "Ust Abschluß";
+
+Betrag absolut(Betrag b) { return b < Betrag{} ? -b : b; }
+
+const Konto* findeOhneFall(const std::vector<Konto>& plan, const std::string& knr) {
+  for (const Konto& k : plan)
+    if (k.Knr == knr) return &k;
+  for (const Konto& k : plan)
+    if (gleichOhneFall(k.Knr, knr)) return &k;
+  return nullptr;
+}
+
+}  // namespace
+
+bool Buchen::B_ustClick(const std::function<void(const Berichtsseite&)>& drucke) {
+  int monat = 0;
+  if (!arbeitsgang([&] { return ustAbschluss(monat); })) return false;
+  if (drucke) drucke(druUst_.seite());
+  druUst_.speichere(b_.verzeichnis(), monat);
+  meldungsbox("Beleg für UST-Voranmeldung auch in der Datei \"UstMeldung" + std::to_string(monat) +
+              ".txt\" gespeichert");
+  return true;
+}
+
+bool Buchen::ustAbschluss(int& monat) {
+  datumVomVorgaenger();
+  if (!r_.frage("UST Abschlußbuchungen einfügen ?")) return false;
+
+  // Settlement accounts and VAT accounts are checked before anything is asked or inserted.
+  const std::string zahllastKnt = zahllast(ini_), ueberschussKnt = ueberschuss(ini_),
+                    fiamKnt = fiamVerrechnung(ini_);
+  for (const std::string* knr : {&zahllastKnt, &ueberschussKnt, &fiamKnt}) {
+    if (knr->empty() || !konto(*knr)) {
+      meldungsbox("Bitte Zahllast-, Überschuß- und Finanzamtkonto RICHTIG einrichten !");
+      return false;
+    }
+  }
+  const std::vector<Konto> plan = b_.kontenplan().alle();
+  std::vector<const Konto*> konten;
+  Betrag summe;
+  for (const std::string& knr : lx::ustKonten(ini_)) {
+    const Konto* k = findeOhneFall(plan, knr);
+    if (!k) {
+      konten.clear();
+      break;
+    }
+    konten.push_back(k);
+    summe += wert(k->Saldo);
+  }
+  if (konten.empty()) {
+    meldungsbox("Bitte UST-Konten im Fenster EINSTELLUNGEN richtig einrichten !");
+    return false;
+  }
+
+  const std::optional<std::string> text = r_.eingabe(kTitel, "Buchungstext", "Umsatzsteuervoranmeldung ");
+  if (!text) return false;
+  const std::optional<std::string> beleg = r_.eingabe(kTitel, "Belegnummer", "");
+  if (!beleg) return false;
+  // The date box has no cancel: cancelling keeps the default.
+  const std::string vorgabe = formatiere(w_.datumVorgaenger);
+  const std::string datumText = r_.eingabe(kTitel, "Datum", vorgabe).value_or(vorgabe);
+  const std::optional<Datum> datum = parseDatum(datumText);
+  if (!datum) {
+    meldungsbox("'" + datumText + "' ist kein gültiges Datum");
+    return false;
+  }
+  w_.datumVorgaenger = *datum;
+  monat = datum->monat();
+
+  druUst_.beginne(mandantName(ini_, ""), *text, *beleg, *datum);
+
+  // Each line goes before the current line and becomes the current line, so the lines end up
+  // in the reverse order of their making.
+  const auto fuegeVorEin = [&](const std::string& soll, const std::string& haben, Betrag betrag) {
+    JournalZeile neu;
+    neu.Bnr = -2;
+    neu.SollKnt = soll;
+    neu.HabenKnt = haben;
+    neu.SollBetrag = neu.HabenBetrag = betrag;
+    neu.Buchtext = *text;
+    neu.Beleg = *beleg;
+    neu.Datum = *datum;
+    normalisiere(neu);
+    speichere();
+    b_.journal().fuegeEinVor(pos_, neu);
+    zeile_ = gespeichert_ = neu;
+  };
+
+  const bool ueberschuss = summe > Betrag{};
+  const std::string ziel = ueberschuss ? ueberschussKnt : zahllastKnt;
+  const bool gegenFinanzamt = ueberschuss && !fiamKnt.empty();
+  druUst_.zeile(ustErgebniszeile(gegenFinanzamt, summe));
+  if (gegenFinanzamt)
+    fuegeVorEin(fiamKnt, ziel, summe);
+  else
+    fuegeVorEin(ziel, fiamKnt, absolut(summe));
+  druUst_.zeile("");
+
+  int fehlzuordnungen = 0;
+  for (const Konto* k : konten) {
+    try {
+      const UstSatz satz = ustSatz(plan, k->Knr);
+      fehlzuordnungen = satz.fehlzuordnungen;
+      const Betrag saldo = wert(k->Saldo);
+      if (saldo < Betrag{})
+        fuegeVorEin(k->Knr, ziel, absolut(saldo));
+      else
+        fuegeVorEin(ziel, k->Knr, saldo);
+      druUst_.zeile(ustKontozeile(k->Knr, saldo, satz.satz));
+    } catch (const Fehler&) {
+      meldungsbox("Fehler bei UST-Berechnung");
+    }
+  }
+
+  speichere();
+  n_.zeigeBnr(static_cast<int32_t>(pos_ - 1));
+  n_.journalNeuLesen();
+  SollKntExit();
+  if (fehlzuordnungen > 0)
+    meldungsbox(std::to_string(fehlzuordnungen) +
+                " FEHLER bei UST% Zuordnung im Kontoplan (Ust-Konto ungleich UstP oder Ust-Konto unleich UST..) ");
+  return true;
+}
+
+}  // namespace lx
