@@ -13,17 +13,17 @@ namespace lx {
 
 enum class Ausrichtung { Hochformat, Querformat };
 
-struct Farbe {
+struct Druckfarbe {
   int rot = 0, gruen = 0, blau = 0;
-  bool operator==(const Farbe&) const = default;
+  bool operator==(const Druckfarbe&) const = default;
 };
-inline constexpr Farbe kSchwarz{0, 0, 0};
-inline constexpr Farbe kGrau{128, 128, 128};
+inline constexpr Druckfarbe kSchwarz{0, 0, 0};
+inline constexpr Druckfarbe kGrau{128, 128, 128};
 
 struct Zeichenformat {
   int groesse = 10;  // points
   bool fett = false;
-  Farbe farbe = kSchwarz;
+  Druckfarbe farbe = kSchwarz;
   bool operator==(const Zeichenformat&) const = default;
 };
 
@@ -62,7 +62,7 @@ class Berichtsseite {
   // Format changes hold for every line added after them, until changed again.
   void setzeGroesse(int punkte) { aktuell_.groesse = punkte; }
   void setzeFett(bool fett) { aktuell_.fett = fett; }
-  void setzeFarbe(Farbe farbe) { aktuell_.farbe = farbe; }
+  void setzeFarbe(Druckfarbe farbe) { aktuell_.farbe = farbe; }
 
   void zeile(std::string text);  // an empty text is an empty line
 
