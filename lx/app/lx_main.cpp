@@ -18,6 +18,7 @@
 #include "app/lxkind.h"
 #include "app/lxschale.h"
 #include "app/programmende.h"
+#include "booking/lxbuchen.h"
 #include "data/einstellungen.h"
 #include "data/passwort.h"
 #include "views/lxansichten.h"
@@ -82,7 +83,7 @@ void T_Talpo::erzeugeKindfenster() {
   zeige(_Konto = new T_Konto(*this), true);
   zeige(_Kontoplan = new T_Kontoplan(*this), true);
   zeige(_init = new T_init(*this), true);
-  // The booking window follows the settings window.
+  zeige(_Buchen = new T_Buchen(*this), false);
   zeige(_Info = new T_Info(*this), false);  // loads layout 1 at its creation
   bringeNachVorn(_Info);
   UpdateMenuItems();
