@@ -18,7 +18,6 @@
 #include "app/lxkind.h"
 #include "app/lxschale.h"
 #include "app/programmende.h"
-#include "booking/lxbuchen.h"
 #include "data/einstellungen.h"
 #include "data/passwort.h"
 #include "views/lxansichten.h"
@@ -83,7 +82,7 @@ void T_Talpo::erzeugeKindfenster() {
   zeige(_Konto = new T_Konto(*this), true);
   zeige(_Kontoplan = new T_Kontoplan(*this), true);
   zeige(_init = new T_init(*this), true);
-  zeige(_Buchen = new T_Buchen(*this), false);
+  // The booking window follows the settings window.
   zeige(_Info = new T_Info(*this), false);  // loads layout 1 at its creation
   bringeNachVorn(_Info);
   UpdateMenuItems();

@@ -595,7 +595,12 @@ void T_Buchen::betrete(QWidget* w) {
       const int punkt = Datum->text().indexOf(QLatin1Char('.'));
       Datum->setSelection(0, punkt < 0 ? Datum->text().size() : punkt);
     });
-  } else if (w == SollBetrag || w == HabenBetrag) {
+  } else {
+    // Entering a field selects its text, so that typing replaces it.
+    QLineEdit* e = qobject_cast<QComboBox*>(w) ? static_cast<QComboBox*>(w)->lineEdit() : qobject_cast<QLineEdit*>(w);
+    if (e) QTimer::singleShot(0, e, [e] { e->selectAll(); });
+  }
+  if (w == SollBetrag || w == HabenBetrag) {
     modell_->SollBetragEnter();
   } else if (w == Buchtext) {
     const bool autoinsert = _init ? _init->autoinsert->isChecked() : lx::autoinsert(*ini_);
@@ -616,15 +621,16 @@ bool T_Buchen::eventFilter(QObject* o, QEvent* e) {
       if (o == meldung) {
         QTimer::singleShot(0, JournalPlus, [this] { JournalPlus->setFocus(); });
       } else if (el != Steuerelement::Keines && !still_ && feld(el) == o) {
-        betrete(static_cast<QWidget*>(o));
+        betrete(feld(el));
       }
       break;
     case QEvent::FocusOut: {
       const auto grund = static_cast<QFocusEvent*>(e)->reason();
-      if (el != Steuerelement::Keines && feld(el) == o && !still_ && arbeitet_ == 0 &&
+      // An editable drop-down list reports the change of focus on its edit line.
+      if (el != Steuerelement::Keines && !still_ && arbeitet_ == 0 && !feld(el)->hasFocus() &&
           grund != Qt::PopupFocusReason && grund != Qt::ActiveWindowFocusReason && el != Steuerelement::JournalPlus &&
           el != Steuerelement::JournalEinfuegen)
-        verlasse(static_cast<QWidget*>(o));
+        verlasse(feld(el));
       break;
     }
     case QEvent::MouseButtonDblClick:

@@ -101,6 +101,7 @@ int main(int argc, char** argv) {
   speichere(_Info, ziel, "3-info.png");
   {
     // The booking window: a fresh line, a valid expense typed in, and a line with an error.
+    new T_Buchen(talpo);
     _Buchen->showNormal();
     talpo.bringeNachVorn(_Buchen);
     warte();
