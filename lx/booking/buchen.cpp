@@ -2,13 +2,12 @@
 // transaction frame of the operations.
 #include "booking/buchen.h"
 
-#include <sstream>
-
 #include "app/rueckfrage.h"
 #include "data/buecher.h"
 #include "data/dateien.h"
 #include "data/einstellungen.h"
 #include "data/text.h"
+#include "booking/vorlagen.h"
 #include "booking/zeilenregeln.h"
 
 namespace lx {
@@ -102,17 +101,7 @@ void Buchen::FormCreate() {
   setzeTextdateikennung(ini_, w_.textdateikennung);
   w_.datumGesichert = geschuetzt(ini_);
 
-  w_.vorlagen.clear();
-  try {
-    const auto datei = findeDatei(b_.verzeichnis(), "vorlagen.txt");
-    std::istringstream s(textAusDatei(leseDatei(datei)));
-    for (std::string z; std::getline(s, z);) {
-      if (!z.empty() && z.back() == '\r') z.pop_back();
-      if (!z.empty()) w_.vorlagen.push_back(z);
-    }
-  } catch (const Fehler&) {
-    // No templates: the list stays empty.
-  }
+  w_.vorlagen = ladeVorlagen(b_.verzeichnis());
 
   Journal& j = b_.journal();
   if (j.anzahl() == 0) {

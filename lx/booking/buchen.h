@@ -75,6 +75,8 @@ class Buchen {
   // The control that has the focus (the window reports it; operations move it).
   Steuerelement fokus() const { return fokus_; }
   void setzeFokus(Steuerelement s) { fokus_ = s; }
+  // An operation moves the focus: the window follows.
+  void setzeFokusWunsch(Steuerelement s);
 
   // Field exits and entries.
   void SollKntExit();     // leaving SollKnt, HabenKnt, Datum, Anr, Beleg, Buchtext
@@ -138,7 +140,6 @@ class Buchen {
   std::string aktuellesKonto() const;
   std::optional<Konto> konto(const std::string& knr) const;
   void meldungsbox(const std::string& text);
-  void setzeFokusWunsch(Steuerelement s);
 
   // Posting and reversal parts.
   bool buche();

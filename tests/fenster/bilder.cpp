@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QComboBox>
 #include "app/lxschale.h"
+#include "booking/lxbuchen.h"
 #include "data/betrag.h"
 #include "report/lxdruck.h"
 #include "report/zeilenformat.h"
@@ -98,6 +99,35 @@ int main(int argc, char** argv) {
   speichere(&talpo, ziel, "1-start.png");
   speichere(_init, ziel, "2-einstellungen.png");
   speichere(_Info, ziel, "3-info.png");
+  {
+    // The booking window: a fresh line, a valid expense typed in, and a line with an error.
+    new T_Buchen(talpo);
+    _Buchen->showNormal();
+    talpo.bringeNachVorn(_Buchen);
+    warte();
+    speichere(_Buchen, ziel, "3h-buchen-neu.png");
+    const auto tippe = [](QWidget* w, const QString& text) {
+      w->setFocus();
+      warte();
+      if (auto* c = qobject_cast<QComboBox*>(w)) c->setEditText(text);
+      else static_cast<QLineEdit*>(w)->setText(text);
+    };
+    tippe(_Buchen->SollKnt, QStringLiteral("7700"));
+    tippe(_Buchen->HabenKnt, QStringLiteral("2800"));
+    tippe(_Buchen->HabenBetrag, QStringLiteral("120"));
+    tippe(_Buchen->Anr, QStringLiteral("1"));
+    tippe(_Buchen->Beleg, QStringLiteral("4711"));
+    _Buchen->Buchtext->setFocus();
+    warte();
+    _Buchen->JournalPlus->setFocus();
+    speichere(_Buchen, ziel, "3i-buchen-ausgabe.png");
+    _Buchen->SollKnt->showPopup();
+    speichere(_Buchen->SollKnt->view()->window(), ziel, "3j-buchen-kontoliste.png");
+    _Buchen->SollKnt->hidePopup();
+    tippe(_Buchen->HabenKnt, QStringLiteral("7700"));
+    _Buchen->JournalPlus->setFocus();
+    speichere(_Buchen, ziel, "3k-buchen-fehler.png");
+  }
 
   for (QAction* m : talpo.menuBar()->actions()) {
     QMenu* menue = m->menu();

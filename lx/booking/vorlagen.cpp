@@ -1,0 +1,90 @@
+#include "booking/vorlagen.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "data/dateien.h"
+#include "data/text.h"
+
+namespace lx {
+namespace {
+
+constexpr std::string_view kDatei = "vorlagen.txt";
+
+// Upper case with the umlauts and ß spelled with their base letters: "Ärzte" sorts beside
+// "Arzt", not behind "Zins".
+std::string sortierschluessel(std::string_view text) {
+  std::string g = grossSchreiben(text);
+  std::string aus;
+  aus.reserve(g.size());
+  for (size_t i = 0; i < g.size(); ++i) {
+    const auto c = static_cast<unsigned char>(g[i]);
+    if (c == 0xC3 && i + 1 < g.size()) {
+      switch (static_cast<unsigned char>(g[i + 1])) {
+        case 0x84: aus += "A"; ++i; continue;  // Ä
+        case 0x96: aus += "O"; ++i; continue;  // Ö
+        case 0x9C: aus += "U"; ++i; continue;  // Ü
+        case 0x9F: aus += "SS"; ++i; continue;  // ß
+        default: break;
+      }
+    }
+    aus += g[i];
+  }
+  return aus;
+}
+
+bool vor(const std::string& a, const std::string& b) {
+  const std::string ka = sortierschluessel(a), kb = sortierschluessel(b);
+  if (ka != kb) return ka < kb;
+  return a < b;
+}
+
+}  // namespace
+
+std::vector<std::string> ladeVorlagen(const std::filesystem::path& verzeichnis) {
+  std::vector<std::string> aus;
+  try {
+    std::istringstream s(textAusDatei(leseDatei(findeDatei(verzeichnis, kDatei))));
+    for (std::string z; std::getline(s, z);) {
+      if (!z.empty() && z.back() == '\r') z.pop_back();
+      if (!z.empty()) aus.push_back(z);
+    }
+  } catch (const Fehler&) {
+    aus.clear();
+  }
+  sortiereVorlagen(aus);
+  return aus;
+}
+
+void schreibeVorlagen(const std::filesystem::path& verzeichnis, const std::vector<std::string>& vorlagen) {
+  std::string inhalt;
+  for (const std::string& v : vorlagen) inhalt += nachCp1252(v) + "\r\n";
+  schreibeDateiAtomar(findeDatei(verzeichnis, kDatei), inhalt);
+}
+
+void sortiereVorlagen(std::vector<std::string>& vorlagen) { std::stable_sort(vorlagen.begin(), vorlagen.end(), vor); }
+
+bool nimmVorlageAuf(std::vector<std::string>& vorlagen, std::string_view text) {
+  if (text.empty()) return false;
+  for (const std::string& v : vorlagen)
+    if (gleichOhneFall(v, text)) return false;
+  const std::string neu(text);
+  vorlagen.insert(std::upper_bound(vorlagen.begin(), vorlagen.end(), neu, vor), neu);
+  return true;
+}
+
+bool entferneVorlage(std::vector<std::string>& vorlagen, int index) {
+  if (index < 0 || index >= static_cast<int>(vorlagen.size())) return false;
+  vorlagen.erase(vorlagen.begin() + index);
+  return true;
+}
+
+int findeVorlage(const std::vector<std::string>& vorlagen, std::string_view text) {
+  for (size_t i = 0; i < vorlagen.size(); ++i)
+    if (vorlagen[i] == text) return static_cast<int>(i);
+  for (size_t i = 0; i < vorlagen.size(); ++i)
+    if (gleichOhneFall(vorlagen[i], text)) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace lx

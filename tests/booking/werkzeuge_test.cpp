@@ -1,0 +1,315 @@
+// The tools of the booking window: templates, documents, booking text, amounts, euro
+// conversion, swap and account search.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "booking/belege.h"
+#include "booking/buchen_hilfen.h"
+#include "booking/vorlagen.h"
+#include "booking/werkzeuge.h"
+#include "data/dateien.h"
+#include "data/kontenplan.h"
+
+namespace lx::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+void schreibe(const fs::path& p, const std::string& inhalt) {
+  std::ofstream(p, std::ios::binary) << inhalt;
+}
+
+// --- templates ---
+
+TEST(Vorlagen, BleibenSortiertLehnenDoppelteOhneFallAbUndWerdenAlsWindowsTextGeschrieben) {
+  TempVerzeichnis dir;
+  schreibe(dir.pfad() / "vorlagen.txt", "Zinsen\r\nMiete\r\n\xC4rztekammer\r\n");  // Windows-1252 Ä
+  std::vector<std::string> v = ladeVorlagen(dir);
+  EXPECT_EQ(v, (std::vector<std::string>{"Ärztekammer", "Miete", "Zinsen"}));
+
+  EXPECT_FALSE(nimmVorlageAuf(v, "MIETE"));
+  EXPECT_FALSE(nimmVorlageAuf(v, ""));
+  EXPECT_TRUE(nimmVorlageAuf(v, "büromaterial"));
+  EXPECT_TRUE(nimmVorlageAuf(v, "Arzt"));
+  EXPECT_EQ(v, (std::vector<std::string>{"Arzt", "Ärztekammer", "büromaterial", "Miete", "Zinsen"}));
+
+  schreibeVorlagen(dir, v);
+  EXPECT_EQ(leseDatei(dir.pfad() / "vorlagen.txt"), "Arzt\r\n\xC4rztekammer\r\nb\xFCromaterial\r\nMiete\r\nZinsen\r\n");
+
+  EXPECT_EQ(findeVorlage(v, "miete"), 3);
+  EXPECT_TRUE(entferneVorlage(v, 3));
+  EXPECT_FALSE(entferneVorlage(v, 4));
+  EXPECT_FALSE(entferneVorlage(v, -1));
+  EXPECT_EQ(findeVorlage(v, "Miete"), -1);
+}
+
+TEST(Vorlagen, FehlendeDateiGibtLeereListeUndDerDateinameWirdOhneFallGefunden) {
+  TempVerzeichnis dir;
+  EXPECT_TRUE(ladeVorlagen(dir).empty());
+  schreibe(dir.pfad() / "Vorlagen.TXT", "B\r\nA\r\n");
+  EXPECT_EQ(ladeVorlagen(dir), (std::vector<std::string>{"A", "B"}));
+  schreibeVorlagen(dir, {"C"});
+  EXPECT_EQ(leseDatei(dir.pfad() / "Vorlagen.TXT"), "C\r\n");
+  EXPECT_FALSE(fs::exists(dir.pfad() / "vorlagen.txt") && fs::exists(dir.pfad() / "Vorlagen.TXT") &&
+               !fs::equivalent(dir.pfad() / "vorlagen.txt", dir.pfad() / "Vorlagen.TXT"));
+}
+
+// --- documents ---
+
+class BelegeTest : public ::testing::Test {
+ protected:
+  void SetUp() override { fs::create_directories(ordner); }
+  TempVerzeichnis dir;
+  fs::path ordner = dir.pfad() / "belege";
+};
+
+TEST_F(BelegeTest, OhneEndungWerdenDieVorhandenenDateienInDerFestenReihenfolgeVersucht) {
+  for (const char* n : {"4711.pdf", "4711.jpg", "4711.txt", "4712.doc"}) schreibe(ordner / n, "x");
+  const Belegsuche s = sucheBeleg(dir, "4711");
+  EXPECT_FALSE(s.leer);
+  EXPECT_FALSE(s.mitEndung);
+  ASSERT_EQ(s.kandidaten.size(), 3u);
+  EXPECT_EQ(s.kandidaten[0].filename(), "4711.jpg");
+  EXPECT_EQ(s.kandidaten[1].filename(), "4711.pdf");
+  EXPECT_EQ(s.kandidaten[2].filename(), "4711.txt");
+  EXPECT_EQ(s.fehlmeldung, "Vermutlich Anwendungsprogramm oder \"" + (ordner / "4711.txt").string() +
+                               "\" nicht vorhanden (.PDF, JPG, SXW, SXC, DOC, ODT, XLS, TXT)");
+}
+
+TEST_F(BelegeTest, LeereFehlendeUndMitEndungGenannteBelege) {
+  schreibe(ordner / "rechnung.odt", "x");
+  EXPECT_TRUE(sucheBeleg(dir, "").leer);
+  EXPECT_TRUE(sucheBeleg(dir, "9999").kandidaten.empty());
+  EXPECT_FALSE(sucheBeleg(dir, "9999").fehlmeldung.empty());
+  const Belegsuche mit = sucheBeleg(dir, "rechnung.odt");
+  EXPECT_TRUE(mit.mitEndung);
+  ASSERT_EQ(mit.kandidaten.size(), 1u);
+  EXPECT_TRUE(sucheBeleg(dir, "fehlt.pdf").kandidaten.empty());
+  EXPECT_TRUE(sucheBeleg(dir, "fehlt.pdf").fehlmeldung.empty());
+}
+
+TEST_F(BelegeTest, VerweiseAusDemOrdnerHinausWerdenNieGeoeffnet) {
+  schreibe(dir.pfad() / "x.txt", "geheim");
+  schreibe(dir.pfad() / "Talpo.Ini", "x");
+  fs::create_directories(ordner / "sub");
+  schreibe(ordner / "sub" / "a.txt", "x");
+  fs::create_symlink(dir.pfad() / "x.txt", ordner / "link.txt");
+  for (const char* r : {"../x", "../x.txt", "..", "../Talpo.Ini", "sub/a", "sub/a.txt", "..\\x", "/etc/passwd", "link"}) {
+    SCOPED_TRACE(r);
+    const Belegsuche s = sucheBeleg(dir, r);
+    EXPECT_TRUE(s.kandidaten.empty());
+    EXPECT_FALSE(s.fehlmeldung.empty());
+  }
+}
+
+TEST(Belegnummer, AusDemDateinamenOhneEndung) {
+  const std::pair<const char*, const char*> faelle[] = {
+      {"4711.pdf", "4711"}, {"4711", "4711"}, {"R12.jpg", "R12"}, {"a.txt.pdf", "a"},
+      {"4711.PDF", "4711.PDF"},  // the extension with regard to case
+      {"b.odt", "b.odt"},        // not among the extensions cut off
+  };
+  for (const auto& [name, beleg] : faelle) EXPECT_EQ(belegAusDateiname(name), beleg) << name;
+}
+
+// --- amounts ---
+
+TEST(AbgelegterBetrag, OhneTausenderpunktePositivSonstUnveraendert) {
+  const std::pair<const char*, const char*> faelle[] = {
+      {"1.234,56", "1234,56"}, {"-12,50", "12,5"}, {"1.234.567", "1234567"}, {"0,00", "0"},
+      {"abc", "abc"},          {"", ""},           {"12,3x", "12,3x"},
+  };
+  for (const auto& [text, erwartet] : faelle) EXPECT_EQ(abgelegterBetrag(text), erwartet) << text;
+}
+
+TEST(Buchtext, FarbeUndTeilNachDemDoppelpunkt) {
+  EXPECT_EQ(buchtextFarbe(std::string(45, 'x')), Farbe::Aqua);
+  EXPECT_EQ(buchtextFarbe(std::string(44, 'x') + "ü"), Farbe::Aqua);  // characters, not bytes
+  EXPECT_EQ(buchtextFarbe(std::string(46, 'x')), Farbe::Gelb);
+  EXPECT_EQ(nachDemDoppelpunkt("Erlöse: Inland: 20 %"), " Inland: 20 %");
+  EXPECT_EQ(nachDemDoppelpunkt("Miete"), "Miete");
+}
+
+class WerkzeugeTest : public BuchenTest {
+ protected:
+  void benenne(const char* knr, const char* name) {
+    Konto k = konto(knr);
+    k.Name = name;
+    buecher->kontenplan().aendern(knr, k);
+  }
+};
+
+TEST_F(WerkzeugeTest, EuroUmrechnungBeginntBeimZweitenMalVomAltenBetragUndNotiertEinmal) {
+  gibEin(*m, {.SollKnt = "1100", .HabenKnt = "1200", .HabenBetrag = eur("100,00"), .Buchtext = "Überweisung"});
+  euroUmrechnung(*m, true, "13,7603");
+  EXPECT_EQ(wert(m->zeile().HabenBetrag), eur("1376,03"));
+  EXPECT_EQ(wert(m->zeile().SollBetrag), eur("1376,03"));  // the exit of HabenBetrag ran
+  euroUmrechnung(*m, true, "13,7603");
+  EXPECT_EQ(wert(m->zeile().HabenBetrag), eur("1376,03"));
+  EXPECT_EQ(m->zeile().Buchtext, "[100,00] Überweisung");
+  EXPECT_EQ(m->werte().euroAlt, eur("100,00"));
+
+  Button1Click(*m);
+  EXPECT_EQ(wert(m->zeile().HabenBetrag), eur("100,00"));
+  EXPECT_EQ(m->zeile().Buchtext, "[100,00] Überweisung");
+
+  // Entering an amount field forgets the conversion: "=" then does nothing.
+  m->SollBetragEnter();
+  m->zeile().HabenBetrag = eur("5,00");
+  Button1Click(*m);
+  EXPECT_EQ(wert(m->zeile().HabenBetrag), eur("5,00"));
+}
+
+TEST_F(WerkzeugeTest, EuroDurchNotiertBeideBetraegeWennSieVerschiedenSind) {
+  gibEin(*m, {.SollKnt = "7200", .HabenKnt = "1100", .HabenBetrag = eur("120,00")});
+  ASSERT_EQ(wert(m->zeile().SollBetrag), eur("100,00"));
+  euroUmrechnung(*m, false, "13,7603");
+  EXPECT_EQ(m->zeile().Buchtext.rfind("[100,00ös120,00] ", 0), 0u) << m->zeile().Buchtext;
+  EXPECT_EQ(wert(m->zeile().HabenBetrag), eur("8,72"));  // 8,7207 kept with two decimals
+}
+
+TEST_F(WerkzeugeTest, UngueltigerKursAendertNichts) {
+  gibEin(*m, {.SollKnt = "1100", .HabenKnt = "1200", .HabenBetrag = eur("100,00"), .Buchtext = "T"});
+  const JournalZeile vorher = m->zeile();
+  EXPECT_THROW(euroUmrechnung(*m, true, "abc"), Fehler);
+  EXPECT_THROW(euroUmrechnung(*m, false, "0"), Fehler);
+  EXPECT_THROW(euroUmrechnung(*m, true, ""), Fehler);
+  EXPECT_EQ(m->zeile(), vorher);
+  EXPECT_TRUE(m->werte().euroAlt.istNull());
+}
+
+TEST_F(WerkzeugeTest, BuchtextBeimBetretenLeerOderAusDemKontonamen) {
+  // Fresh line: one account on both sides.
+  m->zeile().Buchtext = "alt";
+  EXPECT_TRUE(BuchtextEnter(*m, buecher->kontenplan(), true));
+  EXPECT_EQ(m->zeile().Buchtext, "");
+
+  benenne("4000", "Erlöse: Inland 20 %");
+  gibEin(*m, {.SollKnt = "1100", .HabenKnt = "4000"});
+  EXPECT_TRUE(BuchtextEnter(*m, buecher->kontenplan(), false));
+  EXPECT_EQ(m->zeile().Buchtext, "");
+  EXPECT_TRUE(BuchtextEnter(*m, buecher->kontenplan(), true));
+  EXPECT_EQ(m->zeile().Buchtext, " Inland 20 %");
+  // A text the user wrote stays as it is.
+  m->zeile().Buchtext = "Miete: Mai";
+  EXPECT_TRUE(BuchtextEnter(*m, buecher->kontenplan(), true));
+  EXPECT_EQ(m->zeile().Buchtext, "Miete: Mai");
+
+  // An expense paid by bank: the SOLL account's name.
+  m->zeile().Buchtext.clear();
+  gibEin(*m, {.SollKnt = "7200", .HabenKnt = "1100"});
+  EXPECT_TRUE(BuchtextEnter(*m, buecher->kontenplan(), true));
+  EXPECT_EQ(m->zeile().Buchtext, "Konto 7200");
+
+  kontonameAlsBuchtext(*m, buecher->kontenplan(), true);
+  EXPECT_EQ(m->zeile().Buchtext, "Konto 1100");
+
+  m->zeile().HabenKnt = "FEHLT";
+  nachbarn.fokusse.clear();
+  EXPECT_FALSE(BuchtextEnter(*m, buecher->kontenplan(), true));
+  EXPECT_EQ(m->zeile().Buchtext, "");
+  EXPECT_EQ(nachbarn.fokusse, std::vector<Steuerelement>{Steuerelement::SollKnt});
+}
+
+TEST_F(WerkzeugeTest, TauschMachtAusDerAusgabeEineGutschrift) {
+  gibEin(*m, {.SollKnt = "7200", .HabenKnt = "1100", .HabenBetrag = eur("120,00")});
+  m->setzeFokus(Steuerelement::Datum);
+  KontoWechselClick(*m);
+  EXPECT_EQ(m->zeile().SollKnt, "1100");
+  EXPECT_EQ(m->zeile().HabenKnt, "7200");
+  EXPECT_EQ(wert(m->zeile().SollBetrag), eur("120,00"));
+  EXPECT_EQ(meldung(), "W: GUTSCHRIFT auf AUSGABE (=EINNAHME)");
+}
+
+TEST_F(WerkzeugeTest, TauschInEinemBetragsfeldLaesstDieAusgaengeLaufen) {
+  gibEin(*m, {.SollKnt = "7200", .HabenKnt = "1100", .HabenBetrag = eur("120,00")});
+  // From HabenBetrag: the HABEN amount (now 100,00 net) runs its exit and the focus goes to SollBetrag.
+  m->setzeFokus(Steuerelement::HabenBetrag);
+  nachbarn.fokusse.clear();
+  KontoWechselClick(*m);
+  EXPECT_EQ(nachbarn.fokusse, std::vector<Steuerelement>{Steuerelement::SollBetrag});
+  EXPECT_EQ(wert(m->zeile().HabenBetrag), eur("100,00"));
+  EXPECT_EQ(wert(m->zeile().SollBetrag), eur("120,00"));
+  // From SollBetrag: both exits run and the focus ends in SollBetrag again.
+  nachbarn.fokusse.clear();
+  KontoWechselClick(*m);
+  EXPECT_EQ(nachbarn.fokusse, (std::vector<Steuerelement>{Steuerelement::HabenBetrag, Steuerelement::SollBetrag}));
+  EXPECT_EQ(m->zeile().SollKnt, "7200");
+  EXPECT_EQ(wert(m->zeile().SollBetrag), eur("100,00"));
+  EXPECT_EQ(wert(m->zeile().HabenBetrag), eur("120,00"));
+}
+
+TEST_F(WerkzeugeTest, BetragAusDemHauptbuchMitSeinemText) {
+  KontenZeile h;
+  h.SollBetrag = eur("0,00");
+  h.HabenBetrag = eur("45,10");
+  h.Buchtext = "Porto";
+  BetragPlusClick(*m, h);
+  EXPECT_EQ(m->zeile().HabenBetrag, eur("45,10"));
+  EXPECT_EQ(m->zeile().Buchtext, "Porto");
+  EXPECT_EQ(nachbarn.fokusse.back(), Steuerelement::HabenBetrag);
+  h.SollBetrag = eur("7,00");
+  BetragPlusClick(*m, h);
+  EXPECT_EQ(m->zeile().SollBetrag, eur("7,00"));
+  EXPECT_EQ(nachbarn.fokusse.back(), Steuerelement::SollBetrag);
+}
+
+// --- account search ---
+
+TEST(Kontosuche, RueckwaertsBisZumAnfangDannDateiendeUndJournal) {
+  std::vector<Konto> plan;
+  for (auto [knr, name] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"1000", "Kassa"}, {"1100", "Bank Austria"}, {"1200", "Raiffeisenbank"}, {"2800", "Darlehen"},
+           {"BANK9", "Letztes"}}) {
+    Konto k;
+    k.Knr = knr;
+    k.Name = name;
+    plan.push_back(k);
+  }
+  const auto konto = [&](int64_t i) { return plan[static_cast<size_t>(i)]; };
+  const int64_t n = static_cast<int64_t>(plan.size());
+  SkriptRueckfrage r;
+  r.eingaben.push_back("bank");
+  Kontosuche s;
+  beginneKontosuche(s, r);
+  EXPECT_EQ(s.begriff, "BANK");
+
+  // A new search starts behind the last account: the last account's number matches.
+  Kontotreffer t = sucheKonto(s, n, konto, n, r);
+  EXPECT_EQ(t.zeile, 4);
+  t = sucheKonto(s, n, konto, t.zeile, r);
+  EXPECT_EQ(t.zeile, 2);
+  t = sucheKonto(s, n, konto, t.zeile, r);
+  EXPECT_EQ(t.zeile, 1);
+  EXPECT_EQ(r.protokoll.size(), 1u);  // only the input box so far
+  t = sucheKonto(s, n, konto, t.zeile, r);
+  EXPECT_FALSE(t.gefunden);
+  EXPECT_EQ(t.zeile, 0);
+  EXPECT_EQ(r.protokoll.back().text, "\"BANK\" im Kontoplan nicht gefunden. Suche an JOURNAL übergeben.");
+  // Continuing wraps to the end.
+  t = sucheKonto(s, n, konto, t.zeile, r);
+  EXPECT_EQ(t.zeile, 4);
+  EXPECT_EQ(r.protokoll.back().text, "Dateiende");
+
+  // The previous term is offered; a cancelled box keeps it.
+  r.eingaben.push_back(std::nullopt);
+  beginneKontosuche(s, r);
+  EXPECT_EQ(s.begriff, "BANK");
+  setzeSuchbegriff(s, "ein langer suchbegriff mit über zwanzig zeichen");
+  EXPECT_EQ(s.begriff, "EIN LANGER SUCHBEGRI");
+  EXPECT_FALSE(sucheKonto(s, 0, konto, 0, r).gefunden);  // an empty chart
+}
+
+TEST_F(WerkzeugeTest, GefundenesKontoKommtInsFeldMitDemFokus) {
+  m->setzeFokus(Steuerelement::HabenKnt);
+  uebernimmKonto(*m, "1200");
+  EXPECT_EQ(m->zeile().HabenKnt, "1200");
+  m->setzeFokus(Steuerelement::Datum);
+  uebernimmKonto(*m, "9000");
+  EXPECT_EQ(m->zeile().HabenKnt, "1200");
+  EXPECT_NE(m->zeile().SollKnt, "9000");
+}
+
+}  // namespace
+}  // namespace lx::test

@@ -1,0 +1,195 @@
+// The booking window driven with the keyboard on a copy of the sample books: whole bookings
+// typed in and posted, the message line's colours, the keys of the date and document fields,
+// and the documents that may be opened.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <fstream>
+
+#include "app/lxinit.h"
+#include "booking/lxbuchen.h"
+#include "data/buecher.h"
+#include "data/kontenplan.h"
+#include "data/journal.h"
+#include "data/konten.h"
+#include "fenster/fenstertest.h"
+#include "views/journalansicht.h"
+#include "views/lxjournal.h"
+
+namespace lx::test {
+namespace {
+
+class BuchenFensterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    new T_Buchen(*u.talpo);
+    _Buchen->showNormal();
+    u.talpo->bringeNachVorn(_Buchen);
+    warte();
+    u.r.protokoll.clear();
+  }
+  // Types text into the field that has the focus, then Enter.
+  void tippe(const char* text) {
+    QWidget* w = QApplication::focusWidget();
+    ASSERT_TRUE(w);
+    QTest::keyClicks(w, QString::fromUtf8(text));
+    QTest::keyClick(w, Qt::Key_Return);
+    warte();
+  }
+  void taste(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), k, m);
+    warte();
+  }
+  QString fokusName() const { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
+  Betrag saldo(const char* knr) { return wert(u.talpo->buecher().kontenplan().finde(knr)->Saldo); }
+  QColor grund(QWidget* w) const { return w->palette().color(QPalette::Base); }
+  QColor schrift(QWidget* w) const { return w->palette().color(QPalette::Text); }
+
+  Fensterumgebung u;
+};
+
+TEST_F(BuchenFensterTest, AusgabeUndEinnahmeMitDerTastaturGebucht) {
+  _init->autoinsert->setChecked(true);
+  Buecher& b = u.talpo->buecher();
+  ASSERT_EQ(b.journal().anzahl(), 1);
+  _Buchen->SollKnt->setFocus();
+  warte();
+
+  // An expense paid from the bank: 120,00 gross at 20 %.
+  tippe("7700");
+  EXPECT_EQ(fokusName(), "HabenKnt");
+  EXPECT_EQ(_Buchen->SollKnt->currentText(), QStringLiteral("7700"));
+  tippe("2800");
+  EXPECT_EQ(fokusName(), "SollBetrag");
+  taste(Qt::Key_Return);
+  tippe("120");
+  EXPECT_EQ(fokusName(), "Datum");
+  const QString datum = _Buchen->Datum->text();
+  taste(Qt::Key_Plus);  // one day on, no "+" typed
+  EXPECT_NE(_Buchen->Datum->text(), datum);
+  EXPECT_FALSE(_Buchen->Datum->text().contains(QLatin1Char('+')));
+  taste(Qt::Key_Return);
+  EXPECT_EQ(fokusName(), "Anr");
+  tippe("1");
+  EXPECT_EQ(fokusName(), "Beleg") << _Buchen->meldung->text().toStdString();
+  tippe("4711");
+  EXPECT_EQ(fokusName(), "Buchtext") << _Buchen->meldung->text().toStdString();
+  EXPECT_EQ(_Buchen->Buchtext->currentText(), QStringLiteral(" Büromaterial"));  // autoinsert, after the colon
+  taste(Qt::Key_End);  // the inserted text is selected: typing would replace it
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" Papier"));
+  taste(Qt::Key_D, Qt::AltModifier);
+
+  ASSERT_EQ(b.journal().anzahl(), 2);
+  const JournalZeile a = b.journal().lese(1);
+  EXPECT_EQ(a.Ok, "=");
+  EXPECT_EQ(a.SollKnt, "7700");
+  EXPECT_EQ(a.HabenKnt, "2800");
+  EXPECT_EQ(wert(a.SollBetrag), Betrag::ausCent(10000));
+  EXPECT_EQ(wert(a.HabenBetrag), Betrag::ausCent(12000));
+  EXPECT_EQ(wert(a.UstSoll), Betrag::ausCent(2000));
+  EXPECT_EQ(a.Anr, 1);
+  EXPECT_EQ(a.Beleg, "4711");
+  EXPECT_EQ(a.Buchtext, " Büromaterial Papier");
+  EXPECT_EQ(b.konten().mitBnr(1).size(), 3u);  // expense, bank, input VAT
+  EXPECT_EQ(saldo("7700"), Betrag::ausCent(10000));
+  EXPECT_EQ(saldo("2800"), Betrag::ausCent(-12000));
+  EXPECT_EQ(saldo("2500"), Betrag::ausCent(2000));
+  EXPECT_EQ(_Journal->journal().position(), 2);  // the journal shows the new current line
+
+  // Income in cash: 240,00 gross on revenue at 20 %.
+  _Buchen->SollKnt->setFocus();
+  warte();
+  tippe("2700");
+  tippe("4000");
+  tippe("240");
+  EXPECT_EQ(_Buchen->HabenBetrag->text(), QStringLiteral("200,00"));
+  taste(Qt::Key_Return);
+  taste(Qt::Key_Return);
+  taste(Qt::Key_Return);
+  taste(Qt::Key_Return);
+  EXPECT_EQ(_Buchen->Buchtext->currentText(), QStringLiteral(" Erlöse 20 %"));
+  taste(Qt::Key_D, Qt::AltModifier);
+  ASSERT_EQ(b.journal().anzahl(), 3);
+  EXPECT_EQ(b.journal().lese(2).Ok, "=");
+  EXPECT_EQ(saldo("2700"), Betrag::ausCent(24000));
+  EXPECT_EQ(saldo("4000"), Betrag::ausCent(-20000));
+  EXPECT_EQ(saldo("3500"), Betrag::ausCent(-4000));
+
+  // Alt+U takes it back: the ledger and the chart lose it again.
+  taste(Qt::Key_U, Qt::AltModifier);
+  EXPECT_EQ(b.journal().lese(2).Ok, "~");
+  EXPECT_EQ(saldo("2700"), Betrag{});
+  EXPECT_TRUE(b.konten().mitBnr(2).empty());
+}
+
+TEST_F(BuchenFensterTest, MeldungszeileFolgtDemErstenZeichen) {
+  _Buchen->SollKnt->setFocus();
+  warte();
+  tippe("7700");
+  tippe("7700");
+  EXPECT_TRUE(_Buchen->meldung->text().startsWith(QLatin1Char('F'))) << _Buchen->meldung->text().toStdString();
+  EXPECT_EQ(grund(_Buchen->meldung), QColor(255, 0, 0));
+  EXPECT_EQ(schrift(_Buchen->meldung), QColor(255, 255, 255));
+  // A red line refuses to post.
+  taste(Qt::Key_D, Qt::AltModifier);
+  EXPECT_EQ(u.talpo->buecher().journal().lese(1).Ok, "~");
+
+  _Buchen->HabenKnt->setFocus();
+  warte();
+  _Buchen->HabenKnt->setEditText(QString());
+  tippe("2800");
+  tippe("");
+  tippe("120");
+  EXPECT_EQ(grund(_Buchen->meldung), QColor(0xC0, 0xC0, 0xC0));
+  EXPECT_EQ(schrift(_Buchen->meldung), QColor(0, 0x80, 0));
+  EXPECT_EQ(grund(_Buchen->SollBetrag), QColor(0, 255, 0));  // the net amount of the expense
+
+  taste(Qt::Key_T, Qt::AltModifier);  // swap: a credit note on the expense account
+  EXPECT_EQ(_Buchen->meldung->text(), QStringLiteral("W: GUTSCHRIFT auf AUSGABE (=EINNAHME)"));
+  EXPECT_EQ(grund(_Buchen->meldung), QColor(255, 255, 0));
+  EXPECT_EQ(schrift(_Buchen->meldung), QColor(0, 0, 255));
+
+  // The message line never keeps the focus.
+  _Buchen->meldung->setFocus();
+  warte();
+  EXPECT_EQ(fokusName(), "JournalPlus");
+}
+
+TEST_F(BuchenFensterTest, BelegeNurAusDemBelegordnerUndInDerReihenfolgeDerEndungen) {
+  const auto ordner = u.dir.pfad() / "belege";
+  std::filesystem::create_directories(ordner);
+  for (const char* n : {"4711.pdf", "4711.jpg"}) std::ofstream(ordner / n) << "x";
+  std::ofstream(u.dir.pfad() / "x.txt") << "geheim";
+
+  _Buchen->Beleg->setFocus();
+  warte();
+  QTest::keyClicks(_Buchen->Beleg, QStringLiteral("4711"));
+  u.schale.gelingt = false;
+  taste(Qt::Key_NumberSign);
+  EXPECT_EQ(_Buchen->Beleg->text(), QStringLiteral("4711"));  // "#" is not typed
+  ASSERT_EQ(u.schale.geoeffnet.size(), 2);
+  EXPECT_TRUE(u.schale.geoeffnet[0].toLocalFile().endsWith(QStringLiteral("belege/4711.jpg")));
+  EXPECT_TRUE(u.schale.geoeffnet[1].toLocalFile().endsWith(QStringLiteral("belege/4711.pdf")));
+  EXPECT_EQ(u.r.texte(SkriptRueckfrage::Eintrag::Art::Meldung).size(), 1u);
+
+  u.schale.geoeffnet.clear();
+  u.schale.gelingt = true;
+  _Buchen->Beleg->setText(QStringLiteral("../x"));
+  taste(Qt::Key_NumberSign);
+  EXPECT_TRUE(u.schale.geoeffnet.isEmpty());
+  EXPECT_EQ(u.r.protokoll.back().text.rfind("Vermutlich Anwendungsprogramm oder \"", 0), 0u);
+
+  // Picking a file takes its name without the extension; "x" puts the old reference back.
+  _Buchen->dateiWahl = [&](const QString&) { return QString::fromStdString((ordner / "4711.pdf").string()); };
+  _Buchen->BelegDblClick();
+  EXPECT_EQ(_Buchen->Beleg->text(), QStringLiteral("4711"));
+  _Buchen->B_BelegALTClick();
+  EXPECT_EQ(_Buchen->Beleg->text(), QString());
+}
+
+}  // namespace
+}  // namespace lx::test
