@@ -5,6 +5,7 @@
 
 #include "befehle.h"
 #include "data/dateien.h"
+#include "hilfen/lxcli.h"
 #include "hilfen/tempverzeichnis.h"
 #include "views/musterbuecher.h"
 
@@ -12,18 +13,8 @@ namespace lxcli {
 namespace {
 namespace fs = std::filesystem;
 
-struct Ergebnis {
-  int status;
-  std::string aus, fehler;
-};
-
-Ergebnis lxcli(const fs::path& dir, std::vector<std::string> argumente) {
-  std::istringstream ein;
-  std::ostringstream aus, fehler;
-  Umgebung u{dir, ein, aus, fehler};
-  const int status = fuehreAus(argumente, u);
-  return {status, aus.str(), fehler.str()};
-}
+using test::Ergebnis;
+using test::lxcli;
 
 // The printed page with the moment of printing replaced by the fixed one of the expected pages.
 std::string festeZeit(const std::string& text) {

@@ -3,24 +3,15 @@
 #include <sstream>
 
 #include "befehle.h"
+#include "hilfen/lxcli.h"
 #include "hilfen/tempverzeichnis.h"
 
 namespace lxcli {
 namespace {
 namespace fs = std::filesystem;
 
-struct Ergebnis {
-  int status;
-  std::string aus, fehler;
-};
-
-Ergebnis lxcli(const fs::path& dir, std::vector<std::string> argumente, const std::string& eingabe = "") {
-  std::istringstream ein(eingabe);
-  std::ostringstream aus, fehler;
-  Umgebung u{dir, ein, aus, fehler};
-  const int status = fuehreAus(argumente, u);
-  return {status, aus.str(), fehler.str()};
-}
+using test::Ergebnis;
+using test::lxcli;
 
 std::string wert(const std::string& status, const std::string& name) {
   std::istringstream s(status);

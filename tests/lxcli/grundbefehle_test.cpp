@@ -7,24 +7,15 @@
 #include "befehle.h"
 #include "data/dateien.h"
 #include "data/passwort.h"
+#include "hilfen/lxcli.h"
 #include "hilfen/tempverzeichnis.h"
 
 namespace lxcli {
 namespace {
 namespace fs = std::filesystem;
 
-struct Ergebnis {
-  int status;
-  std::string aus, fehler;
-};
-
-Ergebnis lxcli(const fs::path& dir, std::vector<std::string> argumente, const std::string& eingabe = "") {
-  std::istringstream ein(eingabe);
-  std::ostringstream aus, fehler;
-  Umgebung u{dir, ein, aus, fehler};
-  const int status = fuehreAus(argumente, u);
-  return {status, aus.str(), fehler.str()};
-}
+using test::Ergebnis;
+using test::lxcli;
 
 std::vector<std::string> zeilen(const std::string& text) {
   std::vector<std::string> aus;
