@@ -101,7 +101,6 @@ int main(int argc, char** argv) {
   speichere(_Info, ziel, "3-info.png");
   {
     // The booking window: a fresh line, a valid expense typed in, and a line with an error.
-    new T_Buchen(talpo);
     _Buchen->showNormal();
     talpo.bringeNachVorn(_Buchen);
     warte();
