@@ -20,6 +20,7 @@
 #include "app/lxinit.h"
 #include "app/lxkind.h"
 #include "app/programmende.h"
+#include "booking/lxbuchen.h"
 #include "data/dateien.h"
 #include "fenstertest.h"
 #include "hilfen/fremdsperre.h"
@@ -209,6 +210,8 @@ TEST(Hauptfenster, FensterbefehleUndSchliessenVerkleinert) {
   QApplication::sendEvent(_Info, &esc);
   EXPECT_TRUE(_Info->isMinimized());
   EXPECT_TRUE(t.isMaximized());
+  EXPECT_EQ(t.mdi()->activeSubWindow(), _Buchen);  // the working state: booking window in front
+  EXPECT_FALSE(_Buchen->isMinimized());
 }
 
 TEST(Hauptfenster, FensteranordnungSpeichernUndLaden) {
