@@ -452,6 +452,7 @@ void T_Buchen::zeige() {
     if (feld) {
       const QSignalBlocker sperre(feld);
       feld->setEditText(q(knr));
+      if (!feld->hasFocus()) feld->lineEdit()->setCursorPosition(0);  // the number from its start
     }
     typ->setText(k ? q(k->Typ) : QString());
     name->setText(k ? q(k->Name) : QString());
