@@ -18,6 +18,7 @@
 #include "app/lxkind.h"
 #include "app/lxschale.h"
 #include "app/programmende.h"
+#include "booking/lxbuchen.h"
 #include "data/einstellungen.h"
 #include "data/passwort.h"
 #include "views/lxansichten.h"
@@ -73,7 +74,8 @@ T_Talpo::~T_Talpo() {
 
 void T_Talpo::erzeugeKindfenster() {
   // Prior years come first; each window's unit adds its line here at its place. Journal,
-  // ledger, chart and settings start minimised.
+  // ledger, chart and settings start minimised; the booking window and the info window in
+  // normal size, the info window in front.
   const auto zeige = [](Kindfenster* k, bool minimiert) {
     k->show();
     if (minimiert) k->showMinimized();
@@ -82,7 +84,7 @@ void T_Talpo::erzeugeKindfenster() {
   zeige(_Konto = new T_Konto(*this), true);
   zeige(_Kontoplan = new T_Kontoplan(*this), true);
   zeige(_init = new T_init(*this), true);
-  // The booking window follows the settings window.
+  zeige(new T_Buchen(*this), false);
   zeige(_Info = new T_Info(*this), false);  // loads layout 1 at its creation
   bringeNachVorn(_Info);
   UpdateMenuItems();

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
@@ -32,6 +33,7 @@
 #include "booking/buchen.h"
 #include "booking/lxbuchenumfeld.h"
 #include "booking/werkzeuge.h"
+#include "report/lxdruck.h"
 #include "views/lxkonto.h"
 
 using lx::Steuerelement;
@@ -395,6 +397,10 @@ void T_Buchen::baue() {
   connect(B_suche, &QToolButton::clicked, this, &T_Buchen::B_sucheClick);
   connect(SucheKonto, &QToolButton::clicked, this, &T_Buchen::SucheKontoClick);
   connect(KontoWechsel, &QToolButton::clicked, this, &T_Buchen::KontoWechselClick);
+  connect(B_ust, &QPushButton::clicked, this, &T_Buchen::B_ustClick);
+  connect(BuchenVerboten, &QToolButton::clicked, this, &T_Buchen::BuchenVerbotenClick);
+  Ok->installEventFilter(this);
+  Ok->setCursor(Qt::PointingHandCursor);
 
   for (QLineEdit* e : {static_cast<QLineEdit*>(SollBetrag), static_cast<QLineEdit*>(HabenBetrag), Anr})
     e->setAlignment(Qt::AlignRight);
@@ -446,6 +452,7 @@ void T_Buchen::zeige() {
     if (feld) {
       const QSignalBlocker sperre(feld);
       feld->setEditText(q(knr));
+      if (!feld->hasFocus()) feld->lineEdit()->setCursorPosition(0);  // the number from its start
     }
     typ->setText(k ? q(k->Typ) : QString());
     name->setText(k ? q(k->Name) : QString());
@@ -527,6 +534,7 @@ void T_Buchen::arbeite(const std::function<void()>& f, bool mitAusgang) {
 }
 
 void T_Buchen::uebernimm(QWidget* w) {
+  if (w == JournalPlus || w == JournalEinfuegen) return;  // buttons: no text for the line
   lx::JournalZeile& z = modell_->zeile();
   lx::Rueckfrage& r = talpo_.rueckfrage();
   const auto text = [&](QWidget* f) {
@@ -643,6 +651,10 @@ bool T_Buchen::eventFilter(QObject* o, QEvent* e) {
     case QEvent::MouseButtonPress:
       if (o == L_beleg) {
         L_belegClick();
+        return true;
+      }
+      if (o == Ok && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+        OkClick();
         return true;
       }
       break;
@@ -834,6 +846,26 @@ void T_Buchen::KontoWechselClick() {
 }
 
 void T_Buchen::ScrollBoxDblClick() { lxq::umfeld::wechsleHauptbuch(modell_->zeile().SollKnt, modell_->zeile().HabenKnt); }
+
+// The VAT closing: the return goes to the printer, or without one into a PDF file beside the
+// books; the journal shows the inserted closing lines.
+void T_Buchen::B_ustClick() {
+  arbeite([this] {
+    modell_->B_ustClick([this](const lx::Berichtsseite& seite) {
+      lxq::drucke(seite, talpo_.arbeitsverzeichnis(), talpo_.rueckfrage());
+    });
+  });
+}
+
+void T_Buchen::BuchenVerbotenClick() {
+  arbeite([this] { modell_->BuchenVerbotenClick(); });
+}
+
+// A click on Ok: the line is posted first when the journal window shows it in another state,
+// then journal and ledger are checked and the protection password asked.
+void T_Buchen::OkClick() {
+  arbeite([this] { modell_->OkClick(lxq::umfeld::journalOk()); });
+}
 
 void T_Buchen::FormDeactivate() {
   if (!modell_) return;

@@ -159,6 +159,9 @@ class T_Buchen : public Kindfenster {
   void SucheKontoClick();
   void KontoWechselClick();
   void ScrollBoxDblClick();
+  void B_ustClick();
+  void BuchenVerbotenClick();
+  void OkClick();
   void FormDeactivate();
 
   void programmende() override;

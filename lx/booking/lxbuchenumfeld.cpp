@@ -5,6 +5,7 @@
 
 #include "app/lx_main.h"
 #include "app/lxinit.h"
+#include "views/journalansicht.h"
 #include "views/kontoansicht.h"
 #include "views/kontoplanansicht.h"
 #include "views/lxansichten.h"
@@ -85,6 +86,12 @@ void wechsleHauptbuch(const std::string& soll, const std::string& haben) {
   _Konto->fixeKontowahl->setChecked(false);
   const QString s = QString::fromStdString(soll);
   _Kontoplan->setzeSuchwort(_Kontoplan->Suchwort->text() != s ? s : QString::fromStdString(haben));
+}
+
+std::optional<std::string> journalOk() {
+  if (!_Journal) return std::nullopt;
+  if (const std::optional<lx::JournalZeile> z = _Journal->journal().aktuelleZeile()) return z->Ok;
+  return std::nullopt;
 }
 
 void journalSuche(const QString& begriff, bool suchen) {

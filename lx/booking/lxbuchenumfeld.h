@@ -34,6 +34,9 @@ std::optional<lx::KontenZeile> hauptbuchzeile();
 // line, or on its HABEN account when the chart's search word already holds the SOLL account.
 void wechsleHauptbuch(const std::string& soll, const std::string& haben);
 
+// The Ok of the journal window's current line, if it shows one.
+std::optional<std::string> journalOk();
+
 // The journal window's search text; suchen: search it from the newest line.
 void journalSuche(const QString& begriff, bool suchen);
 

@@ -68,7 +68,7 @@ TEST(Ansichtsfenster, ErzeugtAnIhrenPlaetzen) {
   Gebucht u;
   QStringList erzeugt;
   for (QMdiSubWindow* w : u.talpo->mdi()->subWindowList(QMdiArea::CreationOrder)) erzeugt << w->windowTitle();
-  EXPECT_EQ(erzeugt, (QStringList{"Journal", "Hauptbuch", "Kontoplan", "Einstellungen", "Info"}));
+  EXPECT_EQ(erzeugt, (QStringList{"Journal", "Hauptbuch", "Kontoplan", "Einstellungen", "BUCHEN", "Info"}));
   EXPECT_EQ(_Journal->hilfekontext(), 4);
   EXPECT_EQ(_Konto->hilfekontext(), 5);
   EXPECT_EQ(_Kontoplan->hilfekontext(), 3);
@@ -229,12 +229,14 @@ TEST(Ansichtsfenster, SaldenabgleichStelltDenKontoplanRichtig) {
 TEST(Ansichtsfenster, KontoplanLoeschenWirdAbgewiesenOderGefragt) {
   Gebucht u;
   const int vorher = _Kontoplan->modell()->rowCount();
-  // 2510 stands only as the VAT account of the prepared line.
-  _Kontoplan->setzeSuchwort(QStringLiteral("2510"));
+  // The booking window made the prepared line its current line and gave it the VAT account of
+  // its SOLL account: 2500 stands in line 3 and in the prepared line, 2510 nowhere any more.
+  ASSERT_EQ(u.talpo->buecher().journal().lese(7).UstKnt, "2500");
+  _Kontoplan->setzeSuchwort(QStringLiteral("2500"));
   _Kontoplan->Loeschen->click();
   EXPECT_EQ(u.r.texte(Art::Meldung), std::vector<std::string>{"Konto wird verwendet"});
   EXPECT_EQ(_Kontoplan->modell()->rowCount(), vorher);
-  EXPECT_EQ(_Journal->journal().position(), 7);  // the journal shows the line that uses it
+  EXPECT_EQ(_Journal->journal().position(), 3);  // the journal shows the first line that uses it
 
   _Kontoplan->setzeSuchwort(QStringLiteral("7000"));
   u.r.antworten = {Antwort::Nein, Antwort::Ja};

@@ -101,7 +101,6 @@ int main(int argc, char** argv) {
   speichere(_Info, ziel, "3-info.png");
   {
     // The booking window: a fresh line, a valid expense typed in, and a line with an error.
-    new T_Buchen(talpo);
     _Buchen->showNormal();
     talpo.bringeNachVorn(_Buchen);
     warte();
@@ -127,6 +126,10 @@ int main(int argc, char** argv) {
     tippe(_Buchen->HabenKnt, QStringLiteral("7700"));
     _Buchen->JournalPlus->setFocus();
     speichere(_Buchen, ziel, "3k-buchen-fehler.png");
+    // The VAT closing through its button: the first closing line is current.
+    _Buchen->B_ust->click();
+    warte();
+    speichere(_Buchen, ziel, "3l-buchen-ust.png");
   }
 
   for (QAction* m : talpo.menuBar()->actions()) {

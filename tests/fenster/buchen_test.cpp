@@ -6,17 +6,23 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <fstream>
 
 #include "app/lxinit.h"
+#include "booking/buchen.h"
+#include "booking/buchungsschutz.h"
 #include "booking/lxbuchen.h"
 #include "data/buecher.h"
 #include "data/kontenplan.h"
 #include "data/journal.h"
 #include "data/konten.h"
+#include "data/einstellungen.h"
 #include "fenster/fenstertest.h"
+#include "report/lxdruck.h"
 #include "views/journalansicht.h"
 #include "views/lxjournal.h"
 
@@ -25,8 +31,8 @@ namespace {
 
 class BuchenFensterTest : public ::testing::Test {
  protected:
+  explicit BuchenFensterTest(bool leereBuecher = false) : u(true, leereBuecher) {}
   void SetUp() override {
-    new T_Buchen(*u.talpo);
     _Buchen->showNormal();
     u.talpo->bringeNachVorn(_Buchen);
     warte();
@@ -46,13 +52,29 @@ class BuchenFensterTest : public ::testing::Test {
   }
   QString fokusName() const { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
   Betrag saldo(const char* knr) { return wert(u.talpo->buecher().kontenplan().finde(knr)->Saldo); }
+  // The Ok of every journal line, "_" for an empty one.
+  std::string oks() {
+    std::string aus;
+    Journal& j = u.talpo->buecher().journal();
+    j.durchlaufe(1, j.anzahl(), [&](int64_t, const JournalZeile& z) {
+      aus += z.Ok.empty() ? "_" : z.Ok;
+      return true;
+    });
+    return aus;
+  }
   QColor grund(QWidget* w) const { return w->palette().color(QPalette::Base); }
   QColor schrift(QWidget* w) const { return w->palette().color(QPalette::Text); }
 
   Fensterumgebung u;
 };
 
-TEST_F(BuchenFensterTest, AusgabeUndEinnahmeMitDerTastaturGebucht) {
+// New books with the sample chart: the journal holds only the first line.
+class BuchenAufNeuenBuechern : public BuchenFensterTest {
+ protected:
+  BuchenAufNeuenBuechern() : BuchenFensterTest(true) {}
+};
+
+TEST_F(BuchenAufNeuenBuechern, AusgabeUndEinnahmeMitDerTastaturGebucht) {
   _init->autoinsert->setChecked(true);
   Buecher& b = u.talpo->buecher();
   ASSERT_EQ(b.journal().anzahl(), 1);
@@ -126,7 +148,7 @@ TEST_F(BuchenFensterTest, AusgabeUndEinnahmeMitDerTastaturGebucht) {
   EXPECT_TRUE(b.konten().mitBnr(2).empty());
 }
 
-TEST_F(BuchenFensterTest, MeldungszeileFolgtDemErstenZeichen) {
+TEST_F(BuchenAufNeuenBuechern, MeldungszeileFolgtDemErstenZeichen) {
   _Buchen->SollKnt->setFocus();
   warte();
   tippe("7700");
@@ -189,6 +211,88 @@ TEST_F(BuchenFensterTest, BelegeNurAusDemBelegordnerUndInDerReihenfolgeDerEndung
   EXPECT_EQ(_Buchen->Beleg->text(), QStringLiteral("4711"));
   _Buchen->B_BelegALTClick();
   EXPECT_EQ(_Buchen->Beleg->text(), QString());
+}
+
+TEST_F(BuchenFensterTest, UstAbschlussUeberDenKnopf) {
+  Buecher& b = u.talpo->buecher();
+  const int64_t vorher = b.journal().anzahl();
+  const int64_t zeilenImJournalfenster = _Journal->journal().anzahl();
+  u.r.eingaben = {std::string("UVA Dezember"), std::string("U12"), std::nullopt};
+  _Buchen->B_ust->click();
+  warte();
+
+  EXPECT_EQ(u.r.texte(SkriptRueckfrage::Eintrag::Art::Frage),
+            std::vector<std::string>{"UST Abschlußbuchungen einfügen ?"});
+  // The result line and one closing line per VAT account with a balance, before the current line.
+  const int64_t neu = b.journal().anzahl() - vorher;
+  EXPECT_GE(neu, 2);
+  EXPECT_EQ(_Journal->journal().anzahl(), zeilenImJournalfenster + neu);
+  const JournalZeile erste = b.journal().lese(_Buchen->modell().position());
+  EXPECT_EQ(erste.Buchtext, "UVA Dezember");
+  EXPECT_EQ(erste.Beleg, "U12");
+  EXPECT_EQ(_Buchen->Buchtext->currentText(), QStringLiteral("UVA Dezember"));  // the window shows it
+  const auto meldungen = u.r.texte(SkriptRueckfrage::Eintrag::Art::Meldung);
+  ASSERT_FALSE(meldungen.empty());
+  EXPECT_EQ(meldungen.back().rfind("Beleg für UST-Voranmeldung auch in der Datei \"UstMeldung", 0), 0u);
+  EXPECT_TRUE(std::filesystem::exists(u.dir.pfad() / "ustmeldung.txt"));
+  if (QPrinterInfo::defaultPrinter().isNull()) {
+    EXPECT_TRUE(std::filesystem::exists(lxq::pdfDatei(u.dir.pfad(), _Buchen->modell().druUst().seite())));
+  }
+
+  // Cancelled at the question: nothing inserted, nothing written again.
+  std::filesystem::remove(u.dir.pfad() / "ustmeldung.txt");
+  const int64_t danach = b.journal().anzahl();
+  u.r.antworten = {Antwort::Nein};
+  _Buchen->B_ust->click();
+  warte();
+  EXPECT_EQ(b.journal().anzahl(), danach);
+  EXPECT_FALSE(std::filesystem::exists(u.dir.pfad() / "ustmeldung.txt"));
+}
+
+TEST_F(BuchenFensterTest, SchutzUndFreigabeUeberKnopfUndOkFeld) {
+  const IniDatei ini(u.dir);
+  const int64_t aktuell = _Buchen->modell().position();
+  ASSERT_GT(aktuell, 1);
+  const std::string offen = oks();
+  ASSERT_NE(offen.find('='), std::string::npos);
+  // The current line one day after the last posted one, so that securing is allowed.
+  const Datum letzte = *u.talpo->buecher().journal().lese(aktuell - 1).Datum;
+  _Buchen->Datum->setFocus();
+  warte();
+  _Buchen->Datum->setText(QString::fromStdString(formatiere(letzte + 1)));
+  _Buchen->JournalPlus->setFocus();
+  warte();
+
+  _Buchen->BuchenVerboten->click();
+  warte();
+  const std::string gesichert = oks();
+  EXPECT_EQ(gesichert.substr(0, static_cast<size_t>(aktuell - 1)), std::string(static_cast<size_t>(aktuell - 1), '#'));
+  EXPECT_EQ(geschuetzt(IniDatei(u.dir)), letzte);
+  EXPECT_EQ(_Buchen->modell().werte().datumGesichert, letzte);
+
+  // A wrong password changes nothing and says nothing; the right one releases every line.
+  struct Fall {
+    std::optional<std::string> passwort;
+    std::string oks;
+    Datum geschuetzt;
+  } faelle[] = {
+      {std::string("wolkenbau"), gesichert, letzte},
+      {std::nullopt, gesichert, letzte},
+      {std::string("WOLKENBAU"), offen, kNichtsGesichert},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.passwort.value_or("(abgebrochen)"));
+    u.r.protokoll.clear();
+    u.r.eingaben = {f.passwort};
+    QTest::mouseClick(_Buchen->Ok, Qt::LeftButton);
+    warte();
+    EXPECT_EQ(u.r.texte(SkriptRueckfrage::Eintrag::Art::Passwort),
+              std::vector<std::string>{"Buchungsschutz aufheben | Passwort \"Buchungsschutz aufheben\""});
+    EXPECT_TRUE(u.r.texte(SkriptRueckfrage::Eintrag::Art::Meldung).empty());  // journal and ledger agree
+    EXPECT_EQ(oks(), f.oks);
+    EXPECT_EQ(geschuetzt(IniDatei(u.dir)), f.geschuetzt);
+    EXPECT_EQ(_Buchen->modell().position(), aktuell);
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/lx_main.h"
 #include "app/lxschale.h"
 #include "app/rueckfrage.h"
+#include "data/neuebuecher.h"
 #include "hilfen/tempverzeichnis.h"
 
 namespace lx::test {
@@ -31,15 +32,17 @@ inline void warte() {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
 
-// The main window on a copy of the sample books, shown, with its child windows.
+// The main window on a copy of the sample books (leereBuecher: new books with the sample chart
+// and an empty journal), shown, with its child windows.
 struct Fensterumgebung {
   TempVerzeichnis dir;
   SkriptRueckfrage r;
   AufzeichnendeSchale schale;
   std::unique_ptr<T_Talpo> talpo;
 
-  explicit Fensterumgebung(bool mitKindern = true) {
-    kopiereMuster(dir);
+  explicit Fensterumgebung(bool mitKindern = true, bool leereBuecher = false) {
+    if (leereBuecher) legeNeueBuecherAn(dir, true);
+    else kopiereMuster(dir);
     talpo = std::make_unique<T_Talpo>(dir.pfad(), r, schale);
     talpo->resize(1400, 1000);
     talpo->show();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -18,6 +20,7 @@
 #include "app/lxinit.h"
 #include "app/lxkind.h"
 #include "app/programmende.h"
+#include "booking/lxbuchen.h"
 #include "data/dateien.h"
 #include "fenstertest.h"
 #include "hilfen/fremdsperre.h"
@@ -42,16 +45,25 @@ TEST(Hauptfenster, StartAufDenMusterbuechern) {
   // Created in their order, the info window in front and last active.
   QStringList erzeugt;
   for (QMdiSubWindow* w : t.mdi()->subWindowList(QMdiArea::CreationOrder)) erzeugt << w->windowTitle();
-  EXPECT_EQ(erzeugt, (QStringList{"Journal", "Hauptbuch", "Kontoplan", "Einstellungen", "Info"}));
+  EXPECT_EQ(erzeugt, (QStringList{"Journal", "Hauptbuch", "Kontoplan", "Einstellungen", "BUCHEN", "Info"}));
   EXPECT_EQ(t.mdi()->activeSubWindow(), _Info);
   EXPECT_EQ(komponenten(t).front(), "_Info");
-  // Layout 1 without keys: every window in normal size at its default place.
+  // Layout 1 without keys: every window in normal size at its default place, the info window
+  // at the first. The places follow the order of activation while the layout was loaded; the
+  // minimised windows became active again when they were restored, the booking window did not.
   const auto fenster = t.kindfenster();
+  ASSERT_EQ(fenster.size(), 6u);
+  std::vector<QRect> orte, vorgaben;
   for (size_t i = 0; i < fenster.size(); ++i) {
     const Fensterlage v = vorgabeLage(static_cast<int>(i));
     EXPECT_FALSE(fenster[i]->isMinimized()) << i;
-    EXPECT_EQ(fenster[i]->geometry(), QRect(v.links, v.oben, v.breite, v.hoehe)) << i;
+    orte.push_back(fenster[i]->geometry());
+    vorgaben.emplace_back(v.links, v.oben, v.breite, v.hoehe);
   }
+  EXPECT_EQ(orte.front(), vorgaben.front());
+  const auto links = [](const QRect& a, const QRect& b) { return a.left() < b.left(); };
+  std::sort(orte.begin(), orte.end(), links);
+  EXPECT_EQ(orte, vorgaben);
   // The books are held: a second program is refused.
   SkriptRueckfrage zweite;
   AufzeichnendeSchale s;
@@ -161,7 +173,8 @@ TEST(Hauptfenster, MenuesUndMeldezeile) {
   emit fenster->aboutToShow();
   QStringList liste;
   for (QAction* a : fenster->actions().mid(12)) liste << (a->isChecked() ? "* " : "") + a->text();
-  EXPECT_EQ(liste, (QStringList{"&1 Journal", "&2 Hauptbuch", "&3 Kontoplan", "&4 Einstellungen", "* &5 Info"}));
+  EXPECT_EQ(liste, (QStringList{"&1 Journal", "&2 Hauptbuch", "&3 Kontoplan", "&4 Einstellungen", "&5 BUCHEN",
+                                 "* &6 Info"}));
 }
 
 TEST(Hauptfenster, MenueabgleichMitDenKindfenstern) {
@@ -177,7 +190,7 @@ TEST(Hauptfenster, FensterbefehleUndSchliessenVerkleinert) {
   T_Talpo& t = *u.talpo;
   _init->close();
   EXPECT_TRUE(_init->isMinimized());
-  EXPECT_EQ(t.mdi()->subWindowList().size(), 5);  // still there
+  EXPECT_EQ(t.mdi()->subWindowList().size(), 6);  // still there
   t.aktion("WindowMinimizeItem")->trigger();
   EXPECT_TRUE(_Info->isMinimized());
   t.aktion("WindowArrangeItem")->trigger();
@@ -197,6 +210,8 @@ TEST(Hauptfenster, FensterbefehleUndSchliessenVerkleinert) {
   QApplication::sendEvent(_Info, &esc);
   EXPECT_TRUE(_Info->isMinimized());
   EXPECT_TRUE(t.isMaximized());
+  EXPECT_EQ(t.mdi()->activeSubWindow(), _Buchen);  // the working state: booking window in front
+  EXPECT_FALSE(_Buchen->isMinimized());
 }
 
 TEST(Hauptfenster, FensteranordnungSpeichernUndLaden) {
