@@ -1,5 +1,7 @@
-// Posting and reversal on books of 1,000 and 100,000 posted lines, and posting many lines in
-// one lxcli script run.
+// Posting and reversal on books of 1,000 and 100,000 posted lines, moving the current line,
+// inserting and deleting lines and the small buttons there, and posting many lines in one lxcli
+// script run. Medians:
+//   build/bench/lxbench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -127,6 +129,56 @@ void Storno(benchmark::State& s) {
   }
 }
 
+// "&Dn" and "&Up" in turn: the current line moves on to the prepared line after it and back.
+void DnUndUp(benchmark::State& s) {
+  Fenster f(gebuchteBuecher(static_cast<int>(s.range(0))));
+  for (auto _ : s) {
+    f.m.setzeFokus(Steuerelement::JournalPlus);
+    if (!f.m.JournalPlusClick()) s.SkipWithError(f.m.werte().meldung.c_str());
+    f.m.setzeFokus(Steuerelement::Keines);
+    if (!f.m.JournalMinusClick()) s.SkipWithError("Storno verweigert");
+    f.r.protokoll.clear();
+  }
+}
+
+// Inserting a line before the current one and deleting it again (the question answered Yes).
+void EinfuegenUndLoeschen(benchmark::State& s) {
+  Fenster f(gebuchteBuecher(static_cast<int>(s.range(0))));
+  const int64_t position = f.m.position();
+  for (auto _ : s) {
+    f.m.setzeFokus(Steuerelement::JournalEinfuegen);
+    if (!f.m.JournalEinfuegenClick(true)) s.SkipWithError("Einfügen verweigert");
+    f.m.setzeFokus(Steuerelement::Keines);
+    if (!f.m.JournalLoeschenClick()) s.SkipWithError("Löschen verweigert");
+    f.r.protokoll.clear();
+  }
+  if (f.m.position() != position) s.SkipWithError("andere Zeile");
+}
+
+// The +/- buttons beside date, statement number and document reference, each followed by
+// leaving the field, as typing runs them.
+void PlusMinusKnoepfe(benchmark::State& s) {
+  Fenster f(gebuchteBuecher(static_cast<int>(s.range(0))));
+  for (auto _ : s) {
+    f.m.setzeFokus(Steuerelement::Datum);
+    f.m.DatumPlusClick();
+    f.m.SollKntExit();
+    f.m.DatumMinusClick();
+    f.m.SollKntExit();
+    f.m.setzeFokus(Steuerelement::Anr);
+    f.m.AnrPlusClick();
+    f.m.SollKntExit();
+    f.m.AnrMinusClick();
+    f.m.SollKntExit();
+    f.m.setzeFokus(Steuerelement::Beleg);
+    f.m.BelegPlusClick();
+    f.m.SollKntExit();
+    f.m.BelegMinusClick();
+    f.m.SollKntExit();
+    f.r.protokoll.clear();
+  }
+}
+
 // "lxcli skript" entering and posting lines on empty sample books; items per second is
 // postings per second.
 void SkriptBuchungen(benchmark::State& s) {
@@ -157,4 +209,7 @@ void SkriptBuchungen(benchmark::State& s) {
 
 BENCHMARK(Buchung)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Storno)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DnUndUp)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(EinfuegenUndLoeschen)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlusMinusKnoepfe)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(SkriptBuchungen)->Arg(5000)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond);

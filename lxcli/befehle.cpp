@@ -31,6 +31,10 @@ const std::map<std::string, std::function<int(const std::vector<std::string>&, U
       {"anrminus", buchungsverb("anrminus")},
       {"belegplus", buchungsverb("belegplus")},
       {"belegminus", buchungsverb("belegminus")},
+      {"vorlage", buchungsverb("vorlage")},
+      {"tausch", buchungsverb("tausch")},
+      {"euro", buchungsverb("euro")},
+      {"kontosuche", buchungsverb("kontosuche")},
       {"skript", skript},
       {"ust", ust},
       {"sperren", sperren},
@@ -55,6 +59,10 @@ constexpr const char* kHilfe =
     "  dn | up                            buchen und weiter | vorige Buchung zurücknehmen\n"
     "  einfuegen | loeschen [--ja|--nein] Zeile einfügen | aktuelle Zeile löschen\n"
     "  datumplus|datumminus|anrplus|anrminus|belegplus|belegminus   Knöpfe +/- des Buchungsfensters\n"
+    "  vorlage speichern|loeschen [TEXT]  Buchungstext als Vorlage speichern | aus den Vorlagen löschen\n"
+    "  tausch                             SOLL und HABEN der aktuellen Zeile vertauschen\n"
+    "  euro mal|durch [--kurs K] | euro zurueck   HABEN-Betrag mal | durch Kurs umrechnen | alter Betrag\n"
+    "  kontosuche [BEGRIFF] [--SollKnt|--HabenKnt]   Kontoplan rückwärts durchsuchen | Suche fortsetzen\n"
     "  skript DATEI|- [--weiter]          viele Befehle in einem Lauf des Buchungsfensters\n"
     "  ust [--Buchungstext T] [--Beleg T] [--Datum D] [--nein] [--pdf DATEI]   UST-Abschluss und Voranmeldung\n"
     "  sperren [--nein] | freigeben       Buchungsschutz setzen | aufheben (Passwort von der Standardeingabe)\n"

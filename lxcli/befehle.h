@@ -37,7 +37,7 @@ int konto(const std::vector<std::string>& argumente, Umgebung& u);
 int druck(const std::vector<std::string>& argumente, Umgebung& u);
 int suche(const std::vector<std::string>& argumente, Umgebung& u);
 // The booking window's verbs (status, zeile, dn, up, einfuegen, loeschen, the date, statement
-// and document buttons) and skript, which runs many commands in one booking window's run.
+// and document buttons, the tools vorlage, tausch, euro and kontosuche) and skript, which runs many commands in one booking window's run.
 std::function<int(const std::vector<std::string>&, Umgebung&)> buchungsverb(const std::string& verb);
 int skript(const std::vector<std::string>& argumente, Umgebung& u);
 // VAT closing, booking protection and the consistency check of journal and ledger.

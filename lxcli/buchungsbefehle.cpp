@@ -15,6 +15,7 @@
 #include "data/einstellungen.h"
 #include "data/passwort.h"
 #include "data/text.h"
+#include "werkzeugbefehle.h"
 
 namespace lxcli {
 namespace {
@@ -56,6 +57,7 @@ struct Sitzung {
   AusgabeRueckfrage rueckfrage;
   lx::BuchenNachbarn nachbarn;
   lx::Buchen buchen;
+  Werkzeugstand werkzeuge;
 
   Sitzung(const std::filesystem::path& dir, std::ostream& aus, bool verzoegert)
       : ini(dir),
@@ -198,6 +200,7 @@ int fuehreAusIn(Sitzung& s, const std::string& verb, const std::vector<std::stri
     return status(s, u.aus);
   }
   if (verb == "zeile") return fuelleZeile(s, a, u);
+  if (istWerkzeugverb(verb)) return werkzeugverb(b, s.buecher, s.ini, s.rueckfrage, s.werkzeuge, verb, a, u);
   if (verb == "loeschen") {
     if (a.size() > 1 || (a.size() == 1 && a[0] != "--ja" && a[0] != "--nein"))
       return falscherAufruf(u, "loeschen [--ja|--nein]");
@@ -271,7 +274,7 @@ bool istBuchungsverb(const std::string& v) {
   for (const char* b : {"status", "zeile", "dn", "up", "einfuegen", "loeschen", "datumplus", "datumminus",
                         "anrplus", "anrminus", "belegplus", "belegminus"})
     if (v == b) return true;
-  return false;
+  return istWerkzeugverb(v);
 }
 
 }  // namespace
