@@ -16,10 +16,13 @@
 #include "data/einstellungen.h"
 #include "data/neuebuecher.h"
 #include "data/passwort.h"
+#include "gebuchtebuecher.h"
 
 namespace {
 namespace fs = std::filesystem;
 using namespace lx;
+
+}  // namespace
 
 // Sample chart; the lines alternate between an expense from the bank (three ledger lines) and
 // an income to the bank. Made once per size and kept in the temp directory between runs.
@@ -87,6 +90,8 @@ fs::path gebuchteBuecher(int zeilen) {
   std::ofstream(dir / "fertig") << "ok\n";
   return dir;
 }
+
+namespace {
 
 struct Fenster {
   IniDatei ini;

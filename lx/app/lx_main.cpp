@@ -21,6 +21,9 @@
 #include "booking/lxbuchen.h"
 #include "data/einstellungen.h"
 #include "data/passwort.h"
+#include "report/berichtsseite.h"
+#include "report/lxdruck.h"
+#include "reports/igerwerb.h"
 #include "views/lxansichten.h"
 #include "views/lxjournal.h"
 #include "views/lxkonto.h"
@@ -32,7 +35,11 @@ namespace fs = std::filesystem;
 T_Talpo* _Talpo = nullptr;
 
 T_Talpo::T_Talpo(fs::path verzeichnis, lx::Rueckfrage& r, lxq::Schale& schale, const lx::Uebergabe& uebergabe)
-    : verzeichnis_(std::move(verzeichnis)), r_(r), schale_(schale), mdi_(new QMdiArea(this)) {
+    : verzeichnis_(std::move(verzeichnis)),
+      r_(r),
+      schale_(schale),
+      mdi_(new QMdiArea(this)),
+      ag2_(std::make_unique<lx::Berichtsseite>(lx::igErwerbSeite())) {
   _Talpo = this;
   setObjectName(QStringLiteral("_Talpo"));
   setWindowTitle(QString::fromLatin1(kTitel));
@@ -222,6 +229,8 @@ void T_Talpo::baueMenue() {
           &T_Talpo::KontoplannurGruppeneintrge1Click);
   d->addSeparator();
   eintrag(d, QStringLiteral("Gruppensummen1"), QStringLiteral("Gruppensummen"), {}, &T_Talpo::Gruppensummen1Click);
+  eintrag(d, QStringLiteral("IGErwerb1"), QStringLiteral("IG-Erwerb (für UST Voranmeldung)"), {},
+          &T_Talpo::IGErwerb1Click);
 
   QMenu* h = menuBar()->addMenu(QStringLiteral("&Hilfe"));
   h->setObjectName(QStringLiteral("Hilfe1"));
@@ -355,6 +364,20 @@ void T_Talpo::KontoplannurGruppeneintrge1Click() {
 
 void T_Talpo::Gruppensummen1Click() {
   if (_Kontoplan) _Kontoplan->up_GruppensummenClick();
+}
+
+// The acquisitions report in the periods that the settings window's tick box shows at this
+// moment, saved, announced and printed from the main window's report page.
+void T_Talpo::IGErwerb1Click() {
+  const bool monatlich =
+      _init ? _init->monatsberechnung->isChecked() : lx::monatsberechnung(lx::IniDatei(verzeichnis_));
+  try {
+    lx::igErwerb(buecher().journal(), verzeichnis_, monatlich, *ag2_, r_);
+  } catch (const lx::Fehler& e) {
+    r_.meldung(e.what());
+    return;
+  }
+  lxq::drucke(*ag2_, verzeichnis_, r_);
 }
 
 void T_Talpo::HelpAboutItemClick() { bringeNachVorn(_Info); }

@@ -16,6 +16,9 @@ class QAction;
 class QMdiArea;
 class QMenu;
 class Kindfenster;
+namespace lx {
+class Berichtsseite;
+}
 namespace lxq {
 struct Schale;
 }
@@ -80,6 +83,7 @@ class T_Talpo : public QMainWindow {
   void Kontoplan1Click();
   void KontoplannurGruppeneintrge1Click();
   void Gruppensummen1Click();
+  void IGErwerb1Click();
   void Hilfethemen1Click();
   void DokuClick();
   void HomepageClick();
@@ -113,6 +117,8 @@ class T_Talpo : public QMainWindow {
   QMenu* fenstermenue_ = nullptr;
   QList<QAction*> fensterliste_;
   bool beendet_ = false;
+  // Report page "ag2" of the acquisitions report; it keeps the last report until the next one.
+  std::unique_ptr<lx::Berichtsseite> ag2_;
 };
 
 extern T_Talpo* _Talpo;

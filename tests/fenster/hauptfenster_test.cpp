@@ -151,6 +151,7 @@ TEST(Hauptfenster, MenuesUndMeldezeile) {
                 "  Kontoplan (nur Gruppeneinträge)",
                 "  ---",
                 "  Gruppensummen",
+                "  IG-Erwerb (für UST Voranmeldung)",
                 "&Hilfe | Hilfethemen",
                 "  &Hilfethemen | Hilfedatei anzeigen",
                 "  LxDoku.pdf Dokumentation anzeigen",

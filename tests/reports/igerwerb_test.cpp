@@ -92,7 +92,7 @@ void legeJahrAn(const fs::path& dir, bool monatlich) {
   schreibe(dir / "ustmeldung5.txt", zeilen("Mai", 5));
   schreibe(dir / "ustmeldung6.txt", zeilen("Juni", 9));
   schreibe(dir / "ustmeldung9.txt", zeilen("Sept", 5));
-  std::string dezember = "Dez 1\r\n\xDC" "bersch\xDF 2\r\n";  // "Überschuß 2" in Windows-1252
+  std::string dezember = "Dez 1\r\n\xDC" "berschu\xDF 2\r\n";  // "Überschuß 2" in Windows-1252
   for (int i = 3; i <= 12; ++i) dezember += "Dez " + std::to_string(i) + (i < 12 ? "\r\n" : "");
   schreibe(dir / "ustmeldung12.txt", dezember);
 }

@@ -1,0 +1,43 @@
+// The main window's acquisitions report: the periods follow the settings window's tick box as
+// it stands, not the settings file; the report is saved, announced and printed.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QPrinterInfo>
+
+#include "app/lxinit.h"
+#include "data/dateien.h"
+#include "data/einstellungen.h"
+#include "data/text.h"
+#include "fenstertest.h"
+#include "reports/igerwerb.h"
+
+namespace lx::test {
+namespace {
+namespace fs = std::filesystem;
+using Art = SkriptRueckfrage::Eintrag::Art;
+
+TEST(IgErwerbFenster, MonateNachDemHakenImEinstellungsfenster) {
+  Fensterumgebung u;
+  ASSERT_FALSE(monatsberechnung(IniDatei(u.dir)));
+  _init->monatsberechnung->setChecked(true);
+  u.talpo->aktion("IGErwerb1")->trigger();
+
+  const std::string text = textAusDatei(leseDatei(u.dir.pfad() / kIgErwerbDatei));
+  for (int m = 1; m <= 12; ++m)
+    EXPECT_NE(text.find("\r\n          Monat " + std::to_string(m) + "\r\n"), std::string::npos) << m;
+  EXPECT_EQ(text.rfind("          Buchhaltung 2026 Muster Handel e.U.", 0), 0u) << text;
+  const std::vector<std::string> meldungen = u.r.texte(Art::Meldung);
+  ASSERT_FALSE(meldungen.empty());
+  EXPECT_EQ(meldungen[0], kIgErwerbMeldung);
+  if (QPrinterInfo::defaultPrinter().isNull()) {
+    EXPECT_EQ(meldungen, (std::vector<std::string>{kIgErwerbMeldung,
+                                                   "Kein Drucker eingerichtet: \"UST Voranmeldung\" steht in der "
+                                                   "Datei \"UST Voranmeldung.pdf\" im Arbeitsverzeichnis."}));
+    EXPECT_EQ(leseDatei(u.dir.pfad() / "UST Voranmeldung.pdf").substr(0, 5), "%PDF-");
+  }
+}
+
+}  // namespace
+}  // namespace lx::test
