@@ -1,5 +1,7 @@
 #include "report/lxdruck.h"
 
+#include <algorithm>
+
 #include <QFontInfo>
 #include <QFontDatabase>
 #include <QPainter>
@@ -29,6 +31,19 @@ QFont festbreitenSchrift(const QString& familie, int punkte, bool fett) {
   return f;
 }
 
+double massstab(const QPaintDevice& geraet, const lx::Berichtsseite& seite, int breite) {
+  int breitesteZeile = 0;
+  for (const lx::Berichtszeile& z : seite.zeilen()) {
+    // Blanks at the end print nothing.
+    const size_t ende = z.text.find_last_not_of(' ');
+    if (ende == std::string::npos) continue;
+    const QFontMetrics m(festbreitenSchrift(q(seite.schrift()), z.format.groesse, z.format.fett),
+                         const_cast<QPaintDevice*>(&geraet));
+    breitesteZeile = std::max(breitesteZeile, m.horizontalAdvance(q(z.text.substr(0, ende + 1))));
+  }
+  return breitesteZeile > breite && breite > 0 ? static_cast<double>(breite) / breitesteZeile : 1.0;
+}
+
 bool druckeAuf(QPrinter& drucker, const lx::Berichtsseite& seite) {
   drucker.setDocName(q(seite.jobTitel()));
   QRect flaeche;
@@ -47,6 +62,13 @@ bool druckeAuf(QPrinter& drucker, const lx::Berichtsseite& seite) {
   }
   QPainter p;
   if (!p.begin(&drucker)) return false;
+  // A line wider than the rectangle makes the whole page smaller instead of being cut.
+  const double m = massstab(drucker, seite, flaeche.width());
+  if (m < 1.0) {
+    p.scale(m, m);
+    flaeche = QRect(static_cast<int>(flaeche.left() / m), static_cast<int>(flaeche.top() / m),
+                    static_cast<int>(flaeche.width() / m), static_cast<int>(flaeche.height() / m));
+  }
   p.setClipRect(flaeche);
   int y = flaeche.top();
   for (const lx::Berichtszeile& z : seite.zeilen()) {
@@ -58,7 +80,7 @@ bool druckeAuf(QPrinter& drucker, const lx::Berichtsseite& seite) {
     }
     p.setFont(f);
     p.setPen(QColor(z.format.farbe.rot, z.format.farbe.gruen, z.format.farbe.blau));
-    // No wrapping: a line wider than the rectangle is cut at its right edge.
+    // No wrapping: the scale above keeps every line inside the rectangle.
     p.drawText(QRect(flaeche.left(), y, 1 << 20, m.height()), Qt::TextSingleLine | Qt::TextExpandTabs, q(z.text));
     y += m.lineSpacing();
   }

@@ -9,6 +9,7 @@
 #include "app/rueckfrage.h"
 #include "report/berichtsseite.h"
 
+class QPaintDevice;
 class QPrinter;
 
 namespace lxq {
@@ -17,8 +18,13 @@ namespace lxq {
 // where it is missing (Liberation Mono, then DejaVu Sans Mono, then the system's fixed font).
 QFont festbreitenSchrift(const QString& familie, int punkte, bool fett = false);
 
+// The factor (at most 1) by which the page is drawn smaller so that its widest line, without
+// the blanks at its end, fits into breite pixels of the device.
+double massstab(const QPaintDevice& geraet, const lx::Berichtsseite& seite, int breite);
+
 // Paints the page on the printer as one job: orientation and page rectangle from the page and
-// the printer's resolution, lines that do not fit on a sheet continue on the next one.
+// the printer's resolution, lines that do not fit on a sheet continue on the next one, and a page
+// whose widest line does not fit across is drawn smaller (massstab).
 // False when the printer cannot start.
 bool druckeAuf(QPrinter& drucker, const lx::Berichtsseite& seite);
 

@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QPageSize>
+#include <QPrinter>
 #include <QPrinterInfo>
 
 #include "app/lxinit.h"
@@ -11,6 +13,8 @@
 #include "data/einstellungen.h"
 #include "data/text.h"
 #include "fenstertest.h"
+#include "report/berichtsseite.h"
+#include "report/lxdruck.h"
 #include "reports/igerwerb.h"
 
 namespace lx::test {
@@ -36,6 +40,29 @@ TEST(IgErwerbFenster, MonateNachDemHakenImEinstellungsfenster) {
                                                    "Kein Drucker eingerichtet: \"UST Voranmeldung\" steht in der "
                                                    "Datei \"UST Voranmeldung.pdf\" im Arbeitsverzeichnis."}));
     EXPECT_EQ(leseDatei(u.dir.pfad() / "UST Voranmeldung.pdf").substr(0, 5), "%PDF-");
+  }
+}
+
+// The report page has no page set-up: on an A4 sheet its lines (the 101 characters of the
+// rule the widest) print in full size; on a narrower sheet the page is drawn smaller rather
+// than a line being cut.
+TEST(IgErwerbFenster, KeineZeileAbgeschnitten) {
+  Fensterumgebung u;
+  u.talpo->aktion("IGErwerb1")->trigger();
+  lx::Berichtsseite seite = igErwerbSeite();
+  const std::string text = textAusDatei(leseDatei(u.dir.pfad() / kIgErwerbDatei));
+  for (size_t i = 0, ende; (ende = text.find("\r\n", i)) != std::string::npos; i = ende + 2)
+    seite.zeile(text.substr(i, ende - i));
+  ASSERT_GT(seite.zeilen().size(), 30u);
+  for (const auto& [format, voll] : {std::pair{QPageSize::A4, true}, std::pair{QPageSize::A6, false}}) {
+    QPrinter p(QPrinter::HighResolution);
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setPageSize(QPageSize(format));
+    const int breite = p.pageLayout().paintRectPixels(p.resolution()).width();
+    const double m = lxq::massstab(p, seite, breite);
+    EXPECT_EQ(m == 1.0, voll) << m;
+    const QFontMetrics f(lxq::festbreitenSchrift("Courier New", 9, true), &p);
+    EXPECT_LE(f.horizontalAdvance(QString(10, ' ') + QString(91, '=')) * m, breite);
   }
 }
 
