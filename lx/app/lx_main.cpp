@@ -21,6 +21,8 @@
 #include "booking/lxbuchen.h"
 #include "data/einstellungen.h"
 #include "data/passwort.h"
+#include "reports/earechnung.h"
+#include "reports/zeilenziel.h"
 #include "views/lxansichten.h"
 #include "views/lxjournal.h"
 #include "views/lxkonto.h"
@@ -222,6 +224,7 @@ void T_Talpo::baueMenue() {
           &T_Talpo::KontoplannurGruppeneintrge1Click);
   d->addSeparator();
   eintrag(d, QStringLiteral("Gruppensummen1"), QStringLiteral("Gruppensummen"), {}, &T_Talpo::Gruppensummen1Click);
+  eintrag(d, QStringLiteral("EARechnung1"), QStringLiteral("EA Rechnung"), {}, &T_Talpo::EARechnung1Click);
 
   QMenu* h = menuBar()->addMenu(QStringLiteral("&Hilfe"));
   h->setObjectName(QStringLiteral("Hilfe1"));
@@ -355,6 +358,17 @@ void T_Talpo::KontoplannurGruppeneintrge1Click() {
 
 void T_Talpo::Gruppensummen1Click() {
   if (_Kontoplan) _Kontoplan->up_GruppensummenClick();
+}
+
+// The income-expense statement into the working directory; its message, or why a file could
+// not be written, through the conversation.
+void T_Talpo::EARechnung1Click() {
+  try {
+    lx::Textdateien ziel(verzeichnis_);
+    lx::eaRechnung(buecher().kontenplan(), buecher().konten(), lx::IniDatei(verzeichnis_), verzeichnis_, ziel, r_);
+  } catch (const lx::Fehler& f) {
+    r_.meldung(f.what());
+  }
 }
 
 void T_Talpo::HelpAboutItemClick() { bringeNachVorn(_Info); }
