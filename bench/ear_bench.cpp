@@ -1,5 +1,6 @@
 // The income-expense statement on the books of a year of 100,000 posted lines (sample chart with
-// its company codes and field numbers), written into the books' directory. Medians:
+// its company codes and field numbers); the files go to a directory of their own, so that the
+// books shared with the other benchmarks stay as they are. Medians:
 //   build/bench/lxbench --benchmark_filter=EaRechnung --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,12 @@
 
 namespace {
 using namespace lx;
+
+std::filesystem::path dateiverzeichnis() {
+  const auto dir = std::filesystem::temp_directory_path() / "lx-bench-ear-dateien";
+  std::filesystem::create_directories(dir);
+  return dir;
+}
 
 // The lines are produced and thrown away: what the statement costs without the files.
 struct Verwerfen : Zeilenziel {
@@ -40,7 +47,7 @@ void EaRechnungInDateien(benchmark::State& s) {
   Buecher b(dir, tabellenpasswort(ini));
   for (auto _ : s) {
     SkriptRueckfrage r;
-    Textdateien ziel(dir);
+    Textdateien ziel(dateiverzeichnis());
     eaRechnung(b.kontenplan(), b.konten(), ini, dir, ziel, r);
   }
 }
@@ -52,7 +59,7 @@ void EaRechnungMitOeffnen(benchmark::State& s) {
     const IniDatei ini(dir);
     Buecher b(dir, tabellenpasswort(ini));
     SkriptRueckfrage r;
-    Textdateien ziel(dir);
+    Textdateien ziel(dateiverzeichnis());
     eaRechnung(b.kontenplan(), b.konten(), ini, dir, ziel, r);
   }
 }

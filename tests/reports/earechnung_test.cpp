@@ -10,6 +10,7 @@
 #include "app/rueckfrage.h"
 #include "data/buecher.h"
 #include "data/dateien.h"
+#include "data/inidatei.h"
 #include "data/text.h"
 #include "hilfen/lxcli.h"
 #include "hilfen/tempverzeichnis.h"
