@@ -11,12 +11,12 @@
 #include "data/buecher.h"
 #include "data/einstellungen.h"
 #include "data/passwort.h"
-#include "gebuchtebuecher.h"
+#include "gebuchte_buecher.h"
 
 namespace {
 
 void lauf(benchmark::State& s, const std::vector<std::string>& befehl) {
-  const std::filesystem::path dir = gebuchteBuecher(static_cast<int>(s.range(0)));
+  const std::filesystem::path dir = lx::bench::gebuchteBuecher(static_cast<int>(s.range(0)));
   for (auto _ : s) {
     std::istringstream ein;
     std::ostringstream aus, fehler;
@@ -31,7 +31,7 @@ void KontenDruck(benchmark::State& s) { lauf(s, {"druck", "konten", "--modus", "
 
 // What the report costs at least: opening the books and reading every journal line once.
 void IgErwerbNurJournalLesen(benchmark::State& s) {
-  const std::filesystem::path dir = gebuchteBuecher(static_cast<int>(s.range(0)));
+  const std::filesystem::path dir = lx::bench::gebuchteBuecher(static_cast<int>(s.range(0)));
   for (auto _ : s) {
     const lx::IniDatei ini(dir);
     lx::Buecher b(dir, lx::tabellenpasswort(ini));

@@ -40,6 +40,7 @@ const std::map<std::string, std::function<int(const std::vector<std::string>&, U
       {"sperren", sperren},
       {"freigeben", freigeben},
       {"pruefe-ok", pruefeOk},
+      {"ear", ear},
       {"ig", ig},
   };
   return v;
@@ -68,6 +69,7 @@ constexpr const char* kHilfe =
     "  ust [--Buchungstext T] [--Beleg T] [--Datum D] [--nein] [--pdf DATEI]   UST-Abschluss und Voranmeldung\n"
     "  sperren [--nein] | freigeben       Buchungsschutz setzen | aufheben (Passwort von der Standardeingabe)\n"
     "  pruefe-ok                          Journal und Hauptbuch abstimmen\n"
+    "  ear                                EA Rechnungen EAR<Jahr><Kennung>.txt und EAR-FIAMsummen.txt schreiben\n"
     "  ig [--monatlich|--quartal] [--pdf DATEI]   IG-Erwerb für die UST Voranmeldung\n";
 
 }  // namespace

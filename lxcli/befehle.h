@@ -45,6 +45,8 @@ int ust(const std::vector<std::string>& argumente, Umgebung& u);
 int sperren(const std::vector<std::string>& argumente, Umgebung& u);
 int freigeben(const std::vector<std::string>& argumente, Umgebung& u);
 int pruefeOk(const std::vector<std::string>& argumente, Umgebung& u);
+// The income-expense statement (exit 1 when [Firmenkennungen] has no entries).
+int ear(const std::vector<std::string>& argumente, Umgebung& u);
 // The intra-community acquisitions report ("UST Voranmeldung.txt").
 int ig(const std::vector<std::string>& argumente, Umgebung& u);
 

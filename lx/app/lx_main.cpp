@@ -22,6 +22,8 @@
 #include "booking/lxbuchen.h"
 #include "data/einstellungen.h"
 #include "data/passwort.h"
+#include "reports/earechnung.h"
+#include "reports/zeilenziel.h"
 #include "report/berichtsseite.h"
 #include "report/lxdruck.h"
 #include "reports/igerwerb.h"
@@ -230,6 +232,7 @@ void T_Talpo::baueMenue() {
           &T_Talpo::KontoplannurGruppeneintrge1Click);
   d->addSeparator();
   eintrag(d, QStringLiteral("Gruppensummen1"), QStringLiteral("Gruppensummen"), {}, &T_Talpo::Gruppensummen1Click);
+  eintrag(d, QStringLiteral("EARechnung1"), QStringLiteral("EA Rechnung"), {}, &T_Talpo::EARechnung1Click);
   eintrag(d, QStringLiteral("IGErwerb1"), QStringLiteral("IG-Erwerb (für UST Voranmeldung)"), {},
           &T_Talpo::IGErwerb1Click);
 
@@ -367,6 +370,15 @@ void T_Talpo::Gruppensummen1Click() {
   if (_Kontoplan) _Kontoplan->up_GruppensummenClick();
 }
 
+// The income-expense statement into the working directory; its message, or why a file could
+// not be written, through the conversation.
+void T_Talpo::EARechnung1Click() {
+  try {
+    lx::Textdateien ziel(verzeichnis_);
+    lx::eaRechnung(buecher().kontenplan(), buecher().konten(), lx::IniDatei(verzeichnis_), verzeichnis_, ziel, r_);
+  } catch (const lx::Fehler& f) {
+    r_.meldung(f.what());
+  }
 // The acquisitions report in the periods that the settings window's tick box shows at this
 // moment, saved, announced and printed from the main window's report page.
 void T_Talpo::IGErwerb1Click() {

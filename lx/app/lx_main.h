@@ -83,6 +83,7 @@ class T_Talpo : public QMainWindow {
   void Kontoplan1Click();
   void KontoplannurGruppeneintrge1Click();
   void Gruppensummen1Click();
+  void EARechnung1Click();
   void IGErwerb1Click();
   void Hilfethemen1Click();
   void DokuClick();

@@ -60,4 +60,64 @@ void schreibeDateiAtomar(const fs::path& pfad, std::string_view inhalt) {
   if (::rename(tmp.c_str(), pfad.c_str()) != 0) throw fehler("Umbenennen");
 }
 
+AtomareDatei::AtomareDatei(fs::path pfad) : pfad_(std::move(pfad)), tmp_(pfad_.string() + ".neu") {
+  fd_ = ::open(tmp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd_ < 0) {
+    throw Fehler("Die Datei \"" + pfad_.string() + "\" kann nicht geschrieben werden (" +
+                 std::strerror(errno) + ").");
+  }
+}
+
+AtomareDatei::~AtomareDatei() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  ::unlink(tmp_.c_str());
+}
+
+void AtomareDatei::schreibe(std::string_view bytes) {
+  if (fd_ < 0) throw Fehler("Die Datei \"" + pfad_.string() + "\" ist schon abgeschlossen.");
+  puffer_ += bytes;
+  if (puffer_.size() >= 1 << 16) leere();
+}
+
+void AtomareDatei::leere() {
+  size_t geschrieben = 0;
+  while (geschrieben < puffer_.size()) {
+    const ssize_t n = ::write(fd_, puffer_.data() + geschrieben, puffer_.size() - geschrieben);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      scheitere("Schreiben");
+    }
+    geschrieben += static_cast<size_t>(n);
+  }
+  puffer_.clear();
+}
+
+void AtomareDatei::uebernimm() {
+  if (fd_ < 0) throw Fehler("Die Datei \"" + pfad_.string() + "\" ist schon abgeschlossen.");
+  leere();
+  if (::fsync(fd_) != 0) scheitere("Sichern");
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) {
+    const std::string grund = std::strerror(errno);
+    ::unlink(tmp_.c_str());
+    throw Fehler("Die Datei \"" + pfad_.string() + "\" kann nicht geschrieben werden (Schließen: " + grund + ").");
+  }
+  if (::rename(tmp_.c_str(), pfad_.c_str()) != 0) {
+    const std::string grund = std::strerror(errno);
+    ::unlink(tmp_.c_str());
+    throw Fehler("Die Datei \"" + pfad_.string() + "\" kann nicht geschrieben werden (Umbenennen: " + grund +
+                 ").");
+  }
+}
+
+void AtomareDatei::scheitere(const char* was) {
+  const std::string grund = std::strerror(errno);
+  ::close(fd_);
+  fd_ = -1;
+  ::unlink(tmp_.c_str());
+  throw Fehler("Die Datei \"" + pfad_.string() + "\" kann nicht geschrieben werden (" + was + ": " + grund + ").");
+}
+
 }  // namespace lx

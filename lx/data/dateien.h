@@ -25,4 +25,26 @@ std::string leseDatei(const std::filesystem::path& pfad);
 // Replaces the file with inhalt atomically. Throws Fehler with a German message.
 void schreibeDateiAtomar(const std::filesystem::path& pfad, std::string_view inhalt);
 
+// A file written piece by piece beside its place ("name.neu"), which takes the place of the
+// old file only when uebernimm() runs; dropped before that, it leaves the old file as it was.
+// Every step throws Fehler with a German message.
+class AtomareDatei {
+ public:
+  explicit AtomareDatei(std::filesystem::path pfad);
+  ~AtomareDatei();
+  AtomareDatei(const AtomareDatei&) = delete;
+  AtomareDatei& operator=(const AtomareDatei&) = delete;
+
+  void schreibe(std::string_view bytes);
+  void uebernimm();
+
+ private:
+  void leere();  // writes out the buffer
+  [[noreturn]] void scheitere(const char* was);
+
+  std::filesystem::path pfad_, tmp_;
+  int fd_ = -1;
+  std::string puffer_;
+};
+
 }  // namespace lx

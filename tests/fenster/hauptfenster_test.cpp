@@ -151,6 +151,7 @@ TEST(Hauptfenster, MenuesUndMeldezeile) {
                 "  Kontoplan (nur Gruppeneinträge)",
                 "  ---",
                 "  Gruppensummen",
+                "  EA Rechnung",
                 "  IG-Erwerb (für UST Voranmeldung)",
                 "&Hilfe | Hilfethemen",
                 "  &Hilfethemen | Hilfedatei anzeigen",
@@ -176,6 +177,24 @@ TEST(Hauptfenster, MenuesUndMeldezeile) {
   for (QAction* a : fenster->actions().mid(12)) liste << (a->isChecked() ? "* " : "") + a->text();
   EXPECT_EQ(liste, (QStringList{"&1 Journal", "&2 Hauptbuch", "&3 Kontoplan", "&4 Einstellungen", "&5 BUCHEN",
                                  "* &6 Info"}));
+}
+
+TEST(Hauptfenster, EaRechnungAusDemDruckmenue) {
+  Fensterumgebung u;
+  const fs::path dir = u.dir.pfad();
+  u.talpo->aktion("EARechnung1")->trigger();
+  EXPECT_EQ(u.r.texte(Art::Meldung),
+            std::vector<std::string>{"EA Rechnungen \"EAR2026x.txt\" wurden im Pfad \"" + dir.string() + "/\" gespeichert."});
+  for (const char* n : {"EAR2026H.txt", "EAR2026P.txt", "EAR-FIAMsummen.txt"}) EXPECT_TRUE(fs::is_regular_file(dir / n)) << n;
+  // A file that cannot take its place: the reason is shown and the program goes on.
+  fs::remove(dir / "EAR2026P.txt");
+  fs::create_directory(dir / "EAR2026P.txt");
+  u.r.protokoll.clear();
+  u.talpo->aktion("EARechnung1")->trigger();
+  const auto meldungen = u.r.texte(Art::Meldung);
+  ASSERT_EQ(meldungen.size(), 1u);
+  EXPECT_TRUE(meldungen[0].starts_with("Die Datei \"" + (dir / "EAR2026P.txt").string() + "\" kann nicht geschrieben"))
+      << meldungen[0];
 }
 
 TEST(Hauptfenster, MenueabgleichMitDenKindfenstern) {

@@ -1,0 +1,53 @@
+// The income-expense statement of the books: from the balances of the chart of accounts, per
+// company code of [Firmenkennungen] a statement file "EAR" + year + code + ".txt" with the
+// income and expense accounts of that company, their totals and the gain or loss; then the
+// summary "EAR-FIAMsummen.txt" with the VAT sums of each code by rate, the totals over all
+// codes, the VAT payments and refunds booked against the tax office, and the sums per field of
+// the tax office's forms. It changes no table.
+//
+// A company code is the first character of an entry's key in [Firmenkennungen] (file order);
+// its name is the value of the one-character key equal to the code, "EAR!" when there is none.
+// A name beginning with "#" (private use, agriculture) keeps the code's gain, loss and net sum
+// out of "Gewinn", "Verlust", "G-V" and "NettoSum-". An account belongs to the statement of code
+// c when the third character of its Gruppe is c, its balance is not zero, and its Gruppe begins
+// with "E" (income) or "A" or "B" (expense). An account name that begins with a field number of
+// one to nine characters and a colon ("9040: Erlöse") puts the balance into that form field.
+//
+// Amounts are summed exactly; VAT and gross amounts (net x 0,1 / 1,1 / 0,2 / 1,2) keep their
+// three decimals until they are printed, rounded half away from zero to cents.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lx {
+
+class IniDatei;
+class Kontenplan;
+class Konten;
+struct Rueckfrage;
+class Zeilenziel;
+
+inline constexpr const char* kEaSummenDatei = "EAR-FIAMsummen.txt";
+inline constexpr const char* kEaOhneKennungen =
+    "In \"Talpo.ini\" feht der Eintrag [Firmenkennungen] (3.Buchstabe in Gruppe).";
+
+struct EaRechnung {
+  int jahr = 0;                       // from [Datum] Buchung1
+  std::vector<std::string> dateien;   // in the order written, the summary last
+  bool mitKennungen = false;          // false: [Firmenkennungen] has no entries
+};
+
+// "EAR2026A.txt"
+std::string eaDateiname(int jahr, std::string_view kennung);
+
+// Writes the statement files into ziel, shows the message (the files' names and the directory,
+// or that [Firmenkennungen] is missing), then writes the summary. verzeichnis is the working
+// directory as the message names it. A file that cannot be written ends the run with Fehler;
+// the files written before stay.
+EaRechnung eaRechnung(const Kontenplan& plan, const Konten& konten, const IniDatei& ini,
+                      const std::filesystem::path& verzeichnis, Zeilenziel& ziel, Rueckfrage& r);
+
+}  // namespace lx
