@@ -40,6 +40,8 @@ const std::map<std::string, std::function<int(const std::vector<std::string>&, U
       {"sperren", sperren},
       {"freigeben", freigeben},
       {"pruefe-ok", pruefeOk},
+      {"pruefen", pruefen},
+      {"export", exportiere},
   };
   return v;
 }
@@ -66,7 +68,9 @@ constexpr const char* kHilfe =
     "  skript DATEI|- [--weiter]          viele Befehle in einem Lauf des Buchungsfensters\n"
     "  ust [--Buchungstext T] [--Beleg T] [--Datum D] [--nein] [--pdf DATEI]   UST-Abschluss und Voranmeldung\n"
     "  sperren [--nein] | freigeben       Buchungsschutz setzen | aufheben (Passwort von der Standardeingabe)\n"
-    "  pruefe-ok                          Journal und Hauptbuch abstimmen\n";
+    "  pruefe-ok                          Journal und Hauptbuch abstimmen\n"
+    "  pruefen                            Datenprüfung, Ergebnis in \"prüfung.txt\"\n"
+    "  export                             Kontoplan und Hauptbuch in \"konten.csv\" (tabulatorgetrennt)\n";
 
 }  // namespace
 

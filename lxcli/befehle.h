@@ -45,6 +45,9 @@ int ust(const std::vector<std::string>& argumente, Umgebung& u);
 int sperren(const std::vector<std::string>& argumente, Umgebung& u);
 int freigeben(const std::vector<std::string>& argumente, Umgebung& u);
 int pruefeOk(const std::vector<std::string>& argumente, Umgebung& u);
+// The data check ("prüfung.txt"; 1 when it reported an error) and the ledger export ("konten.csv").
+int pruefen(const std::vector<std::string>& argumente, Umgebung& u);
+int exportiere(const std::vector<std::string>& argumente, Umgebung& u);
 
 // "journal", "kontoplan" or "konten" of open books as tab-separated text.
 void zeigeTabelle(lx::Buecher& b, const std::string& tabelle, std::ostream& aus);
