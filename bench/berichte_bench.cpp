@@ -5,6 +5,7 @@
 //     --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "app/rueckfrage.h"
@@ -22,8 +23,22 @@ using namespace lx;
 
 constexpr int kZeilen = 100000;
 
+// A copy of the year of its own: the reports write their files beside the tables, and other
+// benchmarks may hold the year's books open meanwhile.
+fs::path jahr() {
+  const fs::path quelle = lxbench::gebuchteBuecher(kZeilen);
+  const fs::path dir = fs::temp_directory_path() / "lx-bench-berichte-100000";
+  if (fs::exists(dir / "fertig")) return dir;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  for (const char* datei : {"Talpo.Ini", "journal.DB", "journal1.DB", "kntplan.DB", "konten.DB"})
+    fs::copy_file(quelle / datei, dir / datei);
+  std::ofstream(dir / "fertig") << "ok\n";
+  return dir;
+}
+
 void BerichtPruefung(benchmark::State& s) {
-  const fs::path dir = lxbench::gebuchteBuecher(kZeilen);
+  const fs::path dir = jahr();
   IniDatei ini(dir);
   Buecher b(dir, tabellenpasswort(ini));
   const Pruefauftrag auftrag{dir, ustKonten(ini), Datum::heute()};
@@ -34,7 +49,7 @@ void BerichtPruefung(benchmark::State& s) {
 }
 
 void BerichtExport(benchmark::State& s) {
-  const fs::path dir = lxbench::gebuchteBuecher(kZeilen);
+  const fs::path dir = jahr();
   IniDatei ini(dir);
   Buecher b(dir, tabellenpasswort(ini));
   for (auto _ : s) {
@@ -45,7 +60,7 @@ void BerichtExport(benchmark::State& s) {
 
 // One lxcli verb in-process, as a user runs it.
 void verb(benchmark::State& s, const std::vector<std::string>& argumente) {
-  const fs::path dir = lxbench::gebuchteBuecher(kZeilen);
+  const fs::path dir = jahr();
   for (auto _ : s) {
     std::istringstream ein;
     std::ostringstream aus, fehler;
