@@ -42,6 +42,8 @@ const std::map<std::string, std::function<int(const std::vector<std::string>&, U
       {"pruefe-ok", pruefeOk},
       {"ear", ear},
       {"ig", ig},
+      {"pruefen", pruefen},
+      {"export", exportiere},
   };
   return v;
 }
@@ -70,7 +72,9 @@ constexpr const char* kHilfe =
     "  sperren [--nein] | freigeben       Buchungsschutz setzen | aufheben (Passwort von der Standardeingabe)\n"
     "  pruefe-ok                          Journal und Hauptbuch abstimmen\n"
     "  ear                                EA Rechnungen EAR<Jahr><Kennung>.txt und EAR-FIAMsummen.txt schreiben\n"
-    "  ig [--monatlich|--quartal] [--pdf DATEI]   IG-Erwerb für die UST Voranmeldung\n";
+    "  ig [--monatlich|--quartal] [--pdf DATEI]   IG-Erwerb für die UST Voranmeldung\n"
+    "  pruefen                            Datenprüfung, Ergebnis in \"prüfung.txt\"\n"
+    "  export                             Kontoplan und Hauptbuch in \"konten.csv\" (tabulatorgetrennt)\n";
 
 }  // namespace
 

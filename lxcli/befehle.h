@@ -49,6 +49,9 @@ int pruefeOk(const std::vector<std::string>& argumente, Umgebung& u);
 int ear(const std::vector<std::string>& argumente, Umgebung& u);
 // The intra-community acquisitions report ("UST Voranmeldung.txt").
 int ig(const std::vector<std::string>& argumente, Umgebung& u);
+// The data check ("prüfung.txt"; 1 when it reported an error) and the ledger export ("konten.csv").
+int pruefen(const std::vector<std::string>& argumente, Umgebung& u);
+int exportiere(const std::vector<std::string>& argumente, Umgebung& u);
 
 // "journal", "kontoplan" or "konten" of open books as tab-separated text.
 void zeigeTabelle(lx::Buecher& b, const std::string& tabelle, std::ostream& aus);

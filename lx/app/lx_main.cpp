@@ -56,6 +56,7 @@ T_Talpo::T_Talpo(fs::path verzeichnis, lx::Rueckfrage& r, lxq::Schale& schale, c
   statusBar()->setStatusTip(QStringLiteral("Dein Mauszeiger zeigt gerade auf die Meldezeile"));
   statusBar()->setSizeGripEnabled(true);
   baueMenue();
+  datenpruefung = [this] { PruefenClick(); };
 
   lx::Start s = lx::starteBuecher(verzeichnis_, r_, uebergabe);
   start_ = s.ergebnis;
@@ -185,6 +186,10 @@ QAction* T_Talpo::aktion(const QString& name) const { return findChild<QAction*>
 void T_Talpo::baueMenue() {
   QMenu* datei = menuBar()->addMenu(QStringLiteral("Datei"));
   datei->setObjectName(QStringLiteral("Datei1"));
+  eintrag(datei, QStringLiteral("HauptbuchExport1"), QStringLiteral("Hauptbuch&Export"), {},
+          &T_Talpo::HauptbuchExport1Click);
+  eintrag(datei, QStringLiteral("Pruefen"), QStringLiteral("Prüfen (Ergebnis siehe prüfung.txt)"), {},
+          &T_Talpo::PruefenClick);
   eintrag(datei, QStringLiteral("Beenden1"), QStringLiteral("&Beenden"), QStringLiteral("Programmende"),
           &T_Talpo::Beenden1Click);
 

@@ -60,7 +60,7 @@ class T_Talpo : public QMainWindow {
   // lock on the books is held throughout. Throws lx::Fehler; the old key then stays.
   void aendereTabellenpasswort(const std::string& alt, const std::string& neu);
 
-  // The data check that answers Yes to the closing question (set by the data check's unit).
+  // What answers Yes to the closing question: the data check (tests put their own here).
   std::function<void()> datenpruefung;
 
   // Handlers of the menu entries.
@@ -85,6 +85,8 @@ class T_Talpo : public QMainWindow {
   void Gruppensummen1Click();
   void EARechnung1Click();
   void IGErwerb1Click();
+  void PruefenClick();           // the data check, "prüfung.txt"
+  void HauptbuchExport1Click();  // the ledger export, "konten.csv"
   void Hilfethemen1Click();
   void DokuClick();
   void HomepageClick();

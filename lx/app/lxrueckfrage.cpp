@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "app/lxhilfen.h"
 
@@ -44,6 +45,20 @@ lx::Antwort QtRueckfrage::frageMitAbbruch(std::string_view text) {
     default:
       return lx::Antwort::Abbrechen;
   }
+}
+
+// Only Yes and No are shown; Esc and the close box press a hidden third button, so that closing
+// the box is told apart from No.
+lx::Antwort QtRueckfrage::frageJaNein(std::string_view text) {
+  QMessageBox box(QMessageBox::Question, titel(), q(text), QMessageBox::Yes | QMessageBox::No, eltern_);
+  box.setDefaultButton(QMessageBox::Yes);
+  QAbstractButton* weg = box.addButton(QMessageBox::Cancel);
+  weg->hide();
+  box.setEscapeButton(weg);
+  box.exec();
+  if (box.clickedButton() == box.button(QMessageBox::Yes)) return lx::Antwort::Ja;
+  if (box.clickedButton() == box.button(QMessageBox::No)) return lx::Antwort::Nein;
+  return lx::Antwort::Abbrechen;
 }
 
 std::optional<std::string> QtRueckfrage::eingabe(std::string_view t, std::string_view prompt,

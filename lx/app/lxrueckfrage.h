@@ -15,6 +15,7 @@ class QtRueckfrage : public lx::Rueckfrage {
   void meldung(std::string_view text) override;
   bool frage(std::string_view text) override;
   lx::Antwort frageMitAbbruch(std::string_view text) override;
+  lx::Antwort frageJaNein(std::string_view text) override;
   std::optional<std::string> eingabe(std::string_view titel, std::string_view prompt,
                                      std::string_view vorgabe) override;
   std::optional<std::string> passwort(std::string_view titel, std::string_view prompt) override;

@@ -6,7 +6,8 @@ namespace lx {
 namespace fs = std::filesystem;
 
 void schlussfrage(Rueckfrage& r, const std::function<void()>& datenpruefung) {
-  if (r.frage(kSchlussfrage) && datenpruefung) datenpruefung();
+  // Only No skips the check; closing the box without an answer counts as Yes.
+  if (r.frageJaNein(kSchlussfrage) != Antwort::Nein && datenpruefung) datenpruefung();
 }
 
 void raeumeAufBeimEnde(const fs::path& verzeichnis) {

@@ -14,8 +14,8 @@ inline constexpr const char* kSchlussfrage =
 // The ledger export's file, visible only while the program runs.
 inline constexpr const char* kExportDatei = "konten.csv";
 
-// Asks the closing question; Ja runs the data check (which reports its findings itself). The
-// program ends either way.
+// Asks the closing question; every answer but Nein (Esc included) runs the data check, which
+// reports its findings itself. The program ends either way.
 void schlussfrage(Rueckfrage& r, const std::function<void()>& datenpruefung);
 
 // Empties the ledger export of the working directory, when there is one. A failure is ignored:

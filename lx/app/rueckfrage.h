@@ -18,6 +18,9 @@ struct Rueckfrage {
   virtual void meldung(std::string_view text) = 0;                 // OK box
   virtual bool frage(std::string_view text) = 0;                   // Ja / Nein
   virtual Antwort frageMitAbbruch(std::string_view text) = 0;      // Ja / Nein / Abbrechen
+  // Ja / Nein without a cancel button; Abbrechen when the box was closed without either (Esc,
+  // the close box). Where that cannot happen, the answer of frage.
+  virtual Antwort frageJaNein(std::string_view text) { return frage(text) ? Antwort::Ja : Antwort::Nein; }
   // Input box with a preset text; nullopt when cancelled.
   virtual std::optional<std::string> eingabe(std::string_view titel, std::string_view prompt,
                                              std::string_view vorgabe) = 0;
@@ -48,6 +51,7 @@ class SkriptRueckfrage : public Rueckfrage {
     antworten.pop_front();
     return a;
   }
+  Antwort frageJaNein(std::string_view text) override { return frageMitAbbruch(text); }
   std::optional<std::string> eingabe(std::string_view titel, std::string_view prompt,
                                      std::string_view vorgabe) override {
     protokoll.push_back({Eintrag::Art::Eingabe, std::string(titel) + " | " + std::string(prompt)});

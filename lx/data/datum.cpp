@@ -6,7 +6,7 @@ namespace lx {
 namespace {
 
 // Days from 1.1.1970 for a proleptic Gregorian date (H. Hinnant's algorithm).
-int64_t tageSeit1970(int64_t j, int m, int t) {
+constexpr int64_t tageSeit1970(int64_t j, int m, int t) {
   j -= m <= 2;
   const int64_t era = (j >= 0 ? j : j - 399) / 400;
   const int64_t yoe = j - era * 400;
@@ -32,7 +32,8 @@ JMT ausTagen1970(int64_t z) {
   return {static_cast<int>(j), m, t};
 }
 
-const int64_t kTag0 = tageSeit1970(1899, 12, 30);
+// A constant of the compiler: dates made by other files before main() need it.
+constexpr int64_t kTag0 = tageSeit1970(1899, 12, 30);
 
 bool istSchaltjahr(int j) { return (j % 4 == 0 && j % 100 != 0) || j % 400 == 0; }
 

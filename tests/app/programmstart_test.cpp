@@ -95,13 +95,14 @@ TEST(Programmstart, MaschineNichtBereit) {
 }
 
 TEST(Programmende, SchlussfrageUndAufraeumen) {
-  for (const Antwort a : {Antwort::Ja, Antwort::Nein}) {
+  // Closing the box without an answer (Abbrechen) checks as Ja does.
+  for (const Antwort a : {Antwort::Ja, Antwort::Nein, Antwort::Abbrechen}) {
     SkriptRueckfrage r;
     r.antworten = {a};
     int pruefungen = 0;
     schlussfrage(r, [&] { ++pruefungen; });
     EXPECT_EQ(r.texte(Art::Frage), std::vector<std::string>{kSchlussfrage});
-    EXPECT_EQ(pruefungen, a == Antwort::Ja ? 1 : 0);
+    EXPECT_EQ(pruefungen, a == Antwort::Nein ? 0 : 1);
   }
   test::TempVerzeichnis dir;
   raeumeAufBeimEnde(dir);

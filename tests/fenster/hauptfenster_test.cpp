@@ -125,6 +125,8 @@ TEST(Hauptfenster, MenuesUndMeldezeile) {
   EXPECT_EQ(menueText(*u.talpo),
             (std::vector<std::string>{
                 "Datei",
+                "  Hauptbuch&Export",
+                "  Prüfen (Ergebnis siehe prüfung.txt)",
                 "  &Beenden | Programmende",
                 "&Fenster | Befehle zum Anordnen von Fenstern",
                 "  Fensteranordnung &1 (Vorbesetzung) laden | Fenstergröße und Position laden",

@@ -1,0 +1,44 @@
+// The main window's data check and ledger export: the core reports on the books the windows
+// show, with the settings window's VAT accounts as they stand.
+#include <QListWidget>
+
+#include "app/lx_main.h"
+#include "app/lxhilfen.h"
+#include "app/lxinit.h"
+#include "booking/buchen.h"
+#include "booking/lxbuchen.h"
+#include "booking/lxbuchenumfeld.h"
+#include "data/einstellungen.h"
+#include "reports/datenpruefung.h"
+#include "reports/hauptbuchexport.h"
+
+void T_Talpo::PruefenClick() {
+  lx::Pruefauftrag auftrag;
+  auftrag.verzeichnis = verzeichnis_;
+  auftrag.heute = lx::Datum::heute();
+  try {
+    if (_init) {
+      for (int i = 0; i < _init->ListBoxUst->count(); ++i)
+        auftrag.ustKonten.push_back(lxq::s(_init->ListBoxUst->item(i)->text()));
+    } else {
+      auftrag.ustKonten = lx::ustKonten(lx::IniDatei(verzeichnis_));
+    }
+    // The booking window's line is posted first when the journal window stands on a line of
+    // another state; without a line in either window nothing is posted.
+    const auto offeneZeile = [] {
+      const std::optional<std::string> ok = lxq::umfeld::journalOk();
+      if (_Buchen && ok && *ok != _Buchen->modell().zeile().Ok) _Buchen->JournalPlusClick();
+    };
+    lx::datenpruefung(buecher(), auftrag, r_, offeneZeile);
+  } catch (const std::exception& e) {
+    r_.meldung(e.what());
+  }
+}
+
+void T_Talpo::HauptbuchExport1Click() {
+  try {
+    lx::hauptbuchExport(buecher(), verzeichnis_, r_);
+  } catch (const std::exception& e) {
+    r_.meldung(e.what());
+  }
+}
