@@ -40,6 +40,8 @@ const std::map<std::string, std::function<int(const std::vector<std::string>&, U
       {"sperren", sperren},
       {"freigeben", freigeben},
       {"pruefe-ok", pruefeOk},
+      {"mehrjahr", mehrjahr},
+      {"vorjahre", vorjahre},
   };
   return v;
 }
@@ -48,6 +50,7 @@ constexpr const char* kHilfe =
     "Aufruf: lxcli VERB [ARGUMENTE]\n"
     "  anlegen [--muster]                 neue Bücher im aktuellen Verzeichnis anlegen\n"
     "  zeige journal|kontoplan|konten     Tabelle als Text (tabulatorgetrennt) ausgeben\n"
+    "  zeige knt9plan|journal9            Mehrjahrestabelle als Text (tabulatorgetrennt) ausgeben\n"
     "  einstellung SEKTION SCHLUESSEL [WERT]  Einstellung lesen oder schreiben\n"
     "  passwort tabelle|schutz            Passwort setzen (von der Standardeingabe)\n"
     "  konto neu|aendern|loeschen|schutz --Knr KNR [--Typ ...] [--ja|--nein]  Konto nach den Kontoplanregeln\n"
@@ -66,7 +69,9 @@ constexpr const char* kHilfe =
     "  skript DATEI|- [--weiter]          viele Befehle in einem Lauf des Buchungsfensters\n"
     "  ust [--Buchungstext T] [--Beleg T] [--Datum D] [--nein] [--pdf DATEI]   UST-Abschluss und Voranmeldung\n"
     "  sperren [--nein] | freigeben       Buchungsschutz setzen | aufheben (Passwort von der Standardeingabe)\n"
-    "  pruefe-ok                          Journal und Hauptbuch abstimmen\n";
+    "  pruefe-ok                          Journal und Hauptbuch abstimmen\n"
+    "  mehrjahr                           Knt9plan und Journal9 mit den Daten der sieben Vorjahre erzeugen\n"
+    "  vorjahre KNR [--suche TEXT]        Konto über die Jahre: Jahreswerte, Hochrechnung, Suche in alten Journalen\n";
 
 }  // namespace
 
