@@ -21,6 +21,7 @@
 #include "booking/lxbuchen.h"
 #include "data/einstellungen.h"
 #include "data/passwort.h"
+#include "maintenance/lxalt.h"
 #include "views/lxansichten.h"
 #include "views/lxjournal.h"
 #include "views/lxkonto.h"
@@ -80,6 +81,7 @@ void T_Talpo::erzeugeKindfenster() {
     k->show();
     if (minimiert) k->showMinimized();
   };
+  zeige(new T_alt(*this), false);
   zeige(_Journal = new T_Journal(*this), true);
   zeige(_Konto = new T_Konto(*this), true);
   zeige(_Kontoplan = new T_Kontoplan(*this), true);
@@ -175,6 +177,8 @@ QAction* T_Talpo::aktion(const QString& name) const { return findChild<QAction*>
 void T_Talpo::baueMenue() {
   QMenu* datei = menuBar()->addMenu(QStringLiteral("Datei"));
   datei->setObjectName(QStringLiteral("Datei1"));
+  eintrag(datei, QStringLiteral("SLKupdate1"), QStringLiteral("Knt9plan und Journal9 (db(f)) mit Daten aller Jahre erzeugen"),
+          {}, &T_Talpo::SLKupdate1Click);
   eintrag(datei, QStringLiteral("Beenden1"), QStringLiteral("&Beenden"), QStringLiteral("Programmende"),
           &T_Talpo::Beenden1Click);
 
@@ -274,6 +278,8 @@ void T_Talpo::UpdateMenuItems() {
 // --- handlers ----------------------------------------------------------------------------------
 
 void T_Talpo::Beenden1Click() { close(); }
+
+void T_Talpo::SLKupdate1Click() { lxq::erzeugeMehrjahrestabellen(*this); }
 
 void T_Talpo::WindowCascadeItemClick() { mdi_->cascadeSubWindows(); }
 

@@ -175,7 +175,7 @@ T_alt::T_alt(T_Talpo& talpo) : Kindfenster(talpo, QStringLiteral("_alt"), QStrin
   auto* hochTitel = new QLabel(QStringLiteral("Hochrechnung bis Jahresende"), inhalt);
   hoch1 = new QLabel(inhalt);
   hoch1->setObjectName(QStringLiteral("hoch1"));
-  hoch1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  hoch1->setFont(fett);
 
   // One red bar per year row, the first (the current year) at the bottom; the axes only fix
   // the scale and stay hidden, so that the plot fills the chart beside the eight rows.
@@ -246,8 +246,8 @@ T_alt::T_alt(T_Talpo& talpo) : Kindfenster(talpo, QStringLiteral("_alt"), QStrin
   Chart1->setMinimumWidth(150);
   raster->addWidget(Chart1, 1, 2, 8, 1, Qt::AlignTop);
   raster->addWidget(DBGrid1, 1, 3, 9, 1);
-  raster->addWidget(hochTitel, 9, 0, 1, 1);
-  raster->addWidget(hoch1, 9, 1);
+  raster->addWidget(hochTitel, 9, 0, 1, 2);
+  raster->addWidget(hoch1, 9, 2, Qt::AlignLeft);
   raster->setColumnStretch(2, 1);
   raster->setColumnStretch(3, 3);
   raster->setRowStretch(10, 1);
