@@ -174,8 +174,8 @@ TEST(Hauptfenster, MenuesUndMeldezeile) {
   emit fenster->aboutToShow();
   QStringList liste;
   for (QAction* a : fenster->actions().mid(12)) liste << (a->isChecked() ? "* " : "") + a->text();
-  EXPECT_EQ(liste, (QStringList{"&1 Journal", "&2 Hauptbuch", "&3 Kontoplan", "&4 Einstellungen", "&5 BUCHEN",
-                                 "* &6 Info"}));
+  EXPECT_EQ(liste, (QStringList{"&1 Vorjahre", "&2 Journal", "&3 Hauptbuch", "&4 Kontoplan", "&5 Einstellungen",
+                                 "&6 BUCHEN", "* &7 Info"}));
 }
 
 TEST(Hauptfenster, MenueabgleichMitDenKindfenstern) {
