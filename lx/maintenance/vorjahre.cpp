@@ -167,25 +167,19 @@ bool Vorjahre::suche(std::string_view suchtext) {
     }
     return grossSchreiben(a.text(1)).find(text) != std::string::npos;
   };
-  constexpr const char* kFelder = "SELECT Nr, BUCHTEXT, SOLLBETRAG, HABENBETRA, USTSOLL, USTHABEN FROM j9.journal9 ";
-  const int64_t start = aktuell_.value_or(anzahl() - 1);
+  // One walk backwards over the multi-year journal: reading on in order is much cheaper than
+  // fetching the account's lines one by one.
+  Anweisung a(t_->verbindung(),
+              "SELECT Nr, BUCHTEXT, SOLLBETRAG, HABENBETRA, USTSOLL, USTHABEN, SOLLKNT, HABENKNT FROM j9.journal9 "
+              "WHERE Nr < ?1 ORDER BY Nr DESC");
+  a.bindeZahl(1, nr(aktuell_.value_or(anzahl() - 1)));
   std::optional<int64_t> gefunden;
-  if (filter_) {
-    // The account's lines, one by one from the line before the current one.
-    Anweisung a(t_->verbindung(), std::string(kFelder) + "WHERE Nr = ?1");
-    for (int64_t p = start - 1; p >= 0 && !gefunden; --p) {
-      a.bindeZahl(1, nr(p));
-      if (a.schritt() && passt(a)) gefunden = p;
-      a.zuruecksetzen();
+  while (a.schritt()) {
+    if (filter_ && a.text(6) != konto_ && a.text(7) != konto_) continue;
+    if (passt(a)) {
+      gefunden = position(a.zahl(0));
+      break;
     }
-  } else {
-    Anweisung a(t_->verbindung(), std::string(kFelder) + "WHERE Nr < ?1 ORDER BY Nr DESC");
-    a.bindeZahl(1, nr(start));
-    while (a.schritt())
-      if (passt(a)) {
-        gefunden = position(a.zahl(0));
-        break;
-      }
   }
   aktuell_ = gefunden ? *gefunden : (betrag ? 0 : anzahl() - 1);
 
