@@ -44,6 +44,8 @@ const std::map<std::string, std::function<int(const std::vector<std::string>&, U
       {"ig", ig},
       {"pruefen", pruefen},
       {"export", exportiere},
+      {"mehrjahr", mehrjahr},
+      {"vorjahre", vorjahre},
   };
   return v;
 }
@@ -52,6 +54,7 @@ constexpr const char* kHilfe =
     "Aufruf: lxcli VERB [ARGUMENTE]\n"
     "  anlegen [--muster]                 neue Bücher im aktuellen Verzeichnis anlegen\n"
     "  zeige journal|kontoplan|konten     Tabelle als Text (tabulatorgetrennt) ausgeben\n"
+    "  zeige knt9plan|journal9            Mehrjahrestabelle als Text (tabulatorgetrennt) ausgeben\n"
     "  einstellung SEKTION SCHLUESSEL [WERT]  Einstellung lesen oder schreiben\n"
     "  passwort tabelle|schutz            Passwort setzen (von der Standardeingabe)\n"
     "  konto neu|aendern|loeschen|schutz --Knr KNR [--Typ ...] [--ja|--nein]  Konto nach den Kontoplanregeln\n"
@@ -74,7 +77,9 @@ constexpr const char* kHilfe =
     "  ear                                EA Rechnungen EAR<Jahr><Kennung>.txt und EAR-FIAMsummen.txt schreiben\n"
     "  ig [--monatlich|--quartal] [--pdf DATEI]   IG-Erwerb für die UST Voranmeldung\n"
     "  pruefen                            Datenprüfung, Ergebnis in \"prüfung.txt\"\n"
-    "  export                             Kontoplan und Hauptbuch in \"konten.csv\" (tabulatorgetrennt)\n";
+    "  export                             Kontoplan und Hauptbuch in \"konten.csv\" (tabulatorgetrennt)\n"
+    "  mehrjahr                           Knt9plan und Journal9 mit den Daten der sieben Vorjahre erzeugen\n"
+    "  vorjahre KNR [--suche TEXT]        Konto über die Jahre: Jahreswerte, Hochrechnung, Suche in alten Journalen\n";
 
 }  // namespace
 

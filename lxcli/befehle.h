@@ -53,6 +53,12 @@ int ig(const std::vector<std::string>& argumente, Umgebung& u);
 int pruefen(const std::vector<std::string>& argumente, Umgebung& u);
 int exportiere(const std::vector<std::string>& argumente, Umgebung& u);
 
+// The multi-year tables: rebuilt from the year directories; one account over the years.
+int mehrjahr(const std::vector<std::string>& argumente, Umgebung& u);
+int vorjahre(const std::vector<std::string>& argumente, Umgebung& u);
+// "knt9plan" or "journal9" of the working directory as tab-separated text.
+void zeigeMehrjahr(const std::filesystem::path& verzeichnis, const std::string& tabelle, std::ostream& aus);
+
 // "journal", "kontoplan" or "konten" of open books as tab-separated text.
 void zeigeTabelle(lx::Buecher& b, const std::string& tabelle, std::ostream& aus);
 

@@ -27,6 +27,7 @@
 #include "report/berichtsseite.h"
 #include "report/lxdruck.h"
 #include "reports/igerwerb.h"
+#include "maintenance/lxalt.h"
 #include "views/lxansichten.h"
 #include "views/lxjournal.h"
 #include "views/lxkonto.h"
@@ -91,6 +92,7 @@ void T_Talpo::erzeugeKindfenster() {
     k->show();
     if (minimiert) k->showMinimized();
   };
+  zeige(new T_alt(*this), false);
   zeige(_Journal = new T_Journal(*this), true);
   zeige(_Konto = new T_Konto(*this), true);
   zeige(_Kontoplan = new T_Kontoplan(*this), true);
@@ -190,6 +192,8 @@ void T_Talpo::baueMenue() {
           &T_Talpo::HauptbuchExport1Click);
   eintrag(datei, QStringLiteral("Pruefen"), QStringLiteral("Prüfen (Ergebnis siehe prüfung.txt)"), {},
           &T_Talpo::PruefenClick);
+  eintrag(datei, QStringLiteral("SLKupdate1"), QStringLiteral("Knt9plan und Journal9 (db(f)) mit Daten aller Jahre erzeugen"),
+          {}, &T_Talpo::SLKupdate1Click);
   eintrag(datei, QStringLiteral("Beenden1"), QStringLiteral("&Beenden"), QStringLiteral("Programmende"),
           &T_Talpo::Beenden1Click);
 
@@ -292,6 +296,8 @@ void T_Talpo::UpdateMenuItems() {
 // --- handlers ----------------------------------------------------------------------------------
 
 void T_Talpo::Beenden1Click() { close(); }
+
+void T_Talpo::SLKupdate1Click() { lxq::erzeugeMehrjahrestabellen(*this); }
 
 void T_Talpo::WindowCascadeItemClick() { mdi_->cascadeSubWindows(); }
 

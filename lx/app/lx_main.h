@@ -43,6 +43,7 @@ class T_Talpo : public QMainWindow {
 
   const std::filesystem::path& arbeitsverzeichnis() const { return verzeichnis_; }
   lx::Buecher& buecher() { return *sitzung_->buecher; }
+  const std::string& tabellenpasswort() const { return sitzung_->passwort; }
   lx::Rueckfrage& rueckfrage() { return r_; }
   lxq::Schale& schale() { return schale_; }
   QMdiArea* mdi() const { return mdi_; }
@@ -65,6 +66,7 @@ class T_Talpo : public QMainWindow {
 
   // Handlers of the menu entries.
   void Beenden1Click();
+  void SLKupdate1Click();
   void LadenClick() { ladeAnordnung(1); }
   void Laden2Click() { ladeAnordnung(2); }
   void SpeichernClick() { speichereAnordnung(1); }

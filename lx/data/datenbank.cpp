@@ -152,6 +152,12 @@ Anweisung& Anweisung::bindeZahl(int i, std::optional<int64_t> wert) {
   return *this;
 }
 
+Anweisung& Anweisung::bindeFliess(int i, std::optional<double> wert) {
+  if (wert) sqlite3_bind_double(st_, i, *wert);
+  else sqlite3_bind_null(st_, i);
+  return *this;
+}
+
 bool Anweisung::schritt() {
   const int rc = sqlite3_step(st_);
   if (rc == SQLITE_ROW) return true;
@@ -183,6 +189,11 @@ int64_t Anweisung::zahl(int s) const { return sqlite3_column_int64(st_, s); }
 std::optional<int64_t> Anweisung::zahlFeld(int s) const {
   if (istLeer(s)) return std::nullopt;
   return zahl(s);
+}
+
+std::optional<double> Anweisung::fliessFeld(int s) const {
+  if (istLeer(s)) return std::nullopt;
+  return sqlite3_column_double(st_, s);
 }
 
 }  // namespace lx

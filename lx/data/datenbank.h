@@ -29,6 +29,7 @@ class Anweisung {
   Anweisung& bindeText(int i, std::string_view text);  // empty text binds NULL
   Anweisung& bindeSchluessel(int i, std::string_view text);  // empty text binds ''
   Anweisung& bindeZahl(int i, std::optional<int64_t> wert);
+  Anweisung& bindeFliess(int i, std::optional<double> wert);  // floating point (multi-year tables)
   // Next row: true while there is one. Throws Fehler on failure.
   bool schritt();
   void ausfuehren();  // runs to the end and resets
@@ -38,6 +39,7 @@ class Anweisung {
   std::string text(int spalte) const;
   int64_t zahl(int spalte) const;
   std::optional<int64_t> zahlFeld(int spalte) const;
+  std::optional<double> fliessFeld(int spalte) const;
 
  private:
   const Verbindung& v_;

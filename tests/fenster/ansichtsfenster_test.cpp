@@ -68,7 +68,7 @@ TEST(Ansichtsfenster, ErzeugtAnIhrenPlaetzen) {
   Gebucht u;
   QStringList erzeugt;
   for (QMdiSubWindow* w : u.talpo->mdi()->subWindowList(QMdiArea::CreationOrder)) erzeugt << w->windowTitle();
-  EXPECT_EQ(erzeugt, (QStringList{"Journal", "Hauptbuch", "Kontoplan", "Einstellungen", "BUCHEN", "Info"}));
+  EXPECT_EQ(erzeugt, (QStringList{"Vorjahre", "Journal", "Hauptbuch", "Kontoplan", "Einstellungen", "BUCHEN", "Info"}));
   EXPECT_EQ(_Journal->hilfekontext(), 4);
   EXPECT_EQ(_Konto->hilfekontext(), 5);
   EXPECT_EQ(_Kontoplan->hilfekontext(), 3);

@@ -45,14 +45,14 @@ TEST(Hauptfenster, StartAufDenMusterbuechern) {
   // Created in their order, the info window in front and last active.
   QStringList erzeugt;
   for (QMdiSubWindow* w : t.mdi()->subWindowList(QMdiArea::CreationOrder)) erzeugt << w->windowTitle();
-  EXPECT_EQ(erzeugt, (QStringList{"Journal", "Hauptbuch", "Kontoplan", "Einstellungen", "BUCHEN", "Info"}));
+  EXPECT_EQ(erzeugt, (QStringList{"Vorjahre", "Journal", "Hauptbuch", "Kontoplan", "Einstellungen", "BUCHEN", "Info"}));
   EXPECT_EQ(t.mdi()->activeSubWindow(), _Info);
   EXPECT_EQ(komponenten(t).front(), "_Info");
   // Layout 1 without keys: every window in normal size at its default place, the info window
   // at the first. The places follow the order of activation while the layout was loaded; the
   // minimised windows became active again when they were restored, the booking window did not.
   const auto fenster = t.kindfenster();
-  ASSERT_EQ(fenster.size(), 6u);
+  ASSERT_EQ(fenster.size(), 7u);
   std::vector<QRect> orte, vorgaben;
   for (size_t i = 0; i < fenster.size(); ++i) {
     const Fensterlage v = vorgabeLage(static_cast<int>(i));
@@ -127,6 +127,7 @@ TEST(Hauptfenster, MenuesUndMeldezeile) {
                 "Datei",
                 "  Hauptbuch&Export",
                 "  Prüfen (Ergebnis siehe prüfung.txt)",
+                "  Knt9plan und Journal9 (db(f)) mit Daten aller Jahre erzeugen",
                 "  &Beenden | Programmende",
                 "&Fenster | Befehle zum Anordnen von Fenstern",
                 "  Fensteranordnung &1 (Vorbesetzung) laden | Fenstergröße und Position laden",
@@ -177,8 +178,8 @@ TEST(Hauptfenster, MenuesUndMeldezeile) {
   emit fenster->aboutToShow();
   QStringList liste;
   for (QAction* a : fenster->actions().mid(12)) liste << (a->isChecked() ? "* " : "") + a->text();
-  EXPECT_EQ(liste, (QStringList{"&1 Journal", "&2 Hauptbuch", "&3 Kontoplan", "&4 Einstellungen", "&5 BUCHEN",
-                                 "* &6 Info"}));
+  EXPECT_EQ(liste, (QStringList{"&1 Vorjahre", "&2 Journal", "&3 Hauptbuch", "&4 Kontoplan", "&5 Einstellungen",
+                                 "&6 BUCHEN", "* &7 Info"}));
 }
 
 TEST(Hauptfenster, EaRechnungAusDemDruckmenue) {
@@ -212,7 +213,7 @@ TEST(Hauptfenster, FensterbefehleUndSchliessenVerkleinert) {
   T_Talpo& t = *u.talpo;
   _init->close();
   EXPECT_TRUE(_init->isMinimized());
-  EXPECT_EQ(t.mdi()->subWindowList().size(), 6);  // still there
+  EXPECT_EQ(t.mdi()->subWindowList().size(), 7);  // still there
   t.aktion("WindowMinimizeItem")->trigger();
   EXPECT_TRUE(_Info->isMinimized());
   t.aktion("WindowArrangeItem")->trigger();
