@@ -45,7 +45,7 @@ const std::map<std::string, std::function<int(const std::vector<std::string>&, U
 }
 
 constexpr const char* kHilfe =
-    "Aufruf: lxcli VERB [ARGUMENTE]\n"
+    "Aufruf: lxcli [-C VERZEICHNIS] VERB [ARGUMENTE]\n"
     "  anlegen [--muster]                 neue Bücher im aktuellen Verzeichnis anlegen\n"
     "  zeige journal|kontoplan|konten     Tabelle als Text (tabulatorgetrennt) ausgeben\n"
     "  einstellung SEKTION SCHLUESSEL [WERT]  Einstellung lesen oder schreiben\n"

@@ -1,6 +1,9 @@
-// Program start: the working directory is the current directory.
+// Program start: the working directory is the current directory, or the folder named as the
+// only argument ("lx VERZEICHNIS"), which then becomes the current directory.
 #include <QApplication>
+#include <QMessageBox>
 #include <filesystem>
+#include <system_error>
 
 #include "app/lx_main.h"
 #include "app/lxhilfen.h"
@@ -12,6 +15,21 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Talpo"));
   QApplication::setApplicationName(QStringLiteral("Varnel Buchhaltung 2007"));
   lxq::ladeQtUebersetzung(app);
+
+  const QStringList argumente = QCoreApplication::arguments();
+  if (argumente.size() > 2) {
+    QMessageBox::information(nullptr, QApplication::applicationName(), QStringLiteral("Aufruf: lx [VERZEICHNIS]"));
+    return 2;
+  }
+  if (argumente.size() == 2) {
+    std::error_code f;
+    std::filesystem::current_path(std::filesystem::path(argumente[1].toStdString()), f);
+    if (f) {
+      QMessageBox::information(nullptr, QApplication::applicationName(),
+                               QStringLiteral("Das Verzeichnis \"%1\" lässt sich nicht öffnen.").arg(argumente[1]));
+      return 1;
+    }
+  }
 
   lxq::QtRueckfrage rueckfrage;
   lxq::DesktopSchale schale;
