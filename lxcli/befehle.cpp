@@ -40,6 +40,7 @@ const std::map<std::string, std::function<int(const std::vector<std::string>&, U
       {"sperren", sperren},
       {"freigeben", freigeben},
       {"pruefe-ok", pruefeOk},
+      {"sicherung", sicherung},
   };
   return v;
 }
@@ -66,7 +67,8 @@ constexpr const char* kHilfe =
     "  skript DATEI|- [--weiter]          viele Befehle in einem Lauf des Buchungsfensters\n"
     "  ust [--Buchungstext T] [--Beleg T] [--Datum D] [--nein] [--pdf DATEI]   UST-Abschluss und Voranmeldung\n"
     "  sperren [--nein] | freigeben       Buchungsschutz setzen | aufheben (Passwort von der Standardeingabe)\n"
-    "  pruefe-ok                          Journal und Hauptbuch abstimmen\n";
+    "  pruefe-ok                          Journal und Hauptbuch abstimmen\n"
+    "  sicherung anlegen|liste|zurueck NAME   Sicherung der Bücher anlegen | auflisten | zurückholen\n";
 
 }  // namespace
 

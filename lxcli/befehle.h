@@ -45,6 +45,8 @@ int ust(const std::vector<std::string>& argumente, Umgebung& u);
 int sperren(const std::vector<std::string>& argumente, Umgebung& u);
 int freigeben(const std::vector<std::string>& argumente, Umgebung& u);
 int pruefeOk(const std::vector<std::string>& argumente, Umgebung& u);
+// Backups of the books: make one, list them, restore one.
+int sicherung(const std::vector<std::string>& argumente, Umgebung& u);
 
 // "journal", "kontoplan" or "konten" of open books as tab-separated text.
 void zeigeTabelle(lx::Buecher& b, const std::string& tabelle, std::ostream& aus);

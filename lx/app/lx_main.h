@@ -56,12 +56,15 @@ class T_Talpo : public QMainWindow {
   // Closes the books, re-keys every table with the new password and opens them again; the
   // lock on the books is held throughout. Throws lx::Fehler; the old key then stays.
   void aendereTabellenpasswort(const std::string& alt, const std::string& neu);
+  // Restores the named backup of the books (lx::stelleWiederHer) and opens them again.
+  void stelleSicherungWiederHer(const std::string& name);
 
   // The data check that answers Yes to the closing question (set by the data check's unit).
   std::function<void()> datenpruefung;
 
   // Handlers of the menu entries.
   void Beenden1Click();
+  void SicherungenClick();
   void LadenClick() { ladeAnordnung(1); }
   void Laden2Click() { ladeAnordnung(2); }
   void SpeichernClick() { speichereAnordnung(1); }
@@ -99,6 +102,7 @@ class T_Talpo : public QMainWindow {
   void closeEvent(QCloseEvent* e) override;  // FormClose
 
  private:
+  void sichereBeimEnde();
   void baueMenue();
   void fensterlisteZeigen();
   QAction* eintrag(QMenu* m, const QString& name, const QString& text, const QString& hinweis,
