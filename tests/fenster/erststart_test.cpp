@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <cstdlib>
 #include <fstream>
 
 #include "app/lxerststart.h"
@@ -83,9 +84,9 @@ TEST(Erststart, TheSampleYearIsACopyThatOpens) {
   ASSERT_TRUE(u.dialog->gewaehlt());
   const fs::path kopie = *u.dialog->gewaehlt();
   EXPECT_EQ(kopie.parent_path(), u.dir.pfad() / "temp");
-  EXPECT_TRUE(oeffnetSich(kopie));
   EXPECT_TRUE(fs::exists(kopie / "Talpo.Ini"));
   EXPECT_FALSE(fs::exists(kopie / "lx.sperre"));
+  EXPECT_TRUE(oeffnetSich(kopie));
 }
 
 TEST(Erststart, OtherBooksFromTheListOfLastUsedOrFromTheFolderDialog) {
@@ -100,6 +101,8 @@ TEST(Erststart, OtherBooksFromTheListOfLastUsedOrFromTheFolderDialog) {
   u.zuletzt.merke(u.dir.pfad() / "geloescht");  // gone since: not offered
   fs::remove(u.dir.pfad() / "geloescht");
   u.oeffne();
+  if (const char* bilder = std::getenv("LX_BILDER"))  // a picture for review
+    u.dialog->grab().save(QString::fromStdString((fs::path(bilder) / "erststart.png").string()));
   auto* liste = u.dialog->findChild<QListWidget*>(QStringLiteral("zuletzt"));
   ASSERT_EQ(liste->count(), 2);
   EXPECT_EQ(liste->item(0)->text().toStdString(), b.string());  // newest first

@@ -125,6 +125,7 @@ TEST(Hauptfenster, MenuesUndMeldezeile) {
   EXPECT_EQ(menueText(*u.talpo),
             (std::vector<std::string>{
                 "Datei",
+                "  &Sicherungen … | Sicherungen der Bücher anzeigen, jetzt sichern oder eine Sicherung zurückholen",
                 "  &Beenden | Programmende",
                 "&Fenster | Befehle zum Anordnen von Fenstern",
                 "  Fensteranordnung &1 (Vorbesetzung) laden | Fenstergröße und Position laden",

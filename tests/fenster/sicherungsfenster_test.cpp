@@ -4,6 +4,7 @@
 
 #include <QPushButton>
 #include <QTreeWidget>
+#include <cstdlib>
 
 #include "app/lxsicherung.h"
 #include "data/dateien.h"
@@ -64,6 +65,11 @@ TEST(Sicherungsfenster, RestoreFromTheWindowAsksThenTheBooksAreTheBackupsAgain) 
   EXPECT_EQ(u.talpo->buecher().journal().anzahl(), zeilenVorher);
   EXPECT_EQ(leseDatei(u.dir.pfad() / "journal.DB"), gesichert);
   EXPECT_EQ(fenster.liste()->topLevelItemCount(), 2);  // the state before the restore
+  if (const char* bilder = std::getenv("LX_BILDER")) {  // a picture for review
+    fenster.show();
+    warte();
+    fenster.grab().save(QString::fromStdString((fs::path(bilder) / "sicherungen.png").string()));
+  }
   const auto fragen = u.r.texte(Art::Frage);
   ASSERT_EQ(fragen.size(), 2u);
   EXPECT_TRUE(fragen[1].starts_with("Die Bücher auf den Stand der Sicherung vom "));
