@@ -46,12 +46,13 @@ const std::map<std::string, std::function<int(const std::vector<std::string>&, U
       {"export", exportiere},
       {"mehrjahr", mehrjahr},
       {"vorjahre", vorjahre},
+      {"sicherung", sicherung},
   };
   return v;
 }
 
 constexpr const char* kHilfe =
-    "Aufruf: lxcli VERB [ARGUMENTE]\n"
+    "Aufruf: lxcli [-C VERZEICHNIS] VERB [ARGUMENTE]\n"
     "  anlegen [--muster]                 neue Bücher im aktuellen Verzeichnis anlegen\n"
     "  zeige journal|kontoplan|konten     Tabelle als Text (tabulatorgetrennt) ausgeben\n"
     "  zeige knt9plan|journal9            Mehrjahrestabelle als Text (tabulatorgetrennt) ausgeben\n"
@@ -79,7 +80,8 @@ constexpr const char* kHilfe =
     "  pruefen                            Datenprüfung, Ergebnis in \"prüfung.txt\"\n"
     "  export                             Kontoplan und Hauptbuch in \"konten.csv\" (tabulatorgetrennt)\n"
     "  mehrjahr                           Knt9plan und Journal9 mit den Daten der sieben Vorjahre erzeugen\n"
-    "  vorjahre KNR [--suche TEXT]        Konto über die Jahre: Jahreswerte, Hochrechnung, Suche in alten Journalen\n";
+    "  vorjahre KNR [--suche TEXT]        Konto über die Jahre: Jahreswerte, Hochrechnung, Suche in alten Journalen\n"
+    "  sicherung anlegen|liste|zurueck NAME   Sicherung der Bücher anlegen | auflisten | zurückholen\n";
 
 }  // namespace
 

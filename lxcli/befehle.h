@@ -58,6 +58,8 @@ int mehrjahr(const std::vector<std::string>& argumente, Umgebung& u);
 int vorjahre(const std::vector<std::string>& argumente, Umgebung& u);
 // "knt9plan" or "journal9" of the working directory as tab-separated text.
 void zeigeMehrjahr(const std::filesystem::path& verzeichnis, const std::string& tabelle, std::ostream& aus);
+// Backups of the books: make one, list them, restore one.
+int sicherung(const std::vector<std::string>& argumente, Umgebung& u);
 
 // "journal", "kontoplan" or "konten" of open books as tab-separated text.
 void zeigeTabelle(lx::Buecher& b, const std::string& tabelle, std::ostream& aus);

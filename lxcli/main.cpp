@@ -34,6 +34,16 @@ bool schreibePdf(const lx::Berichtsseite& seite, const std::filesystem::path& da
 
 int main(int argc, char** argv) {
   std::vector<std::string> argumente(argv + 1, argv + argc);
+  // "-C VERZEICHNIS" before the verb: work in that folder, as if started there.
+  while (argumente.size() >= 2 && argumente[0] == "-C") {
+    std::error_code f;
+    std::filesystem::current_path(std::filesystem::path(argumente[1]), f);
+    if (f) {
+      std::cerr << "Das Verzeichnis \"" << argumente[1] << "\" lässt sich nicht öffnen.\n";
+      return 2;
+    }
+    argumente.erase(argumente.begin(), argumente.begin() + 2);
+  }
   lxcli::Umgebung u{std::filesystem::current_path(), std::cin, std::cout, std::cerr, schreibePdf};
   int status = 1;
   try {

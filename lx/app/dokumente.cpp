@@ -21,8 +21,15 @@ Dokument lxInfo(const std::filesystem::path& verzeichnis) {
   return {findeDatei(verzeichnis, "LxInfo.doc").string(), true, "\"LxInfo.doc\" fehlt."};
 }
 
+std::filesystem::path programmdatei(const std::filesystem::path& programmverzeichnis, std::string_view name) {
+  std::error_code f;
+  const auto nebenan = programmverzeichnis / name;
+  if (std::filesystem::exists(nebenan, f)) return nebenan;
+  return (programmverzeichnis / ".." / "share" / "lx" / name).lexically_normal();
+}
+
 Dokument hilfedatei(const std::filesystem::path& programmverzeichnis) {
-  const std::string ziel = (programmverzeichnis / "Talpo-Hilfe.html").string();
+  const std::string ziel = programmdatei(programmverzeichnis, "Talpo-Hilfe.html").string();
   return {ziel, true, vermutlichFehlt(ziel)};
 }
 

@@ -22,7 +22,10 @@ Dokument homepage();
 Dokument fragenUndAntworten();
 // The user's own information document "LxInfo.doc" in the working directory.
 Dokument lxInfo(const std::filesystem::path& verzeichnis);
-// The help file of the program, in the folder of the program file.
+// A file shipped with the program: beside the program file in the build tree, in
+// "../share/lx" below it when installed. Where neither holds it, the installed place.
+std::filesystem::path programmdatei(const std::filesystem::path& programmverzeichnis, std::string_view name);
+// The help file of the program, found as programmdatei() finds it.
 Dokument hilfedatei(const std::filesystem::path& programmverzeichnis);
 // A new mail to the maker.
 std::string mailAdresse();

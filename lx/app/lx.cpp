@@ -1,8 +1,15 @@
-// Program start: the working directory is the current directory.
+// Program start: the working directory is the current directory, or the folder named as the
+// only argument ("lx VERZEICHNIS"), which then becomes the current directory.
 #include <QApplication>
+#include <QDir>
+#include <QMessageBox>
 #include <filesystem>
+#include <system_error>
 
+#include "app/dokumente.h"
+#include "app/erststart.h"
 #include "app/lx_main.h"
+#include "app/lxerststart.h"
 #include "app/lxhilfen.h"
 #include "app/lxrueckfrage.h"
 #include "app/lxschale.h"
@@ -13,9 +20,42 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Varnel Buchhaltung 2007"));
   lxq::ladeQtUebersetzung(app);
 
+  const QStringList argumente = QCoreApplication::arguments();
+  if (argumente.size() > 2) {
+    QMessageBox::information(nullptr, QApplication::applicationName(), QStringLiteral("Aufruf: lx [VERZEICHNIS]"));
+    return 2;
+  }
+  if (argumente.size() == 2) {
+    std::error_code f;
+    std::filesystem::current_path(std::filesystem::path(argumente[1].toStdString()), f);
+    if (f) {
+      QMessageBox::information(nullptr, QApplication::applicationName(),
+                               QStringLiteral("Das Verzeichnis \"%1\" lässt sich nicht öffnen.").arg(argumente[1]));
+      return 1;
+    }
+  }
+
   lxq::QtRueckfrage rueckfrage;
+  // A folder without books: other books, new books or the sample year, then on as if started
+  // there. Books that are there but cannot be opened get the access message of the start.
+  const lx::ZuletztBenutzt zuletzt(lx::ZuletztBenutzt::standardDatei());
+  std::filesystem::path verzeichnis = std::filesystem::current_path();
+  while (!lx::enthaeltBuecher(verzeichnis)) {
+    const std::filesystem::path programm = lxq::s(QCoreApplication::applicationDirPath());
+    T_Erststart erststart(verzeichnis, zuletzt, lx::programmdatei(programm, "muster"),
+                          lxq::s(QDir::tempPath()), rueckfrage);
+    if (erststart.exec() != QDialog::Accepted || !erststart.gewaehlt()) return 0;
+    std::error_code f;
+    std::filesystem::current_path(*erststart.gewaehlt(), f);
+    if (f) {
+      rueckfrage.meldung("Das Verzeichnis \"" + erststart.gewaehlt()->string() + "\" lässt sich nicht öffnen.");
+      continue;
+    }
+    verzeichnis = std::filesystem::current_path();
+  }
+
   lxq::DesktopSchale schale;
-  T_Talpo talpo(std::filesystem::current_path(), rueckfrage, schale);
+  T_Talpo talpo(verzeichnis, rueckfrage, schale);
   rueckfrage.setzeEltern(&talpo);
   switch (talpo.startergebnis()) {
     case lx::Startergebnis::Beendet:
@@ -25,6 +65,7 @@ int main(int argc, char** argv) {
     case lx::Startergebnis::Bereit:
       break;
   }
+  zuletzt.merke(verzeichnis);
   talpo.show();
   talpo.erzeugeKindfenster();
   return app.exec();

@@ -18,6 +18,7 @@
 #include "app/lxinit.h"
 #include "app/lxkind.h"
 #include "app/lxschale.h"
+#include "app/lxsicherung.h"
 #include "app/programmende.h"
 #include "booking/lxbuchen.h"
 #include "data/einstellungen.h"
@@ -28,6 +29,7 @@
 #include "report/lxdruck.h"
 #include "reports/igerwerb.h"
 #include "maintenance/lxalt.h"
+#include "data/sicherung.h"
 #include "views/lxansichten.h"
 #include "views/lxjournal.h"
 #include "views/lxkonto.h"
@@ -172,6 +174,39 @@ void T_Talpo::aendereTabellenpasswort(const std::string& alt, const std::string&
   emit buecherNeuGeoeffnet();
 }
 
+// The books are closed for the restore and opened again on the restored files (whose settings
+// may name another table password); the windows follow as after a new password.
+void T_Talpo::stelleSicherungWiederHer(const std::string& name) {
+  sitzung_->buecher.reset();
+  try {
+    lx::stelleWiederHer(verzeichnis_, sitzung_->passwort, name);
+  } catch (...) {
+    sitzung_->buecher = std::make_unique<lx::Buecher>(verzeichnis_, sitzung_->passwort);
+    throw;
+  }
+  sitzung_->passwort = lx::tabellenpasswort(lx::IniDatei(verzeichnis_));
+  sitzung_->buecher = std::make_unique<lx::Buecher>(verzeichnis_, sitzung_->passwort);
+  emit buecherNeuGeoeffnet();
+}
+
+void T_Talpo::SicherungenClick() {
+  if (!sitzung_ || !sitzung_->buecher) return;
+  T_Sicherung fenster(
+      verzeichnis_, r_, [this] { lx::legeSicherungAn(*sitzung_->buecher); },
+      [this](const std::string& name) { stelleSicherungWiederHer(name); }, this);
+  fenster.exec();
+}
+
+// At the end a backup of the books; a failure is told and the program ends anyway.
+void T_Talpo::sichereBeimEnde() {
+  if (!sitzung_ || !sitzung_->buecher) return;
+  try {
+    lx::legeSicherungAn(*sitzung_->buecher);
+  } catch (const lx::Fehler& e) {
+    r_.meldung(e.what());
+  }
+}
+
 // --- menus -------------------------------------------------------------------------------------
 
 QAction* T_Talpo::eintrag(QMenu* m, const QString& name, const QString& text, const QString& hinweis,
@@ -194,6 +229,10 @@ void T_Talpo::baueMenue() {
           &T_Talpo::PruefenClick);
   eintrag(datei, QStringLiteral("SLKupdate1"), QStringLiteral("Knt9plan und Journal9 (db(f)) mit Daten aller Jahre erzeugen"),
           {}, &T_Talpo::SLKupdate1Click);
+  eintrag(datei, QStringLiteral("Sicherungen"), QStringLiteral("&Sicherungen …"),
+          QStringLiteral("Sicherungen der Bücher|Sicherungen der Bücher anzeigen, jetzt sichern oder eine Sicherung "
+                         "zurückholen"),
+          &T_Talpo::SicherungenClick);
   eintrag(datei, QStringLiteral("Beenden1"), QStringLiteral("&Beenden"), QStringLiteral("Programmende"),
           &T_Talpo::Beenden1Click);
 
@@ -416,6 +455,7 @@ void T_Talpo::closeEvent(QCloseEvent* e) {
     disconnect(mdi_, &QMdiArea::subWindowActivated, this, &T_Talpo::UpdateMenuItems);
     for (Kindfenster* k : kindfenster()) k->programmende();
     lx::raeumeAufBeimEnde(verzeichnis_);
+    sichereBeimEnde();
   }
   e->accept();
 }

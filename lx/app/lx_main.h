@@ -60,6 +60,8 @@ class T_Talpo : public QMainWindow {
   // Closes the books, re-keys every table with the new password and opens them again; the
   // lock on the books is held throughout. Throws lx::Fehler; the old key then stays.
   void aendereTabellenpasswort(const std::string& alt, const std::string& neu);
+  // Restores the named backup of the books (lx::stelleWiederHer) and opens them again.
+  void stelleSicherungWiederHer(const std::string& name);
 
   // What answers Yes to the closing question: the data check (tests put their own here).
   std::function<void()> datenpruefung;
@@ -67,6 +69,7 @@ class T_Talpo : public QMainWindow {
   // Handlers of the menu entries.
   void Beenden1Click();
   void SLKupdate1Click();
+  void SicherungenClick();
   void LadenClick() { ladeAnordnung(1); }
   void Laden2Click() { ladeAnordnung(2); }
   void SpeichernClick() { speichereAnordnung(1); }
@@ -108,6 +111,7 @@ class T_Talpo : public QMainWindow {
   void closeEvent(QCloseEvent* e) override;  // FormClose
 
  private:
+  void sichereBeimEnde();
   void baueMenue();
   void fensterlisteZeigen();
   QAction* eintrag(QMenu* m, const QString& name, const QString& text, const QString& hinweis,

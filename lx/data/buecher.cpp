@@ -2,6 +2,10 @@
 
 #include <system_error>
 
+#include "data/inidatei.h"
+#include "data/passwort.h"
+#include "data/sicherung.h"
+
 namespace lx {
 namespace fs = std::filesystem;
 namespace {
@@ -44,8 +48,15 @@ void richteEin(Verbindung& v) {
 
 }  // namespace
 
-Buecher::Buecher(const fs::path& verzeichnis, std::string_view passwort)
+Buecher::Buecher(const fs::path& verzeichnis, std::string_view passwortGegeben)
     : verzeichnis_(verzeichnis) {
+  std::string passwort(passwortGegeben);
+  // A restore that a crash interrupted is finished (or dropped) before the tables are read;
+  // the restored settings then name the table password.
+  if (wiederherstellungOffen(verzeichnis)) {
+    sperre_.emplace(verzeichnis);
+    if (vollendeWiederherstellung(verzeichnis)) passwort = tabellenpasswort(IniDatei(verzeichnis));
+  }
   fs::path dateien[4];
   for (int i = 0; i < 4; ++i) {
     dateien[i] = findeDatei(verzeichnis, kTabellen[i].datei);
@@ -54,7 +65,7 @@ Buecher::Buecher(const fs::path& verzeichnis, std::string_view passwort)
       throw Fehler(std::string("Die Tabelle \"") + kTabellen[i].datei + "\" fehlt im Verzeichnis \"" +
                    anzeige(verzeichnis) + "\".");
   }
-  sperre_.emplace(verzeichnis);
+  if (!sperre_) sperre_.emplace(verzeichnis);
   v_ = std::make_unique<Verbindung>(dateien[0], passwort, false);
   pruefe(*v_, kTabellen[0], dateien[0]);
   for (int i = 1; i < 4; ++i) {

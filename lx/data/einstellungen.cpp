@@ -122,4 +122,7 @@ std::string firmenname(const IniDatei& ini, std::string_view kennung) {
   return ini.liesText(e::kFirmenkennungen.sektion, kennung, e::kFirmenkennungen.vorgabe);
 }
 
+std::string sicherungsordnerEinstellung(const IniDatei& ini) { return text(ini, e::kSicherungsordner); }
+int sicherungsanzahl(const IniDatei& ini) { return ganzzahl(ini, e::kSicherungsanzahl); }
+
 }  // namespace lx

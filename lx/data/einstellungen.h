@@ -57,6 +57,9 @@ inline constexpr Schluessel kWaehrungstext{"Daten", "Waehrungstext", Form::Text,
 inline constexpr Schluessel kKurs{"Daten", "Kurs", Form::Text, "13,7603"};
 inline constexpr Schluessel kMultiplikation{"Daten", "Multiplikation", Form::Flag, "0"};
 inline constexpr Schluessel kFirmenkennungen{"Firmenkennungen", "", Form::Zuordnung, "EAR!"};
+// Backups: the folder (empty: "sicherung" in the books folder) and how many are kept.
+inline constexpr Schluessel kSicherungsordner{"Sicherung", "Ordner", Form::Text, ""};
+inline constexpr Schluessel kSicherungsanzahl{"Sicherung", "Anzahl", Form::Ganzzahl, "10"};
 
 inline constexpr std::array kAlle{
     kAutoinsert,  kMonatsberechnung, kProgrammpfad, kIgProzent,      kTabellenpasswort,
@@ -64,6 +67,7 @@ inline constexpr std::array kAlle{
     kUstKonten,   kZahllast,         kUeberschuss,  kFiamVerrechnung, kEuroKurs,
     kBelegTx,     kAnrNr,            kBelegAlt,     kBelegNr,        kTextdateikennung,
     kWaehrungstext, kKurs,           kMultiplikation, kFirmenkennungen,
+    kSicherungsordner, kSicherungsanzahl,
 };
 }  // namespace einstellung
 
@@ -129,5 +133,9 @@ void setzeMultiplikation(IniDatei& ini, bool wert);
 std::vector<IniEintrag> firmenkennungen(const IniDatei& ini);
 // The name stored under exactly this key (without regard to case); "EAR!" when missing.
 std::string firmenname(const IniDatei& ini, std::string_view kennung);
+
+// [Sicherung]
+std::string sicherungsordnerEinstellung(const IniDatei& ini);
+int sicherungsanzahl(const IniDatei& ini);
 
 }  // namespace lx

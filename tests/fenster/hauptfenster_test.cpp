@@ -128,6 +128,7 @@ TEST(Hauptfenster, MenuesUndMeldezeile) {
                 "  Hauptbuch&Export",
                 "  Prüfen (Ergebnis siehe prüfung.txt)",
                 "  Knt9plan und Journal9 (db(f)) mit Daten aller Jahre erzeugen",
+                "  &Sicherungen … | Sicherungen der Bücher anzeigen, jetzt sichern oder eine Sicherung zurückholen",
                 "  &Beenden | Programmende",
                 "&Fenster | Befehle zum Anordnen von Fenstern",
                 "  Fensteranordnung &1 (Vorbesetzung) laden | Fenstergröße und Position laden",

@@ -1,0 +1,49 @@
+// Backups of the books: a consistent copy of the four tables (encrypted as they are), the
+// settings file and the templates, in a folder named by date and time below "sicherung" in the
+// books folder or in the folder that [Sicherung] Ordner names; the newest [Sicherung] Anzahl
+// (10) are kept. Restoring replaces the books as one step: after a crash in the middle, the
+// next opening of the books finishes it (or, when the copy was not complete, leaves the books
+// as they were).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace lx {
+
+class Buecher;
+
+struct Sicherungsstand {
+  std::string name;  // "2026-12-14_09-30-12", the folder's name
+  std::string zeit;  // "14.12.2026 09:30:12"
+  std::uintmax_t groesse = 0;  // bytes of all its files
+};
+
+// The folder of the backups of the books in verzeichnis.
+std::filesystem::path sicherungsordner(const std::filesystem::path& verzeichnis);
+
+// Copies the open books while no change is under way (the engine holds its lock on every table
+// file and no other program holds the books), then drops the oldest beyond the kept number.
+// Returns the new backup; throws Fehler (nothing of the new backup remains).
+Sicherungsstand legeSicherungAn(Buecher& b);
+// The same for books that are not open in this program: opens them for the copy.
+Sicherungsstand legeSicherungAn(const std::filesystem::path& verzeichnis, const std::string& passwort);
+
+// The backups, oldest first.
+std::vector<Sicherungsstand> sicherungen(const std::filesystem::path& verzeichnis);
+
+// Restores the backup name into verzeichnis with the table password passwort of the current
+// books: first a backup of the current state (returned), then the books are replaced as one
+// step. Throws Fehler when the backup is missing or incomplete (the books are unchanged).
+Sicherungsstand stelleWiederHer(const std::filesystem::path& verzeichnis, const std::string& passwort,
+                                const std::string& name);
+
+// True when a restore was interrupted (its copy lies in the books folder).
+bool wiederherstellungOffen(const std::filesystem::path& verzeichnis);
+// Finishes a restore that a crash interrupted after its copy was complete, and removes an
+// incomplete one. True when books were replaced. Runs at every opening of the books.
+bool vollendeWiederherstellung(const std::filesystem::path& verzeichnis);
+
+}  // namespace lx

@@ -1,0 +1,33 @@
+# Installation: the programs into bin/, what they ship into share/lx/ (found relative to the
+# program file, so the build tree and an installed tree both work), the desktop entry, the icon
+# and the German manual page. CPack builds one Debian package from the same rules.
+include(GNUInstallDirs)
+
+install(TARGETS lx lxcli enginecheck RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/lx/app/Talpo-Hilfe.html DESTINATION ${CMAKE_INSTALL_DATADIR}/lx)
+install(FILES ${CMAKE_SOURCE_DIR}/muster/Talpo.Ini
+              ${CMAKE_SOURCE_DIR}/muster/journal.DB ${CMAKE_SOURCE_DIR}/muster/journal1.DB
+              ${CMAKE_SOURCE_DIR}/muster/kntplan.DB ${CMAKE_SOURCE_DIR}/muster/konten.DB
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lx/muster)
+install(FILES ${CMAKE_SOURCE_DIR}/paket/lx.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/paket/lx.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${CMAKE_SOURCE_DIR}/paket/lxcli.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/de/man1)
+install(FILES ${CMAKE_SOURCE_DIR}/paket/lxcli.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME lx)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "lx <lx@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Doppelte Buchhaltung mit Einnahmen-Ausgaben-Rechnung (Österreich)")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Doppelte Buchhaltung in deutscher Sprache für kleine österreichische Betriebe und Vereine: "
+    "Journal, Kontenplan, Hauptbuch, UST-Voranmeldung und Einnahmen-Ausgaben-Rechnung. "
+    "Mit dem Befehlszeilenbegleiter lxcli und der Prüfung der Datenbankmaschine enginecheck.")
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The shared libraries (SQLCipher, OpenSSL, Qt) are found by dpkg-shlibdeps from the programs;
+# enginecheck loads the engine at run time, so it is named here. The German standard buttons
+# come from Qt's translations, the printing font from Liberation.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsqlcipher0, qt6-translations-l10n, fonts-liberation2")
+include(CPack)
