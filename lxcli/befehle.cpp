@@ -40,6 +40,9 @@ const std::map<std::string, std::function<int(const std::vector<std::string>&, U
       {"sperren", sperren},
       {"freigeben", freigeben},
       {"pruefe-ok", pruefeOk},
+      {"neues-jahr", neuesJahr},
+      {"umrechnen", umrechnen},
+      {"budget", budget},
   };
   return v;
 }
@@ -66,7 +69,10 @@ constexpr const char* kHilfe =
     "  skript DATEI|- [--weiter]          viele Befehle in einem Lauf des Buchungsfensters\n"
     "  ust [--Buchungstext T] [--Beleg T] [--Datum D] [--nein] [--pdf DATEI]   UST-Abschluss und Voranmeldung\n"
     "  sperren [--nein] | freigeben       Buchungsschutz setzen | aufheben (Passwort von der Standardeingabe)\n"
-    "  pruefe-ok                          Journal und Hauptbuch abstimmen\n";
+    "  pruefe-ok                          Journal und Hauptbuch abstimmen\n"
+    "  neues-jahr --jahr J [--datum TT.MM.JJJJ] [--saldouebertrag ja|nein] [--ueberschreiben ja|nein]   neues Jahr einrichten\n"
+    "  umrechnen --einheit TEXT (--mal|--durch) --kurs K [--ueberschreiben ja|nein]   Kopie in neuer Währung\n"
+    "  budget [--ja|--nein]               Budget mit Saldo überschreiben\n";
 
 }  // namespace
 

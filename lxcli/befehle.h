@@ -45,6 +45,10 @@ int ust(const std::vector<std::string>& argumente, Umgebung& u);
 int sperren(const std::vector<std::string>& argumente, Umgebung& u);
 int freigeben(const std::vector<std::string>& argumente, Umgebung& u);
 int pruefeOk(const std::vector<std::string>& argumente, Umgebung& u);
+// New year, currency conversion and budget overwrite.
+int neuesJahr(const std::vector<std::string>& argumente, Umgebung& u);
+int umrechnen(const std::vector<std::string>& argumente, Umgebung& u);
+int budget(const std::vector<std::string>& argumente, Umgebung& u);
 
 // "journal", "kontoplan" or "konten" of open books as tab-separated text.
 void zeigeTabelle(lx::Buecher& b, const std::string& tabelle, std::ostream& aus);

@@ -21,6 +21,7 @@
 #include "booking/lxbuchen.h"
 #include "data/einstellungen.h"
 #include "data/passwort.h"
+#include "maintenance/lxeinhei.h"
 #include "views/lxansichten.h"
 #include "views/lxjournal.h"
 #include "views/lxkonto.h"
@@ -86,6 +87,7 @@ void T_Talpo::erzeugeKindfenster() {
   zeige(_init = new T_init(*this), true);
   zeige(new T_Buchen(*this), false);
   zeige(_Info = new T_Info(*this), false);  // loads layout 1 at its creation
+  new T_einheit(verzeichnis_, [this]() -> lx::Buecher& { return buecher(); }, r_, this);  // hidden
   bringeNachVorn(_Info);
   UpdateMenuItems();
 }
@@ -175,6 +177,14 @@ QAction* T_Talpo::aktion(const QString& name) const { return findChild<QAction*>
 void T_Talpo::baueMenue() {
   QMenu* datei = menuBar()->addMenu(QStringLiteral("Datei"));
   datei->setObjectName(QStringLiteral("Datei1"));
+  eintrag(datei, QStringLiteral("NeuerMandant1"), QStringLiteral("Neues Jahr"),
+          QStringLiteral("Aktuelle Datenstruktur und Kontoplan in ein neues Verzeichnis kopieren."),
+          &T_Talpo::NeuerMandant1Click);
+  eintrag(datei, QStringLiteral("Budgetplanung"), QStringLiteral("Budget mit Saldo überschreiben"), {},
+          &T_Talpo::BudgetplanungClick);
+  eintrag(datei, QStringLiteral("NeueWhrung1"), QStringLiteral("Währungsumrechnung"),
+          QStringLiteral("Kopie der Buchhaltung in einer anderen Währung in einem Unterverzeichnis anlegen."),
+          &T_Talpo::NeueWhrung1Click);
   eintrag(datei, QStringLiteral("Beenden1"), QStringLiteral("&Beenden"), QStringLiteral("Programmende"),
           &T_Talpo::Beenden1Click);
 
@@ -275,6 +285,11 @@ void T_Talpo::UpdateMenuItems() {
 
 void T_Talpo::Beenden1Click() { close(); }
 
+void T_Talpo::beendeOhneFrage() {
+  ohneFrage_ = true;
+  close();
+}
+
 void T_Talpo::WindowCascadeItemClick() { mdi_->cascadeSubWindows(); }
 
 void T_Talpo::WindowTileItemClick() { mdi_->tileSubWindows(); }
@@ -365,7 +380,7 @@ void T_Talpo::LxInfoClick() { lxq::oeffneDokument(schale_, r_, lx::lxInfo(verzei
 void T_Talpo::closeEvent(QCloseEvent* e) {
   if (!beendet_) {
     beendet_ = true;
-    lx::schlussfrage(r_, datenpruefung);
+    if (!ohneFrage_) lx::schlussfrage(r_, datenpruefung);
     disconnect(mdi_, &QMdiArea::subWindowActivated, this, &T_Talpo::UpdateMenuItems);
     for (Kindfenster* k : kindfenster()) k->programmende();
     lx::raeumeAufBeimEnde(verzeichnis_);

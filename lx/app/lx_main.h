@@ -87,6 +87,12 @@ class T_Talpo : public QMainWindow {
   void HelpAboutItemClick();
   void LxInfoClick();
   void UpdateMenuItems();
+  // Year and data maintenance (maintenance/lxwartung.cpp).
+  void NeuerMandant1Click();
+  void BudgetplanungClick();
+  void NeueWhrung1Click();
+  // Ends the program without the closing question (after a new year or a conversion).
+  void beendeOhneFrage();
 
   // Menu entries by their handler's name (for the windows of other units and for tests).
   QAction* aktion(const QString& name) const;
@@ -113,6 +119,7 @@ class T_Talpo : public QMainWindow {
   QMenu* fenstermenue_ = nullptr;
   QList<QAction*> fensterliste_;
   bool beendet_ = false;
+  bool ohneFrage_ = false;
 };
 
 extern T_Talpo* _Talpo;
