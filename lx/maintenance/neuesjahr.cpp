@@ -1,6 +1,7 @@
 #include "maintenance/neuesjahr.h"
 
 #include <system_error>
+#include <vector>
 
 #include "app/rueckfrage.h"
 #include "data/buecher.h"
@@ -47,6 +48,25 @@ fs::path vollerPfad(const fs::path& p) {
   return voll;
 }
 
+// A change of journal1.DB alone, committed in that file only: a deferred transaction takes no
+// write lock on the other tables, so no commit over several files (with its super-journal
+// beside journal.DB) is needed, and a crash can leave nothing beside the other tables.
+template <typename F>
+void nurJournal1(Buecher& b, F&& f) {
+  b.verbindung().fuehreAus("BEGIN");
+  try {
+    f();
+    b.verbindung().fuehreAus("COMMIT");
+  } catch (...) {
+    try {
+      b.verbindung().fuehreAus("ROLLBACK");
+    } catch (const Fehler&) {
+    }
+    b.journal1().ladeReihenfolge();
+    throw;
+  }
+}
+
 JournalZeile eroeffnung(const Konto& k, const DatumFeld& datum) {
   JournalZeile z;
   const Betrag saldo = wert(k.Saldo);
@@ -87,20 +107,18 @@ std::optional<Datum> leseEroeffnungsdatum(std::string_view text, Datum heute) {
 }
 
 int bereiteEroeffnungVor(Buecher& b, const DatumFeld& datum) {
-  Buecher::Transaktion t(b);
-  b.journal1().leeren();
-  int anzahl = 0;
+  std::vector<JournalZeile> zeilen;
   b.kontenplan().durchlaufe([&](const Konto& k) {
     // Upper-case B, K, U only: a lower-case type is a protected account and keeps no balance.
     const bool bestand = !k.Typ.empty() && (k.Typ[0] == 'B' || k.Typ[0] == 'K' || k.Typ[0] == 'U');
-    if (bestand && !wert(k.Saldo).istNull()) {
-      b.journal1().haengeAn(eroeffnung(k, datum));
-      ++anzahl;
-    }
+    if (bestand && !wert(k.Saldo).istNull()) zeilen.push_back(eroeffnung(k, datum));
     return true;
   });
-  t.bestaetige();
-  return anzahl;
+  nurJournal1(b, [&] {
+    b.journal1().leeren();
+    for (const JournalZeile& z : zeilen) b.journal1().haengeAn(z);
+  });
+  return static_cast<int>(zeilen.size());
 }
 
 std::string eingerichtetMeldung(const fs::path& verzeichnis) {
@@ -158,7 +176,7 @@ std::optional<fs::path> richteNeuesJahrEin(Buecher& b, std::string_view passwort
   if (vorhanden && fs::is_directory(n, ec)) sperre.emplace(n);
 
   // journal1.DB: emptied, then the opening bookings when the balances are carried over.
-  { Buecher::Transaktion t(b); b.journal1().leeren(); t.bestaetige(); }
+  nurJournal1(b, [&] { b.journal1().leeren(); });
   if (r.frage("Saldoübertrag von B-K-U-Konten ?")) {
     try {
       bereiteEroeffnungVor(b, leseEroeffnungsdatum(datumText, heute));

@@ -68,7 +68,9 @@ class NeuesJahr : public JahresbuecherTest {
 
 TEST_F(NeuesJahr, WirdGeschwisterMitEroeffnungsbuchungenUndLeeremHauptbuch) {
   setzeSalden();
+  b.reset();
   const auto vorher = dateiinhalte(w, true);
+  b = std::make_unique<Buecher>(w, passwort);
   const auto n = richteEin("2027");
   ASSERT_TRUE(n);
   EXPECT_EQ(*n, basis / "LX2027");

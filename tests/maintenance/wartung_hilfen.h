@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,14 +17,15 @@ namespace lx::test {
 
 namespace fs = std::filesystem;
 
-// Every file of the directory (not its sub-directories) by name with its content; ohneJournal1
-// leaves out journal1.DB and its rollback journal.
+// Every file of the directory (not its sub-directories) by name with its size and a hash of its
+// content; ohneJournal1 leaves out journal1.DB and its rollback journal.
 inline std::map<std::string, std::string> dateiinhalte(const fs::path& dir, bool ohneJournal1 = false) {
   std::map<std::string, std::string> aus;
   for (const auto& e : fs::directory_iterator(dir)) {
     const std::string name = e.path().filename().string();
     if (!e.is_regular_file() || name == "lx.sperre" || (ohneJournal1 && name.rfind(kJournal1Datei, 0) == 0)) continue;
-    aus[name] = leseDatei(e.path());
+    const std::string inhalt = leseDatei(e.path());
+    aus[name] = std::to_string(inhalt.size()) + " " + std::to_string(std::hash<std::string>{}(inhalt));
   }
   return aus;
 }
