@@ -77,7 +77,8 @@ class WartungAbsturz : public JahresbuecherTest {
       const pid_t pid = starte(w, befehl);
       ASSERT_GT(pid, 0);
       const auto us = std::chrono::duration_cast<std::chrono::microseconds>(dauer).count();
-      std::this_thread::sleep_for(std::chrono::microseconds(zufall() % (us + 1)));
+      // Some runs get to the end, so that later runs replace a complete directory.
+      std::this_thread::sleep_for(std::chrono::microseconds(zufall() % (us * 3 / 2 + 1)));
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
       ASSERT_EQ(dateiinhalte(w, true), vorher) << "Lauf " << lauf;
@@ -93,6 +94,7 @@ class WartungAbsturz : public JahresbuecherTest {
     for (const auto& e : fs::directory_iterator(neu.parent_path()))
       EXPECT_EQ(e.path().filename().string().find(".im-Aufbau"), std::string::npos) << e.path();
     RecordProperty("vollstaendig", vollstaendig);
+    EXPECT_GT(vollstaendig, 0);
   }
 };
 
