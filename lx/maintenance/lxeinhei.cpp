@@ -43,47 +43,52 @@ T_einheit::T_einheit(fs::path arbeitsverzeichnis, std::function<lx::Buecher&()> 
   beschriftung(this, QStringLiteral("Neue Währung (Verzeichnis) :"), 8, 12);
   einheit = new QLineEdit(this);
   einheit->setObjectName(QStringLiteral("einheit"));
-  einheit->setGeometry(176, 8, 120, 22);
-  beschriftung(this, QStringLiteral("(mindesten ein Zeichen, keine Sonderzeichen)"), 304, 12);
+  einheit->setGeometry(200, 8, 120, 22);
+  QLabel* hinweis = beschriftung(this, QStringLiteral("(mindesten ein Zeichen, keine Sonderzeichen)"), 200, 32);
+  QFont klein = hinweis->font();
+  klein.setPointSizeF(klein.pointSizeF() * 0.85);
+  hinweis->setFont(klein);
+  hinweis->adjustSize();
 
-  beschriftung(this, QStringLiteral("Neues Verzeichnis :"), 8, 40);
+  beschriftung(this, QStringLiteral("Neues Verzeichnis :"), 8, 54);
   pfadneu = new QLineEdit(this);
   pfadneu->setObjectName(QStringLiteral("pfadneu"));
-  pfadneu->setGeometry(176, 36, 319, 22);
+  pfadneu->setGeometry(200, 50, 295, 22);
   pfadneu->setEnabled(false);
 
-  beschriftung(this, QStringLiteral("Beträge  "), 8, 70);
+  beschriftung(this, QStringLiteral("Beträge  "), 8, 88);
   mal = new QRadioButton(QStringLiteral("multiplizieren mit"), this);
   mal->setObjectName(QStringLiteral("mal"));
-  mal->move(70, 64);
+  mal->move(70, 78);
   division = new QRadioButton(QStringLiteral("dividieren durch"), this);
   division->setObjectName(QStringLiteral("division"));
-  division->move(70, 84);
+  division->move(70, 98);
   kurs = new QLineEdit(this);
   kurs->setObjectName(QStringLiteral("kurs"));
-  kurs->setGeometry(220, 72, 90, 22);
+  kurs->setGeometry(220, 86, 90, 22);
 
   Memo1 = new QPlainTextEdit(this);
   Memo1->setObjectName(QStringLiteral("Memo1"));
-  Memo1->setGeometry(8, 110, 487, 70);
+  Memo1->setGeometry(8, 122, 487, 80);
+  Memo1->setFont(klein);
+  // One paragraph: the field breaks it into its four lines at this width.
   Memo1->setPlainText(QStringLiteral(
-      "Die Daten im neuen Verzeichnis können ausgedruckt werden und mit den Daten darf auch ein \n"
-      "neuer Mandat (neues Buchungsjahr) erstellt werden. Die neu erstellte Buchhaltung soll aber \n"
-      "nicht für weitere Buchungen benützt werden, da Rundungsfehler durch die \n"
+      "Die Daten im neuen Verzeichnis können ausgedruckt werden und mit den Daten darf auch ein "
+      "neuer Mandat (neues Buchungsjahr) erstellt werden. Die neu erstellte Buchhaltung soll aber "
+      "nicht für weitere Buchungen benützt werden, da Rundungsfehler durch die "
       "Währungsumrechnung entstanden sind."));
-  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
   Memo1->setEnabled(false);
 
   Button1 = new QPushButton(QStringLiteral("Umrechnung starten"), this);
   Button1->setObjectName(QStringLiteral("Button1"));
-  Button1->setGeometry(8, 190, 160, 28);
+  Button1->setGeometry(8, 210, 160, 28);
   ok1 = new QCheckBox(QStringLiteral("Daten erfolgreich kopiert"), this);
   ok1->setObjectName(QStringLiteral("ok1"));
-  ok1->move(190, 188);
+  ok1->move(190, 206);
   ok1->setEnabled(false);
   ok2 = new QCheckBox(QStringLiteral("Währungsumrechnung erfolgreich"), this);
   ok2->setObjectName(QStringLiteral("ok2"));
-  ok2->move(190, 210);
+  ok2->move(190, 224);
   ok2->setEnabled(false);
 
   connect(einheit, &QLineEdit::textChanged, this, &T_einheit::einheitChange);

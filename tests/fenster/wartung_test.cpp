@@ -13,6 +13,7 @@
 #include "data/dateien.h"
 #include "data/einstellungen.h"
 #include "data/inidatei.h"
+#include "data/passwort.h"
 #include "fenstertest.h"
 #include "maintenance/lxeinhei.h"
 #include "maintenance/lxwartung.h"
@@ -91,7 +92,7 @@ TEST(Waehrungsfenster, UmrechnungSetztHakenUndSchliesst) {
   EXPECT_FALSE(e.isVisible());
   EXPECT_EQ(u.r.texte(Art::Meldung).back(), "Buchhaltung mit neuer Währung wird nun gestartet und aktuelle LX beendet.");
   const Konto alt = *u.talpo->buecher().kontenplan().finde("2800");
-  Buecher neu(n, "tomek");
+  Buecher neu(n, tabellenpasswort(IniDatei(u.dir.pfad())));
   EXPECT_EQ(wert(neu.kontenplan().finde("2800")->Saldo), wert(alt.Saldo) + wert(alt.Saldo));
 }
 
