@@ -125,6 +125,10 @@ TEST(Hauptfenster, MenuesUndMeldezeile) {
   EXPECT_EQ(menueText(*u.talpo),
             (std::vector<std::string>{
                 "Datei",
+                "  Neues Jahr | Aktuelle Datenstruktur und Kontoplan in ein neues Verzeichnis kopieren.",
+                "  Budget mit Saldo überschreiben",
+                "  Währungsumrechnung | Kopie der Buchhaltung in einer anderen Währung in einem Unterverzeichnis "
+                "anlegen.",
                 "  &Beenden | Programmende",
                 "&Fenster | Befehle zum Anordnen von Fenstern",
                 "  Fensteranordnung &1 (Vorbesetzung) laden | Fenstergröße und Position laden",
