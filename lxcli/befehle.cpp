@@ -47,6 +47,9 @@ const std::map<std::string, std::function<int(const std::vector<std::string>&, U
       {"mehrjahr", mehrjahr},
       {"vorjahre", vorjahre},
       {"sicherung", sicherung},
+      {"neues-jahr", neuesJahr},
+      {"umrechnen", umrechnen},
+      {"budget", budget},
   };
   return v;
 }
@@ -81,7 +84,10 @@ constexpr const char* kHilfe =
     "  export                             Kontoplan und Hauptbuch in \"konten.csv\" (tabulatorgetrennt)\n"
     "  mehrjahr                           Knt9plan und Journal9 mit den Daten der sieben Vorjahre erzeugen\n"
     "  vorjahre KNR [--suche TEXT]        Konto über die Jahre: Jahreswerte, Hochrechnung, Suche in alten Journalen\n"
-    "  sicherung anlegen|liste|zurueck NAME   Sicherung der Bücher anlegen | auflisten | zurückholen\n";
+    "  sicherung anlegen|liste|zurueck NAME   Sicherung der Bücher anlegen | auflisten | zurückholen\n"
+    "  neues-jahr --jahr J [--datum TT.MM.JJJJ] [--saldouebertrag ja|nein] [--ueberschreiben ja|nein]   neues Jahr einrichten\n"
+    "  umrechnen --einheit TEXT (--mal|--durch) --kurs K [--ueberschreiben ja|nein]   Kopie in neuer Währung\n"
+    "  budget [--ja|--nein]               Budget mit Saldo überschreiben\n";
 
 }  // namespace
 

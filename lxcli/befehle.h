@@ -60,6 +60,10 @@ int vorjahre(const std::vector<std::string>& argumente, Umgebung& u);
 void zeigeMehrjahr(const std::filesystem::path& verzeichnis, const std::string& tabelle, std::ostream& aus);
 // Backups of the books: make one, list them, restore one.
 int sicherung(const std::vector<std::string>& argumente, Umgebung& u);
+// New year, currency conversion and budget overwrite.
+int neuesJahr(const std::vector<std::string>& argumente, Umgebung& u);
+int umrechnen(const std::vector<std::string>& argumente, Umgebung& u);
+int budget(const std::vector<std::string>& argumente, Umgebung& u);
 
 // "journal", "kontoplan" or "konten" of open books as tab-separated text.
 void zeigeTabelle(lx::Buecher& b, const std::string& tabelle, std::ostream& aus);

@@ -30,6 +30,7 @@
 #include "reports/igerwerb.h"
 #include "maintenance/lxalt.h"
 #include "data/sicherung.h"
+#include "maintenance/lxeinhei.h"
 #include "views/lxansichten.h"
 #include "views/lxjournal.h"
 #include "views/lxkonto.h"
@@ -101,6 +102,7 @@ void T_Talpo::erzeugeKindfenster() {
   zeige(_init = new T_init(*this), true);
   zeige(new T_Buchen(*this), false);
   zeige(_Info = new T_Info(*this), false);  // loads layout 1 at its creation
+  new T_einheit(verzeichnis_, [this]() -> lx::Buecher& { return buecher(); }, r_, this);  // hidden
   bringeNachVorn(_Info);
   UpdateMenuItems();
 }
@@ -223,12 +225,20 @@ QAction* T_Talpo::aktion(const QString& name) const { return findChild<QAction*>
 void T_Talpo::baueMenue() {
   QMenu* datei = menuBar()->addMenu(QStringLiteral("Datei"));
   datei->setObjectName(QStringLiteral("Datei1"));
+  eintrag(datei, QStringLiteral("NeuerMandant1"), QStringLiteral("Neues Jahr"),
+          QStringLiteral("Aktuelle Datenstruktur und Kontoplan in ein neues Verzeichnis kopieren."),
+          &T_Talpo::NeuerMandant1Click);
   eintrag(datei, QStringLiteral("HauptbuchExport1"), QStringLiteral("Hauptbuch&Export"), {},
           &T_Talpo::HauptbuchExport1Click);
-  eintrag(datei, QStringLiteral("Pruefen"), QStringLiteral("Prüfen (Ergebnis siehe prüfung.txt)"), {},
-          &T_Talpo::PruefenClick);
   eintrag(datei, QStringLiteral("SLKupdate1"), QStringLiteral("Knt9plan und Journal9 (db(f)) mit Daten aller Jahre erzeugen"),
           {}, &T_Talpo::SLKupdate1Click);
+  eintrag(datei, QStringLiteral("Pruefen"), QStringLiteral("Prüfen (Ergebnis siehe prüfung.txt)"), {},
+          &T_Talpo::PruefenClick);
+  eintrag(datei, QStringLiteral("Budgetplanung"), QStringLiteral("Budget mit Saldo überschreiben"), {},
+          &T_Talpo::BudgetplanungClick);
+  eintrag(datei, QStringLiteral("NeueWhrung1"), QStringLiteral("Währungsumrechnung"),
+          QStringLiteral("Kopie der Buchhaltung in einer anderen Währung in einem Unterverzeichnis anlegen."),
+          &T_Talpo::NeueWhrung1Click);
   eintrag(datei, QStringLiteral("Sicherungen"), QStringLiteral("&Sicherungen …"),
           QStringLiteral("Sicherungen der Bücher|Sicherungen der Bücher anzeigen, jetzt sichern oder eine Sicherung "
                          "zurückholen"),
@@ -337,6 +347,10 @@ void T_Talpo::UpdateMenuItems() {
 void T_Talpo::Beenden1Click() { close(); }
 
 void T_Talpo::SLKupdate1Click() { lxq::erzeugeMehrjahrestabellen(*this); }
+void T_Talpo::beendeOhneFrage() {
+  ohneFrage_ = true;
+  close();
+}
 
 void T_Talpo::WindowCascadeItemClick() { mdi_->cascadeSubWindows(); }
 
@@ -451,7 +465,7 @@ void T_Talpo::LxInfoClick() { lxq::oeffneDokument(schale_, r_, lx::lxInfo(verzei
 void T_Talpo::closeEvent(QCloseEvent* e) {
   if (!beendet_) {
     beendet_ = true;
-    lx::schlussfrage(r_, datenpruefung);
+    if (!ohneFrage_) lx::schlussfrage(r_, datenpruefung);
     disconnect(mdi_, &QMdiArea::subWindowActivated, this, &T_Talpo::UpdateMenuItems);
     for (Kindfenster* k : kindfenster()) k->programmende();
     lx::raeumeAufBeimEnde(verzeichnis_);

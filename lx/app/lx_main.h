@@ -99,6 +99,12 @@ class T_Talpo : public QMainWindow {
   void HelpAboutItemClick();
   void LxInfoClick();
   void UpdateMenuItems();
+  // Year and data maintenance (maintenance/lxwartung.cpp).
+  void NeuerMandant1Click();
+  void BudgetplanungClick();
+  void NeueWhrung1Click();
+  // Ends the program without the closing question (after a new year or a conversion).
+  void beendeOhneFrage();
 
   // Menu entries by their handler's name (for the windows of other units and for tests).
   QAction* aktion(const QString& name) const;
@@ -128,6 +134,7 @@ class T_Talpo : public QMainWindow {
   bool beendet_ = false;
   // Report page "ag2" of the acquisitions report; it keeps the last report until the next one.
   std::unique_ptr<lx::Berichtsseite> ag2_;
+  bool ohneFrage_ = false;
 };
 
 extern T_Talpo* _Talpo;

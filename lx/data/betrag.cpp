@@ -14,14 +14,21 @@ constexpr int64_t zehnHoch(int n) {
 }
 
 // Quotient q / d rounded half to even (d > 0).
-int64_t teileHalbGerade(i128 q, i128 d) {
+i128 teileHalbGerade128(i128 q, i128 d) {
   i128 ganz = q / d;
   i128 rest = q % d;
   if (rest < 0) rest = -rest;
   const i128 doppelt = rest * 2;
   const bool negativ = q < 0;
   if (doppelt > d || (doppelt == d && (ganz % 2 != 0))) ganz += negativ ? -1 : 1;
-  return static_cast<int64_t>(ganz);
+  return ganz;
+}
+
+int64_t teileHalbGerade(i128 q, i128 d) { return static_cast<int64_t>(teileHalbGerade128(q, d)); }
+
+std::optional<Betrag> passend(i128 z) {
+  if (z > INT64_MAX || z < INT64_MIN) return std::nullopt;
+  return Betrag::ausZehntausendstel(static_cast<int64_t>(z));
 }
 
 int64_t teileKaufmaennisch(i128 q, i128 d) {
@@ -71,6 +78,19 @@ std::optional<Betrag> dividiere(Betrag a, Betrag b) {
   i128 n = b.zehntausendstel();
   if (n < 0) { n = -n; z = -z; }
   return Betrag::ausZehntausendstel(teileHalbGerade(z, n));
+}
+
+std::optional<Betrag> multipliziereGeprueft(Betrag a, Betrag b) {
+  const i128 p = static_cast<i128>(a.zehntausendstel()) * b.zehntausendstel();
+  return passend(teileHalbGerade128(p, Betrag::kProEinheit));
+}
+
+std::optional<Betrag> dividiereGeprueft(Betrag a, Betrag b) {
+  if (b.istNull()) return std::nullopt;
+  i128 z = static_cast<i128>(a.zehntausendstel()) * Betrag::kProEinheit;
+  i128 n = b.zehntausendstel();
+  if (n < 0) { n = -n; z = -z; }
+  return passend(teileHalbGerade128(z, n));
 }
 
 std::optional<Betrag> anteil(Betrag a, int64_t zaehler, int64_t nenner) {

@@ -50,6 +50,9 @@ Betrag rundeKaufmaennisch(Betrag b, int stellen);  // half away from zero to 0..
 // (13,7603; 20,0000). Division by zero yields nullopt.
 Betrag multipliziere(Betrag a, Betrag b);
 std::optional<Betrag> dividiere(Betrag a, Betrag b);
+// The same, checked: nullopt when the result does not fit an amount (or the divisor is 0).
+std::optional<Betrag> multipliziereGeprueft(Betrag a, Betrag b);
+std::optional<Betrag> dividiereGeprueft(Betrag a, Betrag b);
 // a * zaehler / nenner in one step (VAT: netto * UstP / 100), half to even to 1/10000.
 std::optional<Betrag> anteil(Betrag a, int64_t zaehler, int64_t nenner);
 

@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include "app/lxschale.h"
 #include "booking/lxbuchen.h"
+#include "maintenance/lxeinhei.h"
 #include "data/betrag.h"
 #include "report/lxdruck.h"
 #include "report/zeilenformat.h"
@@ -140,6 +141,11 @@ int main(int argc, char** argv) {
     speichere(menue, ziel, ("4-menue-" + m->text().remove('&').toStdString() + ".png").c_str());
     menue->hide();
   }
+
+  // The currency conversion window as the menu entry shows it (its warning is answered).
+  _einheit->show();
+  speichere(_einheit, ziel, "4w-waehrungsumrechnung.png");
+  _einheit->hide();
 
   talpo.aktion("WindowTileItem")->trigger();
   speichere(&talpo, ziel, "5-nebeneinander.png");

@@ -125,9 +125,13 @@ TEST(Hauptfenster, MenuesUndMeldezeile) {
   EXPECT_EQ(menueText(*u.talpo),
             (std::vector<std::string>{
                 "Datei",
+                "  Neues Jahr | Aktuelle Datenstruktur und Kontoplan in ein neues Verzeichnis kopieren.",
                 "  Hauptbuch&Export",
-                "  Prüfen (Ergebnis siehe prüfung.txt)",
                 "  Knt9plan und Journal9 (db(f)) mit Daten aller Jahre erzeugen",
+                "  Prüfen (Ergebnis siehe prüfung.txt)",
+                "  Budget mit Saldo überschreiben",
+                "  Währungsumrechnung | Kopie der Buchhaltung in einer anderen Währung in einem Unterverzeichnis "
+                "anlegen.",
                 "  &Sicherungen … | Sicherungen der Bücher anzeigen, jetzt sichern oder eine Sicherung zurückholen",
                 "  &Beenden | Programmende",
                 "&Fenster | Befehle zum Anordnen von Fenstern",

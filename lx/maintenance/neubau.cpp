@@ -1,0 +1,164 @@
+#include "maintenance/neubau.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <system_error>
+
+#include "data/dateien.h"
+
+namespace lx {
+namespace fs = std::filesystem;
+namespace {
+
+std::string grund(int fehler) { return std::strerror(fehler); }
+
+void sichereVerzeichnis(const fs::path& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Entries of the old directory that the new one lacks come along: files as hard links (the
+// old directory is not changed by that), else as copies; sub-directories entry by entry.
+void uebernimm(const fs::path& alt, const fs::path& neu) {
+  for (const fs::directory_entry& e : fs::directory_iterator(alt)) {
+    const fs::path ziel = neu / e.path().filename();
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(ziel, ec)) || e.path().filename() == "lx.sperre") {
+      if (e.is_directory(ec) && !e.is_symlink(ec) && fs::is_directory(ziel, ec)) uebernimm(e.path(), ziel);
+      continue;
+    }
+    if (e.is_symlink(ec)) {
+      fs::copy_symlink(e.path(), ziel);
+    } else if (e.is_directory(ec)) {
+      fs::create_directory(ziel);
+      uebernimm(e.path(), ziel);
+    } else {
+      fs::create_hard_link(e.path(), ziel, ec);
+      if (ec) fs::copy_file(e.path(), ziel);
+    }
+  }
+}
+
+}  // namespace
+
+void sichereAufDatentraeger(const fs::path& pfad) {
+  const int fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+  sichereVerzeichnis(pfad.parent_path());
+}
+
+Neubau::Neubau(fs::path ziel) : ziel_(std::move(ziel)) {
+  const std::string name = ziel_.filename().string();
+  bau_ = ziel_.parent_path() / ("." + name + ".im-Aufbau");
+  alt_ = ziel_.parent_path() / ("." + name + ".alt");
+  std::error_code ec;
+  fs::remove_all(bau_, ec);
+  fs::remove_all(alt_, ec);
+  if (!fs::create_directory(bau_, ec) || ec)
+    throw Fehler("Das Verzeichnis \"" + bau_.string() + "\" kann nicht angelegt werden (" + ec.message() + ").");
+}
+
+Neubau::~Neubau() {
+  if (fertig_) return;
+  std::error_code ec;
+  fs::remove_all(bau_, ec);
+}
+
+void Neubau::kopiere(const fs::path& quelle, std::string_view name) const {
+  const fs::path ziel = bau_ / std::string(name);
+  const auto fehler = [&](int e) {
+    return Fehler("Die Datei \"" + quelle.string() + "\" kann nicht nach \"" + ziel_.string() +
+                  "\" kopiert werden (" + grund(e) + ").");
+  };
+  const int ein = ::open(quelle.c_str(), O_RDONLY | O_CLOEXEC);
+  if (ein < 0) throw fehler(errno);
+  const int aus = ::open(ziel.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (aus < 0) {
+    const int e = errno;
+    ::close(ein);
+    throw fehler(e);
+  }
+  char puffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(ein, puffer, sizeof puffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int e = errno;
+      ::close(ein);
+      ::close(aus);
+      throw fehler(e);
+    }
+    for (ssize_t geschrieben = 0; geschrieben < n;) {
+      const ssize_t w = ::write(aus, puffer + geschrieben, static_cast<size_t>(n - geschrieben));
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        const int e = errno;
+        ::close(ein);
+        ::close(aus);
+        throw fehler(e);
+      }
+      geschrieben += w;
+    }
+  }
+  ::close(ein);
+  if (::fsync(aus) != 0 || ::close(aus) != 0) throw fehler(errno);
+}
+
+void Neubau::fertigstellen(bool ersetzen) {
+  sichereVerzeichnis(bau_);
+  std::error_code ec;
+  const bool vorhanden = fs::exists(fs::symlink_status(ziel_, ec));
+  if (vorhanden && !ersetzen)
+    throw Fehler("Das Verzeichnis \"" + ziel_.string() + "\" ist schon vorhanden; es wird nicht überschrieben.");
+  if (vorhanden) {
+    if (!fs::is_directory(ziel_, ec))
+      throw Fehler("\"" + ziel_.string() + "\" ist kein Verzeichnis und kann nicht ersetzt werden.");
+    try {
+      uebernimm(ziel_, bau_);
+    } catch (const fs::filesystem_error& e) {
+      throw Fehler("Die Dateien im Verzeichnis \"" + ziel_.string() + "\" können nicht übernommen werden (" +
+                   e.code().message() + ").");
+    }
+    sichereVerzeichnis(bau_);
+    // One step: the name holds the old directory or the new one, never neither.
+    if (::renameat2(AT_FDCWD, bau_.c_str(), AT_FDCWD, ziel_.c_str(), RENAME_EXCHANGE) == 0) {
+      fertig_ = true;
+      sichereVerzeichnis(ziel_.parent_path());
+      fs::remove_all(bau_, ec);  // now the old directory
+      return;
+    }
+    if (errno != EINVAL && errno != ENOSYS)
+      throw Fehler("Das Verzeichnis \"" + ziel_.string() + "\" kann nicht ersetzt werden (" + grund(errno) + ").");
+    // A file system without the exchange: the old directory steps aside first.
+    if (::rename(ziel_.c_str(), alt_.c_str()) != 0)
+      throw Fehler("Das Verzeichnis \"" + ziel_.string() + "\" kann nicht ersetzt werden (" + grund(errno) + ").");
+    if (::rename(bau_.c_str(), ziel_.c_str()) != 0) {
+      const int e = errno;
+      ::rename(alt_.c_str(), ziel_.c_str());
+      throw Fehler("Das Verzeichnis \"" + ziel_.string() + "\" kann nicht ersetzt werden (" + grund(e) + ").");
+    }
+    fertig_ = true;
+    sichereVerzeichnis(ziel_.parent_path());
+    fs::remove_all(alt_, ec);
+    return;
+  }
+  int r = ::renameat2(AT_FDCWD, bau_.c_str(), AT_FDCWD, ziel_.c_str(), RENAME_NOREPLACE);
+  if (r != 0 && (errno == EINVAL || errno == ENOSYS)) r = ::rename(bau_.c_str(), ziel_.c_str());
+  if (r != 0)
+    throw Fehler("Das Verzeichnis \"" + ziel_.string() + "\" kann nicht angelegt werden (" + grund(errno) + ").");
+  fertig_ = true;
+  sichereVerzeichnis(ziel_.parent_path());
+}
+
+}  // namespace lx
