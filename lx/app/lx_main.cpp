@@ -443,6 +443,8 @@ void T_Talpo::EARechnung1Click() {
   } catch (const lx::Fehler& f) {
     r_.meldung(f.what());
   }
+}
+
 // The acquisitions report in the periods that the settings window's tick box shows at this
 // moment, saved, announced and printed from the main window's report page.
 void T_Talpo::IGErwerb1Click() {
