@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "data/dateien.h"
+
 namespace lx {
 namespace {
 
@@ -13,6 +15,11 @@ constexpr int64_t zehnHoch(int n) {
   return r;
 }
 
+int64_t alsZahl(i128 z) {
+  if (z > INT64_MAX || z < INT64_MIN) betragUeberlauf();
+  return static_cast<int64_t>(z);
+}
+
 // Quotient q / d rounded half to even (d > 0).
 int64_t teileHalbGerade(i128 q, i128 d) {
   i128 ganz = q / d;
@@ -21,7 +28,7 @@ int64_t teileHalbGerade(i128 q, i128 d) {
   const i128 doppelt = rest * 2;
   const bool negativ = q < 0;
   if (doppelt > d || (doppelt == d && (ganz % 2 != 0))) ganz += negativ ? -1 : 1;
-  return static_cast<int64_t>(ganz);
+  return alsZahl(ganz);
 }
 
 int64_t teileKaufmaennisch(i128 q, i128 d) {
@@ -29,7 +36,7 @@ int64_t teileKaufmaennisch(i128 q, i128 d) {
   i128 rest = q % d;
   if (rest < 0) rest = -rest;
   if (rest * 2 >= d) ganz += q < 0 ? -1 : 1;
-  return static_cast<int64_t>(ganz);
+  return alsZahl(ganz);
 }
 
 std::string gruppiere(std::string ziffern) {
@@ -44,6 +51,11 @@ std::string gruppiere(std::string ziffern) {
 
 }  // namespace
 
+void betragUeberlauf() {
+  throw Fehler("Der Betrag ist zu groß: die Rechnung übersteigt den größten Betrag, den die Bücher halten (" +
+               std::string(kGroessterBetragText) + ").");
+}
+
 Betrag schneideAufCent(Betrag b) {
   const int64_t z = b.zehntausendstel();
   return Betrag::ausZehntausendstel(z / Betrag::kProCent * Betrag::kProCent);
@@ -57,7 +69,7 @@ Betrag rundeKaufmaennisch(Betrag b, int stellen) {
   if (stellen >= 4) return b;
   if (stellen < 0) stellen = 0;
   const int64_t schritt = zehnHoch(4 - stellen);
-  return Betrag::ausZehntausendstel(teileKaufmaennisch(b.zehntausendstel(), schritt) * schritt);
+  return Betrag::ausZehntausendstel(alsZahl(static_cast<i128>(teileKaufmaennisch(b.zehntausendstel(), schritt)) * schritt));
 }
 
 Betrag multipliziere(Betrag a, Betrag b) {
@@ -181,6 +193,7 @@ std::optional<Betrag> parseBetrag(std::string_view text) {
   }
   i128 z = wert * Betrag::kProEinheit + teileHalbGerade(skaliert * Betrag::kProEinheit, nenner);
   if (negativ) z = -z;
+  if (z > INT64_MAX || z < INT64_MIN) return std::nullopt;
   return Betrag::ausZehntausendstel(static_cast<int64_t>(z));
 }
 
