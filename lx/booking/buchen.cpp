@@ -48,7 +48,11 @@ bool Buchen::arbeitsgang(const std::function<bool()>& f) {
       erledigt = f();
     }
     if (erledigt) {
+      // Stored before the commit: a crash in between leaves a document number unused, never
+      // hands one out twice.
+      const std::string warnung = merkeWerte();
       t.bestaetige();
+      if (!warnung.empty()) meldungsbox(warnung);
       return true;
     }
   } catch (...) {
@@ -60,6 +64,27 @@ bool Buchen::arbeitsgang(const std::function<bool()>& f) {
   if (pos_ != vorher.pos) stelleWiederHer(vorher);
   gespeichert_ = vorher.gespeichert;
   return false;
+}
+
+std::string Buchen::merkeWerte() {
+  if (gemerkt_.BelegNR == w_.BelegNR && gemerkt_.AnrNr == w_.AnrNr && gemerkt_.BelegTX == w_.BelegTX &&
+      gemerkt_.BelegALT == w_.BelegALT)
+    return {};
+  try {
+    setzeBelegTx(ini_, w_.BelegTX);
+    setzeBelegAlt(ini_, w_.BelegALT);
+    setzeBelegNr(ini_, w_.BelegNR);
+    setzeAnrNr(ini_, w_.AnrNr);
+  } catch (const Fehler& f) {
+    if (einstellungenGewarnt_) return {};
+    einstellungenGewarnt_ = true;
+    return "WARNUNG: Die Buchungsdaten sind gespeichert, aber die Einstellungsdatei kann nicht geschrieben "
+           "werden; Belegnummer und Auszugsnummer werden erst gemerkt, wenn sie wieder beschreibbar ist. " +
+           std::string(f.what());
+  }
+  gemerkt_ = {w_.BelegNR, w_.AnrNr, w_.BelegTX, w_.BelegALT};
+  einstellungenGewarnt_ = false;
+  return {};
 }
 
 void Buchen::speichere() {
@@ -97,6 +122,7 @@ void Buchen::FormCreate() {
   w_.AnrNr = anrNr(ini_);
   w_.BelegALT = schneide(belegAlt(ini_), 20);
   w_.BelegNR = belegNr(ini_);
+  gemerkt_ = {w_.BelegNR, w_.AnrNr, w_.BelegTX, w_.BelegALT};
   w_.textdateikennung = schneide(textdateikennung(ini_), 3);
   setzeTextdateikennung(ini_, w_.textdateikennung);
   w_.datumGesichert = geschuetzt(ini_);
@@ -111,11 +137,12 @@ void Buchen::FormCreate() {
     neu.Datum = heute_();
     j.haengeAn(neu);
     gehe(1);
+    bool verweigert = false;
     try {
-      JournalMinusClick();
+      verweigert = !JournalMinusClick();
     } catch (const Fehler&) {
     }
-    meldungsbox("Neue Buchhaltung angelegt");
+    if (!verweigert) meldungsbox("Neue Buchhaltung angelegt");
   }
   if (pos_ < 1) gehe(1);
   if (zeile_.Ok == kOkEroeffnung) {
@@ -161,10 +188,8 @@ void Buchen::sichereZeile() {
 void Buchen::FormDestroy() {
   // The line being edited is kept, as the window posts its pending edit when it closes.
   sichereZeile();
-  setzeBelegTx(ini_, w_.BelegTX);
-  setzeBelegAlt(ini_, w_.BelegALT);
-  setzeBelegNr(ini_, w_.BelegNR);
-  setzeAnrNr(ini_, w_.AnrNr);
+  const std::string warnung = merkeWerte();
+  if (!warnung.empty()) meldungsbox(warnung);
 }
 
 }  // namespace lx

@@ -34,7 +34,8 @@ struct BuchenWerte {
   std::string originalBetrag;  // amounts before conversion, noted in the booking text
   std::string textdateikennung;
 
-  // Remembered in the settings file between runs.
+  // Remembered in the settings file between runs; written by the operation that changes them,
+  // so that a crash cannot hand out a document number again.
   int BelegNR = 0;             // highest numeric document reference posted
   std::string BelegTX;         // last posted reference that was not a higher number
   std::string BelegALT;        // reference of the current line when it became current
@@ -60,7 +61,8 @@ class Buchen {
   // Window creation: reads the remembered values, starts new books or a new year's prepared
   // opening bookings, and makes the first line that is not posted the current line.
   void FormCreate();
-  // Window destruction: saves the current line and writes the remembered values.
+  // Window destruction: saves the current line and writes the remembered values that are not
+  // yet in the settings file (a file that cannot be written is a warning, not a failure).
   void FormDestroy();
   void FormDeactivate() { SollKntExit(); }
 
@@ -102,8 +104,9 @@ class Buchen {
   // and one closing line per VAT account before the current line (the first closing line is
   // then current), builds the VAT return on druUst(), hands it to drucke, saves it as
   // "ustmeldung.txt" and "ustmeldung" + month + ".txt" and says so. False when cancelled or
-  // refused: then nothing was inserted and no file written. A failing print (drucke throws)
-  // leaves the inserted lines and writes no file.
+  // refused: then nothing was inserted and no file written. Refused as well while closing lines
+  // of an earlier closing are not posted. A failing print or file (an exception) leaves neither
+  // lines nor new files: the closing is the lines and both files, or nothing.
   bool B_ustClick(const std::function<void(const Berichtsseite&)>& drucke = {});
   // The report page of the VAT return; it keeps the last return until the next closing.
   const UstMeldung& druUst() const { return druUst_; }
@@ -135,6 +138,10 @@ class Buchen {
   // books back and keeps what the window shows; an exception also restores the window's state.
   bool arbeitsgang(const std::function<bool()>& f);
 
+  // Writes the values remembered in the settings file that changed since they were last
+  // written. A file that cannot be written does not undo the operation: the returned warning
+  // (empty when written) is shown after it, once per run.
+  std::string merkeWerte();
   void speichere();                 // write the current line when it changed
   void gehe(int64_t position);      // make that line current (the current one is saved first)
   std::string aktuellesKonto() const;
@@ -144,7 +151,7 @@ class Buchen {
   // Posting and reversal parts.
   bool buche();
   bool storniere();
-  void ersteBuchungZuruecksetzen();
+  bool ersteBuchungZuruecksetzen();
   bool fuegeEin(bool einfuegeForm);
   // The reference date from the line before the current one (the current line's own on the
   // first line), as the VAT closing and the protection take it.
@@ -164,6 +171,13 @@ class Buchen {
   Steuerelement fokus_ = Steuerelement::JournalPlus;
   bool sofortSpeichern_ = true;
   int tiefe_ = 0;  // operations running (the outermost owns the transaction)
+  // The remembered values as the settings file holds them.
+  struct Gemerkt {
+    int BelegNR = 0, AnrNr = 0;
+    std::string BelegTX, BelegALT;
+  };
+  Gemerkt gemerkt_;
+  bool einstellungenGewarnt_ = false;
   std::function<Datum()> heute_;
   UstMeldung druUst_;
 };

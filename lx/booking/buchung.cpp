@@ -5,6 +5,7 @@
 
 #include "app/rueckfrage.h"
 #include "booking/buchen.h"
+#include "booking/buchungsschutz.h"
 #include "booking/zeilenregeln.h"
 #include "data/buecher.h"
 #include "data/dateien.h"
@@ -140,10 +141,7 @@ bool Buchen::storniere() {
   const int64_t kamVon = pos_;
   if (pos_ > 1) gehe(pos_ - 1);
   w_.datumVorgaenger = zeile_.Datum.value_or(Datum{});
-  if (kamVon == 1) {
-    ersteBuchungZuruecksetzen();
-    return true;
-  }
+  if (kamVon == 1) return ersteBuchungZuruecksetzen();
   if (zeile_.Ok == kOkGesichert) {
     meldungsbox("Buchung ist abgeschlossen!");
     gehe(kamVon);
@@ -165,7 +163,16 @@ bool Buchen::storniere() {
   return true;
 }
 
-void Buchen::ersteBuchungZuruecksetzen() {
+bool Buchen::ersteBuchungZuruecksetzen() {
+  // The reset is for books that were never posted. On the first line no posted line stands
+  // before the current one, so every ledger line left is one that the journal does not explain:
+  // the ledger belongs to other books or lost its journal, and wiping it would lose it for good.
+  if (b_.konten().anzahl() > 0) {
+    meldungsbox(kKonsistenzFehler);
+    meldungsbox("1.BUCHUNG: Das Hauptbuch enthält Buchungen, die im Journal nicht gebucht sind. "
+                "Salden und Hauptbuch bleiben unverändert.");
+    return false;
+  }
   meldungsbox("1.BUCHUNG: Salden, Journal und Konten werden gelöscht.");
   w_.BelegNR = 1;
   w_.BelegTX.clear();
@@ -190,6 +197,7 @@ void Buchen::ersteBuchungZuruecksetzen() {
   n_.kontoplanNeuLesen();
   n_.hauptbuchNeuLesen();
   meldungsbox("Kontoplansalden und Hauptbuch sind gelöscht");
+  return true;
 }
 
 }  // namespace lx

@@ -104,11 +104,20 @@ void Buchen::SollKntExit() {
   }
 
   const std::optional<Konto> u = z.UstKnt.empty() ? std::nullopt : konto(z.UstKnt);
-  z.SollSaldo2 = wert(s->Saldo) + wert(z.SollBetrag);
-  z.HabenSaldo2 = wert(h->Saldo) - wert(z.HabenBetrag);
-  z.UstSaldo2 = (u ? wert(u->Saldo) : Betrag{}) + wert(z.UstSoll) - wert(z.UstHaben);
-  w_.sollbudgetP = budgetProzent(*z.SollSaldo2, s->Budget);
-  w_.HabenBudgetP = budgetProzent(*z.HabenSaldo2, h->Budget);
+  // Balances beyond what the books keep stay empty; the line is refused below.
+  const auto saldo = [](const BetragFeld& alt, Betrag plus, Betrag minus) -> BetragFeld {
+    const auto mitPlus = Betrag::summe(wert(alt), plus);
+    const auto neu = mitPlus ? Betrag::summe(*mitPlus, -minus) : std::nullopt;
+    if (!neu || !imBetragsrahmen(*neu)) return std::nullopt;
+    return neu;
+  };
+  const bool betragZuGross = !imBetragsrahmen(wert(z.SollBetrag)) || !imBetragsrahmen(wert(z.HabenBetrag));
+  z.SollSaldo2 = saldo(s->Saldo, wert(z.SollBetrag), Betrag{});
+  z.HabenSaldo2 = saldo(h->Saldo, Betrag{}, wert(z.HabenBetrag));
+  z.UstSaldo2 = saldo(u ? u->Saldo : BetragFeld{}, wert(z.UstSoll), wert(z.UstHaben));
+  const bool saldoZuGross = !z.SollSaldo2 || !z.HabenSaldo2 || !z.UstSaldo2;
+  w_.sollbudgetP = budgetProzent(wert(z.SollSaldo2), s->Budget);
+  w_.HabenBudgetP = budgetProzent(wert(z.HabenSaldo2), h->Budget);
 
   if (st == 'A') m = " A U S G A B E oder W E";
   if (ht == 'E') m = " E I N N A H M E";
@@ -133,13 +142,18 @@ void Buchen::SollKntExit() {
   if (ht == 'A') m = "W: GUTSCHRIFT auf AUSGABE (=EINNAHME)";
   if (st == 'B' && ht == 'B') m = "WARNUNG: Soll- und Haben-Konto ist ein B-Konto";
   if (st == 'X' || ht == 'X') m = " Eröffnung-/Abschlußbuchung (ohne autom. Ust Berechnung)";
-  if ((st == 'K' && *z.SollSaldo2 < Betrag{}) || (ht == 'K' && *z.HabenSaldo2 < Betrag{}))
+  if ((st == 'K' && wert(z.SollSaldo2) < Betrag{}) || (ht == 'K' && wert(z.HabenSaldo2) < Betrag{}))
     m = "FEHLER: Saldo KASSA-KONTO kleiner 0 !";
   if (istGeschuetzt(st) || s->Knr.empty()) m = "FEHLER: Soll Konto ist geschützt";
   if (istGeschuetzt(ht) || h->Knr.empty()) m = "FEHLER: Haben Konto ist geschützt";
   if (!(wert(z.SollBetrag) > Betrag{} && wert(z.HabenBetrag) > Betrag{}))
     m = "FEHLER: Betrag darf nicht negativ oder null sein";
   if (istEA(st) && istEA(ht)) m = "FEHLER: Nur ein EA Konto erlaubt";
+  // A rate without a VAT account would post the gross amount on the money side and only the net
+  // amount on the EA side: the VAT line is missing and the books no longer balance.
+  if (z.UstP.value_or(0) != 0 && z.UstKnt.empty())
+    m = "FEHLER: EA-Konto " + (istEA(ht) && st != 'X' ? h->Knr : s->Knr) + " hat UST " +
+        std::to_string(*z.UstP) + "%, aber kein UST-Konto";
   if (z.SollKnt == z.HabenKnt) {
     if (!wert(z.SollBetrag).istNull()) {
       m = "FEHLER: Soll u. Haben Konto darf nicht gleich sein";
@@ -153,6 +167,9 @@ void Buchen::SollKntExit() {
   const bool streng = n_.strengesDatum().value_or(strengesDatum(ini_));
   if (streng && pos_ != 1 && datum.monat() < w_.datumVorgaenger.monat())
     m = "FEHLER: Datum liegt nicht in Buchungsperiode";
+
+  if (saldoZuGross) m = "FEHLER: Saldo über " + std::string(kGroessterBetragText);
+  if (betragZuGross) m = "FEHLER: Betrag über " + std::string(kGroessterBetragText);
 
   w_.meldung = m;
   n_.journalNeuLesen();

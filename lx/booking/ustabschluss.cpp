@@ -17,6 +17,8 @@ namespace lx {
 namespace {
 
 constexpr const char* kTitel = "Ust Abschluß";
+// The booking number of a closing line until it is posted.
+constexpr int32_t kBnrUstAbschluss = -2;
 
 Betrag absolut(Betrag b) { return b < Betrag{} ? -b : b; }
 
@@ -32,9 +34,23 @@ const Konto* findeOhneFall(const std::vector<Konto>& plan, const std::string& kn
 
 bool Buchen::B_ustClick(const std::function<void(const Berichtsseite&)>& drucke) {
   int monat = 0;
-  if (!arbeitsgang([&] { return ustAbschluss(monat); })) return false;
-  if (drucke) drucke(druUst_.seite());
-  druUst_.speichere(b_.verzeichnis(), monat);
+  // The closing lines, the print and both files are one step. The lines are committed only once
+  // both files are written; when the print, a file or the commit fails, the lines are rolled
+  // back and the files get their old contents again. A crash before the commit leaves at most
+  // the new files, never lines without their return.
+  std::optional<UstMeldung::Vorher> geschrieben;
+  try {
+    const bool erledigt = arbeitsgang([&] {
+      if (!ustAbschluss(monat)) return false;
+      if (drucke) drucke(druUst_.seite());
+      geschrieben = druUst_.speichere(b_.verzeichnis(), monat);
+      return true;
+    });
+    if (!erledigt) return false;
+  } catch (...) {
+    if (geschrieben) geschrieben->stelleWiederHer();
+    throw;
+  }
   meldungsbox("Beleg für UST-Voranmeldung auch in der Datei \"UstMeldung" + std::to_string(monat) +
               ".txt\" gespeichert");
   return true;
@@ -42,6 +58,13 @@ bool Buchen::B_ustClick(const std::function<void(const Berichtsseite&)>& drucke)
 
 bool Buchen::ustAbschluss(int& monat) {
   datumVomVorgaenger();
+  // Closing lines that were never posted still hold the balances of the last closing: a second
+  // closing would move them again and double the tax.
+  if (const auto offen = b_.journal().findeBnr(kBnrUstAbschluss)) {
+    meldungsbox("UST-Abschluß nicht möglich: Die Abschlußbuchungen des letzten UST-Abschlusses (ab Zeile " +
+                std::to_string(*offen) + ") sind noch nicht gebucht. Bitte zuerst buchen oder löschen!");
+    return false;
+  }
   if (!r_.frage("UST Abschlußbuchungen einfügen ?")) return false;
 
   // Settlement accounts and VAT accounts are checked before anything is asked or inserted.
@@ -91,7 +114,7 @@ bool Buchen::ustAbschluss(int& monat) {
   // in the reverse order of their making.
   const auto fuegeVorEin = [&](const std::string& soll, const std::string& haben, Betrag betrag) {
     JournalZeile neu;
-    neu.Bnr = -2;
+    neu.Bnr = kBnrUstAbschluss;
     neu.SollKnt = soll;
     neu.HabenKnt = haben;
     neu.SollBetrag = neu.HabenBetrag = betrag;

@@ -90,10 +90,38 @@ std::string ustMeldungDateitext(const Berichtsseite& s) {
 
 std::string ustMeldungDateiname(int monat) { return "ustmeldung" + std::to_string(monat) + ".txt"; }
 
-void UstMeldung::speichere(const std::filesystem::path& verzeichnis, int monat) const {
+UstMeldung::Vorher UstMeldung::speichere(const std::filesystem::path& verzeichnis, int monat) const {
   const std::string inhalt = ustMeldungDateitext(*seite_);
-  schreibeDateiAtomar(findeDatei(verzeichnis, "ustmeldung.txt"), inhalt);
-  schreibeDateiAtomar(findeDatei(verzeichnis, ustMeldungDateiname(monat)), inhalt);
+  Vorher vorher;
+  for (const std::string& name : {std::string("ustmeldung.txt"), ustMeldungDateiname(monat)}) {
+    const std::filesystem::path pfad = findeDatei(verzeichnis, name);
+    std::error_code ec;
+    std::optional<std::string> alt;
+    if (std::filesystem::is_regular_file(pfad, ec)) alt = leseDatei(pfad);
+    try {
+      schreibeDateiAtomar(pfad, inhalt);
+    } catch (...) {
+      vorher.stelleWiederHer();
+      throw;
+    }
+    vorher.dateien_.emplace_back(pfad, std::move(alt));
+  }
+  return vorher;
+}
+
+void UstMeldung::Vorher::stelleWiederHer() const {
+  for (const auto& [pfad, alt] : dateien_) {
+    try {
+      if (alt) {
+        schreibeDateiAtomar(pfad, *alt);
+      } else {
+        std::error_code ec;
+        std::filesystem::remove(pfad, ec);
+      }
+    } catch (const Fehler&) {
+      // The failure that brought us here is what the user must see.
+    }
+  }
 }
 
 }  // namespace lx

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/betrag.h"
@@ -36,9 +37,19 @@ class UstMeldung {
   void zeile(std::string text);
   const Berichtsseite& seite() const { return *seite_; }
   std::string text() const;  // the lines joined by "\n"
+  // What the two files held before the return replaced them (nothing: the file did not exist).
+  class Vorher {
+   public:
+    void stelleWiederHer() const;  // puts the old contents back, removes files that were new
+
+   private:
+    friend class UstMeldung;
+    std::vector<std::pair<std::filesystem::path, std::optional<std::string>>> dateien_;
+  };
   // Writes "ustmeldung.txt", then the month's file, into the directory; an existing file of the
-  // same name in other case is replaced. Throws Fehler.
-  void speichere(const std::filesystem::path& verzeichnis, int monat) const;
+  // same name in other case is replaced. Both or neither: when the second cannot be written the
+  // first is put back, and Fehler is thrown.
+  Vorher speichere(const std::filesystem::path& verzeichnis, int monat) const;
 
  private:
   std::unique_ptr<Berichtsseite> seite_;

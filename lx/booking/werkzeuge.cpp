@@ -75,8 +75,14 @@ void euroUmrechnung(Buchen& b, bool mal, std::string_view kurstext) {
 
   JournalZeile& z = b.zeile();
   BuchenWerte& w = b.werte();
+  // Converted before: start again from the amount before the first conversion. The result is
+  // worked out first, so that a refused conversion changes nothing.
+  const Betrag ausgang = w.euroAlt.istNull() ? wert(z.HabenBetrag) : w.euroAlt;
+  const Betrag ergebnis = schneideAufCent(mal ? multipliziere(ausgang, *kurs) : *dividiere(ausgang, *kurs));
+  if (!imBetragsrahmen(ergebnis))
+    throw Fehler("Der umgerechnete Betrag ist größer als " + std::string(kGroessterBetragText) +
+                 "; die Umrechnung unterbleibt.");
   if (!w.euroAlt.istNull()) {
-    // Converted before: start again from the amount before the first conversion.
     z.HabenBetrag = w.euroAlt;
   } else {
     w.euroAlt = wert(z.HabenBetrag);
@@ -88,8 +94,7 @@ void euroUmrechnung(Buchen& b, bool mal, std::string_view kurstext) {
     w.originalBetrag = schneide(w.originalBetrag, 20);
     z.Buchtext = schneide(w.originalBetrag + " " + z.Buchtext, 50);
   }
-  const Betrag haben = wert(z.HabenBetrag);
-  z.HabenBetrag = schneideAufCent(mal ? multipliziere(haben, *kurs) : *dividiere(haben, *kurs));
+  z.HabenBetrag = ergebnis;
   b.HabenBetragExit();
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "data/dateien.h"
+
 namespace lx {
 namespace {
 
@@ -11,6 +13,11 @@ constexpr int64_t zehnHoch(int n) {
   int64_t r = 1;
   while (n-- > 0) r *= 10;
   return r;
+}
+
+int64_t alsZahl(i128 z) {
+  if (z > INT64_MAX || z < INT64_MIN) betragUeberlauf();
+  return static_cast<int64_t>(z);
 }
 
 // Quotient q / d rounded half to even (d > 0).
@@ -24,7 +31,7 @@ i128 teileHalbGerade128(i128 q, i128 d) {
   return ganz;
 }
 
-int64_t teileHalbGerade(i128 q, i128 d) { return static_cast<int64_t>(teileHalbGerade128(q, d)); }
+int64_t teileHalbGerade(i128 q, i128 d) { return alsZahl(teileHalbGerade128(q, d)); }
 
 std::optional<Betrag> passend(i128 z) {
   if (z > INT64_MAX || z < INT64_MIN) return std::nullopt;
@@ -36,7 +43,7 @@ int64_t teileKaufmaennisch(i128 q, i128 d) {
   i128 rest = q % d;
   if (rest < 0) rest = -rest;
   if (rest * 2 >= d) ganz += q < 0 ? -1 : 1;
-  return static_cast<int64_t>(ganz);
+  return alsZahl(ganz);
 }
 
 std::string gruppiere(std::string ziffern) {
@@ -51,6 +58,11 @@ std::string gruppiere(std::string ziffern) {
 
 }  // namespace
 
+void betragUeberlauf() {
+  throw Fehler("Der Betrag ist zu groß: die Rechnung übersteigt den größten Betrag, den die Bücher halten (" +
+               std::string(kGroessterBetragText) + ").");
+}
+
 Betrag schneideAufCent(Betrag b) {
   const int64_t z = b.zehntausendstel();
   return Betrag::ausZehntausendstel(z / Betrag::kProCent * Betrag::kProCent);
@@ -64,7 +76,7 @@ Betrag rundeKaufmaennisch(Betrag b, int stellen) {
   if (stellen >= 4) return b;
   if (stellen < 0) stellen = 0;
   const int64_t schritt = zehnHoch(4 - stellen);
-  return Betrag::ausZehntausendstel(teileKaufmaennisch(b.zehntausendstel(), schritt) * schritt);
+  return Betrag::ausZehntausendstel(alsZahl(static_cast<i128>(teileKaufmaennisch(b.zehntausendstel(), schritt)) * schritt));
 }
 
 Betrag multipliziere(Betrag a, Betrag b) {
@@ -201,6 +213,7 @@ std::optional<Betrag> parseBetrag(std::string_view text) {
   }
   i128 z = wert * Betrag::kProEinheit + teileHalbGerade(skaliert * Betrag::kProEinheit, nenner);
   if (negativ) z = -z;
+  if (z > INT64_MAX || z < INT64_MIN) return std::nullopt;
   return Betrag::ausZehntausendstel(static_cast<int64_t>(z));
 }
 

@@ -10,6 +10,10 @@
 
 namespace lx {
 
+// Sums and products that leave the range of the 64-bit count throw Fehler ("überläuft") instead
+// of wrapping around.
+[[noreturn]] void betragUeberlauf();
+
 class Betrag {
  public:
   static constexpr int64_t kProEinheit = 10000;  // 1,0000
@@ -17,25 +21,55 @@ class Betrag {
 
   constexpr Betrag() = default;
   static constexpr Betrag ausZehntausendstel(int64_t z) { return Betrag(z); }
-  static constexpr Betrag ausCent(int64_t cent) { return Betrag(cent * kProCent); }
-  static constexpr Betrag ausGanzen(int64_t ganze) { return Betrag(ganze * kProEinheit); }
+  static constexpr Betrag ausCent(int64_t cent) { return Betrag(mal(cent, kProCent)); }
+  static constexpr Betrag ausGanzen(int64_t ganze) { return Betrag(mal(ganze, kProEinheit)); }
 
   constexpr int64_t zehntausendstel() const { return z_; }
   // Whole cents; only exact for amounts already cut or rounded to cents.
   constexpr int64_t cent() const { return z_ / kProCent; }
   constexpr bool istNull() const { return z_ == 0; }
 
-  constexpr Betrag operator-() const { return Betrag(-z_); }
-  constexpr Betrag operator+(Betrag b) const { return Betrag(z_ + b.z_); }
-  constexpr Betrag operator-(Betrag b) const { return Betrag(z_ - b.z_); }
-  constexpr Betrag& operator+=(Betrag b) { z_ += b.z_; return *this; }
-  constexpr Betrag& operator-=(Betrag b) { z_ -= b.z_; return *this; }
+  constexpr Betrag operator-() const { return Betrag(minus(0, z_)); }
+  constexpr Betrag operator+(Betrag b) const { return Betrag(plus(z_, b.z_)); }
+  constexpr Betrag operator-(Betrag b) const { return Betrag(minus(z_, b.z_)); }
+  constexpr Betrag& operator+=(Betrag b) { z_ = plus(z_, b.z_); return *this; }
+  constexpr Betrag& operator-=(Betrag b) { z_ = minus(z_, b.z_); return *this; }
   constexpr auto operator<=>(const Betrag&) const = default;
+
+  // The sum without throwing: nullopt when it leaves the range.
+  static constexpr std::optional<Betrag> summe(Betrag a, Betrag b) {
+    int64_t z = 0;
+    if (__builtin_add_overflow(a.z_, b.z_, &z)) return std::nullopt;
+    return Betrag(z);
+  }
 
  private:
   constexpr explicit Betrag(int64_t z) : z_(z) {}
+  static constexpr int64_t plus(int64_t a, int64_t b) {
+    int64_t z = 0;
+    if (__builtin_add_overflow(a, b, &z)) betragUeberlauf();
+    return z;
+  }
+  static constexpr int64_t minus(int64_t a, int64_t b) {
+    int64_t z = 0;
+    if (__builtin_sub_overflow(a, b, &z)) betragUeberlauf();
+    return z;
+  }
+  static constexpr int64_t mal(int64_t a, int64_t b) {
+    int64_t z = 0;
+    if (__builtin_mul_overflow(a, b, &z)) betragUeberlauf();
+    return z;
+  }
   int64_t z_ = 0;
 };
+
+// The largest amount, and balance, that the books keep: 9.999.999.999.999,99. Fifteen digits
+// stay exact wherever an amount is shown in the general number format or summed in floating
+// point (income-expense statement, multi-year tables), and the sum of many such amounts is still
+// far inside the 64-bit count.
+inline constexpr Betrag kGroessterBetrag = Betrag::ausCent(999'999'999'999'999);
+inline constexpr const char* kGroessterBetragText = "9.999.999.999.999,99";
+constexpr bool imBetragsrahmen(Betrag b) { return b <= kGroessterBetrag && b >= -kGroessterBetrag; }
 
 // An amount field of a table: empty is not zero, though it reads and sums as zero.
 using BetragFeld = std::optional<Betrag>;
@@ -47,7 +81,7 @@ Betrag rundeAufCentHalbGerade(Betrag b);  // half to even: the entry fields
 Betrag rundeKaufmaennisch(Betrag b, int stellen);  // half away from zero to 0..4 decimals: printing
 
 // Products and quotients, half to even to 1/10000. A rate or percentage is an amount too
-// (13,7603; 20,0000). Division by zero yields nullopt.
+// (13,7603; 20,0000). Division by zero yields nullopt; a result outside the 64-bit count throws.
 Betrag multipliziere(Betrag a, Betrag b);
 std::optional<Betrag> dividiere(Betrag a, Betrag b);
 // The same, checked: nullopt when the result does not fit an amount (or the divisor is 0).

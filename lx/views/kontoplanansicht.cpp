@@ -140,6 +140,7 @@ void KontoplanAnsicht::setzeFeld(Feld f, std::string_view text) {
       } else {
         const auto b = parseBetrag(t);
         if (!b) throw Fehler("\"" + t + "\" ist kein gültiger Betrag.");
+        if (!imBetragsrahmen(*b)) throw Fehler("Ein Budget über " + std::string(kGroessterBetragText) + " ist nicht erlaubt.");
         k.Budget = schneideAufCent(*b);
       }
       break;
@@ -196,6 +197,10 @@ bool KontoplanAnsicht::ok() {
   if (!poste()) return false;
   const Konto& k = puffer_;
   if (k.Gruppe.empty()) r_.meldung("VORSICHT: Gruppe ist leer!");
+  // The booking checks refuse such an account: without a VAT account its VAT would be lost.
+  const char typ = k.Typ.empty() ? '\0' : k.Typ[0];
+  if ((typ == 'A' || typ == 'E' || typ == 'a' || typ == 'e') && k.UstP.value_or(0) != 0 && k.UstKnt.empty())
+    r_.meldung("VORSICHT: EA-Konto mit UST-Satz, aber ohne UST-Konto! Buchungen auf dieses Konto werden abgelehnt.");
   if (enthaeltBlank(k.UstKnt) || enthaeltBlank(k.Knr))
     r_.meldung("Konto enthält Blank (Zwischenraum). Bitte entfernen!");
   return true;

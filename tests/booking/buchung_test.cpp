@@ -1,5 +1,6 @@
 // Posting turns the current line into ledger lines and balances; reversal takes them back.
 #include "booking/buchen_hilfen.h"
+#include "booking/buchungsschutz.h"
 #include "data/text.h"
 
 namespace lx::test {
@@ -147,6 +148,37 @@ TEST_F(BuchenTest, StornoDerErstenZeileSetztAllesZurueck) {
   EXPECT_EQ(nachbarn.saldenGeprueftZahl, 1);
 }
 
+// The first-booking reset wiped a full ledger when the journal held no posted line (a journal
+// of new books copied over used ones): it must refuse and leave everything as it stands.
+TEST_F(BuchenTest, ErsteBuchungLoeschtKeinHauptbuchOhneJournal) {
+  const char* kAbgelehnt =
+      "1.BUCHUNG: Das Hauptbuch enthält Buchungen, die im Journal nicht gebucht sind. "
+      "Salden und Hauptbuch bleiben unverändert.";
+  bucheAusgabe("120");
+  schliesse();
+  {
+    Buecher b(dir.pfad(), tabellenpasswort(*ini));
+    b.journal().leeren();
+  }
+  r.protokoll.clear();
+  buecher = std::make_unique<Buecher>(dir.pfad(), tabellenpasswort(*ini));
+  m = std::make_unique<Buchen>(*buecher, *ini, r, nachbarn);
+  m->FormCreate();  // an empty journal gets its first line and runs the reset
+  EXPECT_EQ(meldungen(), (std::vector<std::string>{kKonsistenzFehler, kAbgelehnt, kKonsistenzFehler}));
+  EXPECT_EQ(buecher->konten().anzahl(), 3);
+  EXPECT_EQ(saldo("1100"), eur("-120"));
+  EXPECT_EQ(saldo("7200"), eur("100"));
+
+  // "&Up" on the first line with a ledger line of a booking number no posted line carries.
+  r.protokoll.clear();
+  const std::string vorher = abbild(*buecher);
+  ASSERT_EQ(m->position(), 1);
+  EXPECT_FALSE(m->JournalMinusClick());
+  EXPECT_EQ(meldungen(), (std::vector<std::string>{kKonsistenzFehler, kAbgelehnt}));
+  EXPECT_EQ(abbild(*buecher), vorher);
+  EXPECT_EQ(m->position(), 1);
+}
+
 TEST_F(BuchenTest, GesicherteBuchungWirdNichtZurueckgenommen) {
   bucheAusgabe("120");
   Buecher::Transaktion t(*buecher);
@@ -180,6 +212,11 @@ TEST_F(BuchenTest, BelegnummerUndBelegtext) {
                 .Beleg = std::string(f.beleg)});
     EXPECT_EQ(m->werte().BelegNR, f.nachher);
     EXPECT_EQ(m->werte().BelegTX, f.text);
+    // In the settings file at once, not only when the window closes: a crash must not hand out
+    // a number again.
+    EXPECT_EQ(belegNr(*ini), f.nachher);
+    EXPECT_EQ(belegTx(*ini), f.text);
+    EXPECT_EQ(belegAlt(*ini), m->werte().BelegALT);
   }
 }
 
@@ -233,6 +270,43 @@ TEST_F(BuchenTest, SteuerkontoAlsGegenkontoWirdAbgelehnt) {
             std::vector<std::string>{"FEHLER: Steuerkonto 2500 ist zugleich Soll- oder Haben-Konto der Buchung"});
   EXPECT_EQ(abbild(*buecher), vorher);
   EXPECT_EQ(m->position(), 2);
+}
+
+// Amounts wrapped around: twelve postings of 99.999.999.999.999,99 left a large negative bank
+// balance. Amounts and balances beyond the largest amount are refused and nothing is written.
+TEST_F(BuchenTest, BetragUndSaldoUeberDemGroesstenBetragWerdenNichtGebucht) {
+  Konto bank = konto("1100");
+  bank.Saldo = kGroessterBetrag - eur("10");
+  buecher->kontenplan().aendern("1100", bank);
+  Konto ust = konto("3500");
+  ust.Saldo = -kGroessterBetrag + eur("1");
+  buecher->kontenplan().aendern("3500", ust);
+  struct Fall {
+    Eingabe eingabe;
+    const char* meldung;
+  };
+  const Fall faelle[] = {
+      {{.SollKnt = "1200", .HabenKnt = "1000", .SollBetrag = eur("99.999.999.999.999,99")},
+       "FEHLER: Betrag über 9.999.999.999.999,99"},
+      {{.SollKnt = "1200", .HabenKnt = "1000", .SollBetrag = eur("10.000.000.000.000")},
+       "FEHLER: Betrag über 9.999.999.999.999,99"},
+      {{.SollKnt = "1100", .HabenKnt = "1200", .SollBetrag = eur("10,01")}, "FEHLER: Saldo über 9.999.999.999.999,99"},
+      {{.SollKnt = "1000", .HabenKnt = "4000", .SollBetrag = eur("12")},  // 2,00 output VAT
+       "FEHLER: Saldo über 9.999.999.999.999,99"},
+  };
+  for (const Fall& f : faelle) {
+    gibEin(*m, f.eingabe);
+    gibEin(*m, {.Datum = tag("05.01.2026")});
+    EXPECT_EQ(meldung(), f.meldung);
+    r.protokoll.clear();
+    m->setzeFokus(Steuerelement::JournalPlus);
+    EXPECT_FALSE(m->JournalPlusClick());
+    EXPECT_EQ(meldungen(), std::vector<std::string>{"Bitte zuerst ROTE Fehlermeldungen beseitigen!"});
+    EXPECT_EQ(buecher->konten().anzahl(), 0);
+  }
+  // Exactly up to the largest balance is fine.
+  bucheZeile({.SollKnt = "1100", .HabenKnt = "1200", .SollBetrag = eur("10")});
+  EXPECT_EQ(saldo("1100"), kGroessterBetrag);
 }
 
 // A posting that fails half-way leaves the books and the window as they were.

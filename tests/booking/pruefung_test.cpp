@@ -1,5 +1,7 @@
 // The checks run when a field of the booking window is left: derived amounts, VAT, balances,
 // classification, colours and the one text of the message line.
+#include <tuple>
+
 #include "booking/buchen_hilfen.h"
 
 namespace lx::test {
@@ -112,6 +114,37 @@ TEST_F(BuchenTest, SteuerkontoUndSaldenNachDerBuchung) {
   gibEin(*m, {.SollKnt = "1000"});
   EXPECT_EQ(meldung(), "FEHLER: Beträge oder Konten falsch");
   EXPECT_TRUE(m->zeile().UstKnt.empty());
+}
+
+// An EA account with a rate but no VAT account used to pass: posting then wrote no VAT line,
+// the bank took the gross amount, the revenue only the net amount.
+TEST_F(BuchenTest, SatzOhneSteuerkontoWirdNichtGebucht) {
+  {
+    Buecher::Transaktion t(*buecher);
+    for (auto [knr, typ, satz] : {std::tuple{"4900", "E", 20}, {"7900", "A", 10}, {"7910", "A", 0}}) {
+      Konto k;
+      k.Knr = knr;
+      k.Typ = typ;
+      k.UstP = static_cast<int16_t>(satz);
+      buecher->kontenplan().einfuegen(k);
+    }
+    t.bestaetige();
+  }
+  gibEin(*m, {.SollKnt = "1100", .HabenKnt = "4900", .SollBetrag = eur("1200"), .Datum = kTag});
+  EXPECT_EQ(meldung(), "FEHLER: EA-Konto 4900 hat UST 20%, aber kein UST-Konto");
+  EXPECT_EQ(meldungsFarben(meldung()).hintergrund, Farbe::Rot);
+  m->setzeFokus(Steuerelement::JournalPlus);
+  EXPECT_FALSE(m->JournalPlusClick());
+  EXPECT_EQ(meldungen().back(), "Bitte zuerst ROTE Fehlermeldungen beseitigen!");
+  EXPECT_EQ(buecher->konten().anzahl(), 0);
+
+  gibEin(*m, {.SollKnt = "7900", .HabenKnt = "1100", .HabenBetrag = eur("110")});
+  EXPECT_EQ(meldung(), "FEHLER: EA-Konto 7900 hat UST 10%, aber kein UST-Konto");
+  // Without a rate there is no VAT to lose; an opening booking takes no VAT either.
+  gibEin(*m, {.SollKnt = "7910"});
+  EXPECT_EQ(meldung(), " A U S G A B E oder W E");
+  gibEin(*m, {.SollKnt = "4900", .HabenKnt = "9000", .SollBetrag = eur("50")});
+  EXPECT_EQ(meldung(), " Eröffnung-/Abschlußbuchung (ohne autom. Ust Berechnung)");
 }
 
 TEST_F(BuchenTest, KassaDarfGenauAufNullGehen) {

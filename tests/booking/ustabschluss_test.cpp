@@ -251,5 +251,72 @@ TEST_F(UstAbschlussTest, AbbruchLaesstJournalUnveraendert) {
   }
 }
 
+// The closing exited with an error but left its lines when "ustmeldung.txt" could not be
+// written; the next try inserted them again and the tax doubled after posting.
+TEST_F(UstAbschlussTest, AbschlussOhneDateienHinterlaesstKeineZeilen) {
+  bucheUmsatzUndAufwand("1200", "360");
+  struct Fall {
+    const char* name;
+    const char* verzeichnis;  // a directory in the way of this file
+    bool druckScheitert;
+  };
+  const Fall faelle[] = {
+      {"ustmeldung.txt nicht schreibbar", "ustmeldung.txt", false},
+      {"Monatsdatei nicht schreibbar", "ustmeldung1.txt", false},
+      {"Druck scheitert", nullptr, true},
+  };
+  const std::string vorher = journalText(*buecher);
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    for (const char* name : {"ustmeldung.txt", "ustmeldung1.txt"}) {
+      std::filesystem::remove_all(dir.pfad() / name);
+      if (f.verzeichnis && std::string(name) == f.verzeichnis)
+        std::filesystem::create_directory(dir.pfad() / name);
+      else
+        schreibeDateiAtomar(dir.pfad() / name, "alt");
+    }
+    r.protokoll.clear();
+    EXPECT_THROW(m->B_ustClick([&](const Berichtsseite&) {
+      if (f.druckScheitert) throw Fehler("Drucker aus");
+    }),
+                 Fehler);
+    EXPECT_EQ(journalText(*buecher), vorher);
+    EXPECT_EQ(m->position(), 3);
+    for (const char* name : {"ustmeldung.txt", "ustmeldung1.txt"}) {
+      if (!f.verzeichnis || std::string(name) != f.verzeichnis) {
+        EXPECT_EQ(datei(name), "alt") << name;
+      }
+    }
+    EXPECT_EQ(meldungen(), std::vector<std::string>{});
+  }
+  std::filesystem::remove_all(dir.pfad() / "ustmeldung1.txt");
+  ASSERT_TRUE(m->B_ustClick());
+  EXPECT_EQ(buecher->journal().anzahl(), 6);
+  EXPECT_NE(datei("ustmeldung1.txt"), "alt");
+  EXPECT_EQ(datei("ustmeldung1.txt"), datei("ustmeldung.txt"));
+}
+
+// Running the closing twice without posting inserted the closing lines a second time.
+TEST_F(UstAbschlussTest, ZweiterAbschlussVorDemBuchenWirdAbgelehnt) {
+  bucheUmsatzUndAufwand("1200", "360");
+  ASSERT_TRUE(m->B_ustClick());
+  const std::string vorher = journalText(*buecher), datei1 = datei("ustmeldung1.txt");
+  r.protokoll.clear();
+  EXPECT_FALSE(m->B_ustClick());
+  EXPECT_EQ(meldungen(), std::vector<std::string>{
+                             "UST-Abschluß nicht möglich: Die Abschlußbuchungen des letzten UST-Abschlusses (ab "
+                             "Zeile 3) sind noch nicht gebucht. Bitte zuerst buchen oder löschen!"});
+  EXPECT_TRUE(r.texte(Art::Frage).empty());  // refused before anything is asked
+  EXPECT_EQ(journalText(*buecher), vorher);
+  EXPECT_EQ(datei("ustmeldung1.txt"), datei1);
+
+  // Once the closing lines are posted, the next period's closing runs.
+  for (int i = 0; i < 3; ++i) {
+    m->setzeFokus(Steuerelement::JournalPlus);
+    ASSERT_TRUE(m->JournalPlusClick()) << meldung();
+  }
+  EXPECT_TRUE(m->B_ustClick());
+}
+
 }  // namespace
 }  // namespace lx::test

@@ -179,6 +179,18 @@ TEST_F(WerkzeugeTest, UngueltigerKursAendertNichts) {
   EXPECT_TRUE(m->werte().euroAlt.istNull());
 }
 
+// "euro mal" on a huge amount gave a wrapped, wrong product.
+TEST_F(WerkzeugeTest, UmrechnungUeberDenGroesstenBetragAendertNichts) {
+  for (const char* betrag : {"99.999.999.999.999,99", "1.000.000.000.000"}) {
+    SCOPED_TRACE(betrag);
+    gibEin(*m, {.SollKnt = "1100", .HabenKnt = "1200", .HabenBetrag = eur(betrag), .Buchtext = "T"});
+    const JournalZeile vorher = m->zeile();
+    EXPECT_THROW(euroUmrechnung(*m, true, "13,7603"), Fehler);
+    EXPECT_EQ(m->zeile(), vorher);
+    EXPECT_TRUE(m->werte().euroAlt.istNull());
+  }
+}
+
 TEST_F(WerkzeugeTest, BuchtextBeimBetretenLeerOderAusDemKontonamen) {
   // Fresh line: one account on both sides.
   m->zeile().Buchtext = "alt";

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "data/dateien.h"
+
 namespace lx {
 namespace {
 
@@ -22,6 +24,36 @@ TEST(Betrag, Rundungen) {
   EXPECT_EQ(rundeKaufmaennisch(Z(12250), 2).zehntausendstel(), 12300);
   EXPECT_EQ(rundeKaufmaennisch(Z(-12250), 2).zehntausendstel(), -12300);
   EXPECT_EQ(rundeKaufmaennisch(Z(14999), 0).zehntausendstel(), 10000);
+}
+
+// Sums and products wrapped around silently: twelve postings of 99.999.999.999.999,99 gave a
+// large negative bank balance.
+TEST(Betrag, UeberlaufWirftStattUmzuschlagen) {
+  const Betrag max = Z(INT64_MAX), min = Z(INT64_MIN);
+  const Betrag gross = *parseBetrag("99.999.999.999.999,99");
+  EXPECT_THROW(max + Z(1), Fehler);
+  EXPECT_THROW(min - Z(1), Fehler);
+  EXPECT_THROW(-min, Fehler);
+  EXPECT_THROW(Betrag::ausCent(INT64_MAX / 10), Fehler);
+  EXPECT_THROW(Betrag::ausGanzen(INT64_MAX / 1000), Fehler);
+  EXPECT_THROW(multipliziere(gross, Z(137603)), Fehler);  // euro mal 13,7603
+  EXPECT_THROW(dividiere(gross, Z(1)), Fehler);
+  EXPECT_THROW(anteil(gross, 32767, 100), Fehler);
+  Betrag summe;
+  EXPECT_THROW(for (int i = 0; i < 12; ++i) summe += gross, Fehler);
+  EXPECT_EQ(Betrag::summe(max, Z(1)), std::nullopt);
+  EXPECT_EQ(Betrag::summe(max, Z(-1)), Z(INT64_MAX - 1));
+  EXPECT_EQ(max - max, Betrag{});
+  EXPECT_EQ(formatiere(min, BetragFormat::Tausender), "-922.337.203.685.477,58");
+}
+
+TEST(Betrag, GroessterBetragDerBuecher) {
+  EXPECT_EQ(formatiere(kGroessterBetrag, BetragFormat::Tausender), kGroessterBetragText);
+  EXPECT_EQ(formatiere(kGroessterBetrag, BetragFormat::Allgemein), "9999999999999,99");
+  EXPECT_TRUE(imBetragsrahmen(kGroessterBetrag));
+  EXPECT_TRUE(imBetragsrahmen(-kGroessterBetrag));
+  EXPECT_FALSE(imBetragsrahmen(kGroessterBetrag + Betrag::ausCent(1)));
+  EXPECT_FALSE(imBetragsrahmen(-kGroessterBetrag - Betrag::ausCent(1)));
 }
 
 TEST(Betrag, ProdukteUndQuotientenHalbGeradeAufZehntausendstel) {

@@ -239,14 +239,14 @@ TEST_F(BuchenFensterTest, UstAbschlussUeberDenKnopf) {
     EXPECT_TRUE(std::filesystem::exists(lxq::pdfDatei(u.dir.pfad(), _Buchen->modell().druUst().seite())));
   }
 
-  // Cancelled at the question: nothing inserted, nothing written again.
+  // A second closing while these lines are not posted: refused, nothing inserted, nothing written.
   std::filesystem::remove(u.dir.pfad() / "ustmeldung.txt");
   const int64_t danach = b.journal().anzahl();
-  u.r.antworten = {Antwort::Nein};
   _Buchen->B_ust->click();
   warte();
   EXPECT_EQ(b.journal().anzahl(), danach);
   EXPECT_FALSE(std::filesystem::exists(u.dir.pfad() / "ustmeldung.txt"));
+  EXPECT_EQ(u.r.texte(SkriptRueckfrage::Eintrag::Art::Meldung).back().rfind("UST-Abschluß nicht möglich", 0), 0u);
 }
 
 TEST_F(BuchenFensterTest, SchutzUndFreigabeUeberKnopfUndOkFeld) {

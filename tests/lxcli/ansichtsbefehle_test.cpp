@@ -85,6 +85,11 @@ TEST(LxcliAnsichten, KontoNachDenKontoplanregeln) {
       {{"konto", "loeschen", "--Knr", "2100"}, 1, "Konto löschen ?  [Nein]\n"},
       {{"konto", "loeschen", "--Knr", "2100", "--ja"}, 0, "Konto löschen ?  [Ja]\nKonto 2100 gelöscht.\n"},
       {{"konto", "loeschen", "--Knr", "2100", "--ja"}, 1, ""},
+      {{"konto", "neu", "--Knr", "4900", "--Typ", "E", "--Name", "Erlöse ohne UstKnt", "--UstP", "20", "--Gruppe",
+        "ERH0", "--ja"},
+       0,
+       "VORSICHT: EA-Konto mit UST-Satz, aber ohne UST-Konto! Buchungen auf dieses Konto werden abgelehnt.\n"
+       "Konto 4900 gespeichert.\n"},
       {{"konto", "schutz"}, 2, ""},
       {{"konto", "neu", "--Farbe", "rot"}, 2, ""},
   };

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "befehle.h"
+#include "data/dateien.h"
 #include "hilfen/lxcli.h"
 #include "hilfen/tempverzeichnis.h"
 
@@ -91,6 +93,41 @@ TEST(LxcliBuchen, SkriptBehaeltDieWerteDesFensters) {
   EXPECT_EQ(wert(weiter.aus, "Beleg"), "9");
   EXPECT_EQ(wert(weiter.aus, "BelegNR"), "8");
   EXPECT_EQ(wert(weiter.aus, "Bnr"), "2");
+}
+
+// With a settings file that could not be written, "dn" committed the posting and exited 1, so a
+// retrying script posted twice.
+TEST(LxcliBuchen, GebuchtTrotzNichtSchreibbarerEinstellungen) {
+  lx::test::TempVerzeichnis dir;
+  ASSERT_EQ(lxcli(dir, {"anlegen", "--muster"}).status, 0);
+  ASSERT_EQ(lxcli(dir, {"zeile", "--SollKnt", "7200", "--HabenKnt", "2800", "--HabenBetrag", "120", "--Datum",
+                        "15.01.2026", "--Beleg", "17"})
+                .status,
+            0);
+  const std::string einstellungen = lx::leseDatei(dir.pfad() / "Talpo.Ini");
+  // Talpo.Ini is replaced through a temporary file: a directory of that name blocks every write.
+  fs::create_directory(dir.pfad() / "Talpo.Ini.neu");
+  const Ergebnis dn = lxcli(dir, {"dn"});
+  EXPECT_EQ(dn.status, 0) << dn.fehler;
+  EXPECT_EQ(dn.aus.rfind("WARNUNG: Die Buchungsdaten sind gespeichert, aber die Einstellungsdatei kann nicht "
+                         "geschrieben werden;",
+                         0),
+            0u)
+      << dn.aus;
+  EXPECT_EQ(dn.aus.find("WARNUNG"), dn.aus.rfind("WARNUNG"));  // once per run
+  EXPECT_EQ(lx::leseDatei(dir.pfad() / "Talpo.Ini"), einstellungen);
+  const std::string konten = lxcli(dir, {"zeige", "konten"}).aus;
+  EXPECT_EQ(std::count(konten.begin(), konten.end(), '\n'), 4) << konten;  // heading and three lines
+
+  fs::remove(dir.pfad() / "Talpo.Ini.neu");
+  ASSERT_EQ(
+      lxcli(dir, {"zeile", "--SollKnt", "7200", "--HabenKnt", "2800", "--HabenBetrag", "12", "--Beleg", "18"}).status,
+      0);
+  const Ergebnis zweite = lxcli(dir, {"dn"});
+  EXPECT_EQ(zweite.status, 0);
+  EXPECT_EQ(zweite.aus, "");
+  EXPECT_EQ(lxcli(dir, {"einstellung", "DATEN", "BelegNR"}).aus, "18\n");
+  EXPECT_EQ(lxcli(dir, {"pruefe-ok"}).status, 0);
 }
 
 }  // namespace

@@ -37,6 +37,8 @@ constexpr const char* kUstFalsch = "UST-Konto ist falsch oder in \"Fenster/Einst
 constexpr const char* kNurEa = "Ust Konto nur bei EA-Konten erlaubt. Ust Einträge löschen ?";
 constexpr const char* kGruppeLeer = "VORSICHT: Gruppe ist leer!";
 constexpr const char* kBlank = "Konto enthält Blank (Zwischenraum). Bitte entfernen!";
+constexpr const char* kSatzOhneUst =
+    "VORSICHT: EA-Konto mit UST-Satz, aber ohne UST-Konto! Buchungen auf dieses Konto werden abgelehnt.";
 
 TEST_F(Kontoplanregeln, NeuesKontoNachDenRegelnVorDemSpeichern) {
   struct Fall {
@@ -77,6 +79,12 @@ TEST_F(Kontoplanregeln, NeuesKontoNachDenRegelnVorDemSpeichern) {
        konto("X1", "", "", std::nullopt, "9")},
       {"Blank in der Kontonummer", {{Feld::Knr, "AB C"}, {Feld::Typ, "U"}}, Antwort::Nein, {kGruppeLeer, kBlank},
        konto("AB C", "U", "", std::nullopt, "")},
+      {"Satz ohne UST-Konto wird gespeichert, aber angemahnt",
+       {{Feld::Knr, "4900"}, {Feld::Typ, "E"}, {Feld::UstP, "20"}, {Feld::Gruppe, "ERH0"}}, Antwort::Nein,
+       {kSatzOhneUst}, konto("4900", "E", "", 20, "ERH0")},
+      {"Satz 0 ohne UST-Konto ist in Ordnung",
+       {{Feld::Knr, "7790"}, {Feld::Typ, "A"}, {Feld::UstP, "0"}, {Feld::Gruppe, "AUF0"}}, Antwort::Nein, {},
+       konto("7790", "A", "", 0, "AUF0")},
       {"Kontonummer gibt es schon", {{Feld::Knr, "2000"}, {Feld::Typ, "U"}, {Feld::Gruppe, "1"}}, Antwort::Nein,
        {"Das Konto \"2000\" gibt es schon."}, std::nullopt},
       {"Kontonummer fehlt", {{Feld::Typ, "U"}}, Antwort::Nein, {"Die Kontonummer fehlt."}, std::nullopt},
@@ -109,7 +117,7 @@ TEST_F(Kontoplanregeln, FeldeingabenDieAbgewiesenWerden) {
   const std::pair<Feld, const char*> faelle[] = {
       {Feld::Knr, "ABCDEFGHIJK"}, {Feld::UstKnt, "12345678901"}, {Feld::UstP, "zwanzig"},
       {Feld::UstP, "40000"},      {Feld::Budget, "1,2,3"},       {Feld::Saldo, "5"},
-      {Feld::LastAnr, "1"},
+      {Feld::LastAnr, "1"},       {Feld::Budget, "10.000.000.000.000"},
   };
   for (const auto& [feld, text] : faelle) EXPECT_THROW(plan().setzeFeld(feld, text), Fehler) << text;
   plan().setzeFeld(Feld::Knr, "ABCDEFGHIJ");  // ten characters are fine
