@@ -9,6 +9,7 @@
 
 #include "data/buecher.h"
 #include "data/dateien.h"
+#include "data/neuebuecher.h"
 #include "hilfen/fremdsperre.h"
 #include "hilfen/tempverzeichnis.h"
 
@@ -110,6 +111,14 @@ TEST(BuecherSperre, AnlegenFolgtKeinemVerweis) {
                 "\" ist \"journal.DB\" ein Verweis auf eine andere Stelle; Bücher werden dort nicht angelegt.");
   EXPECT_TRUE(fs::is_empty(ausserhalb.pfad()));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.pfad()), fs::directory_iterator()), 1);
+
+  // The settings file is written beside itself first; a link in that place is not followed.
+  test::TempVerzeichnis neu;
+  schreibeDateiAtomar(ausserhalb.pfad() / "fremd.txt", "bleibt");
+  fs::create_symlink(ausserhalb.pfad() / "fremd.txt", neu.pfad() / "Talpo.Ini.neu");
+  legeNeueBuecherAn(neu, false);
+  EXPECT_EQ(leseDatei(ausserhalb.pfad() / "fremd.txt"), "bleibt");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(neu.pfad() / "Talpo.Ini")));
 }
 
 TEST(BuecherSperre, OhneBuecherKeineSperrdatei) {
