@@ -1,5 +1,6 @@
 // anlegen, zeige, einstellung, passwort: the books and their settings file.
 #include <istream>
+#include <optional>
 #include <ostream>
 
 #include "befehle.h"
@@ -133,11 +134,24 @@ int passwort(const std::vector<std::string>& a, Umgebung& u) {
     u.aus << "Schutzpasswort geändert.\n";
     return 0;
   }
+  // When the stored table password cannot be read, the current one comes first: the tables
+  // open with it, and the entry is written anew.
+  std::string alt;
+  std::optional<lx::TabellenpasswortBeschaedigt> beschaedigt;
+  try {
+    alt = lx::tabellenpasswort(ini);
+  } catch (const lx::TabellenpasswortBeschaedigt& e) {
+    beschaedigt = e;
+    alt = zeileVon(u.ein);
+  }
   const std::string neu = zeileVon(u.ein);
+  if (beschaedigt && (alt.empty() || neu.empty())) throw *beschaedigt;
   if (neu.empty()) throw Fehler("Das Tabellenpasswort darf nicht leer sein.");
-  const std::string alt = lx::tabellenpasswort(ini);
-  lx::Buecher::aenderePasswort(u.verzeichnis, alt, neu, [&] { lx::setzeTabellenpasswort(ini, neu); });
-  u.aus << "Tabellenpasswort geändert; alle Tabellen sind neu verschlüsselt.\n";
+  lx::Buecher::aenderePasswort(u.verzeichnis, alt, neu);
+  if (alt == neu)
+    u.aus << "Tabellenpasswort gespeichert; die Tabellen behalten ihren Schlüssel.\n";
+  else
+    u.aus << "Tabellenpasswort geändert; alle Tabellen sind neu verschlüsselt.\n";
   return 0;
 }
 

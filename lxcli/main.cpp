@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/speicherabzug.h"
 #include "befehle.h"
 #include "report/lxdruck.h"
 
@@ -33,6 +34,7 @@ bool schreibePdf(const lx::Berichtsseite& seite, const std::filesystem::path& da
 }  // namespace
 
 int main(int argc, char** argv) {
+  lx::verbieteSpeicherabzug();
   std::vector<std::string> argumente(argv + 1, argv + argc);
   // "-C VERZEICHNIS" before the verb: work in that folder, as if started there.
   while (argumente.size() >= 2 && argumente[0] == "-C") {

@@ -13,8 +13,10 @@
 #include "app/lxhilfen.h"
 #include "app/lxrueckfrage.h"
 #include "app/lxschale.h"
+#include "app/speicherabzug.h"
 
 int main(int argc, char** argv) {
+  lx::verbieteSpeicherabzug();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Talpo"));
   QApplication::setApplicationName(QStringLiteral("Varnel Buchhaltung 2007"));

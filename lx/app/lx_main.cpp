@@ -163,10 +163,7 @@ void T_Talpo::speichereAnordnung(int n) {
 void T_Talpo::aendereTabellenpasswort(const std::string& alt, const std::string& neu) {
   sitzung_->buecher.reset();
   try {
-    lx::Buecher::aenderePasswort(verzeichnis_, alt, neu, [&] {
-      lx::IniDatei ini(verzeichnis_);
-      lx::setzeTabellenpasswort(ini, neu);
-    });
+    lx::Buecher::aenderePasswort(verzeichnis_, alt, neu);
   } catch (...) {
     sitzung_->buecher = std::make_unique<lx::Buecher>(verzeichnis_, alt);
     throw;

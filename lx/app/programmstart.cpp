@@ -29,6 +29,10 @@ Start starteBuecher(const fs::path& verzeichnis, Rueckfrage& r, const Uebergabe&
   std::string grund;
   try {
     s->passwort = uebergabe(verzeichnis);
+  } catch (const TabellenpasswortBeschaedigt& e) {
+    // Not a matter of the network: the message says what is wrong and how to repair it.
+    r.meldung(e.what());
+    return {Startergebnis::Abgelehnt, nullptr};
   } catch (const Fehler&) {
     if (!r.frage(kFrageLokal)) return {Startergebnis::Beendet, nullptr};
     try {

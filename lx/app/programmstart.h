@@ -51,6 +51,8 @@ std::string uebergibTabellenpasswort(const std::filesystem::path& verzeichnis);
 
 // The start-up steps on the books of verzeichnis. When the first hand-over fails the user is
 // asked kFrageLokal: No ends at once, Yes tries again, and a second failure is shown as it is.
+// A damaged stored password (TabellenpasswortBeschaedigt) is no engine failure: its message,
+// which tells how to repair the entry, is shown once and the start is refused.
 // When the books cannot be locked or opened, kZugriffsmeldung is shown with the actual cause
 // as its last line.
 Start starteBuecher(const std::filesystem::path& verzeichnis, Rueckfrage& r,

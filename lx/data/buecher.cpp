@@ -5,6 +5,8 @@
 #include "data/inidatei.h"
 #include "data/passwort.h"
 #include "data/sicherung.h"
+#include "data/superjournal.h"
+#include "data/umschluesselung.h"
 
 namespace lx {
 namespace fs = std::filesystem;
@@ -48,7 +50,10 @@ void richteEin(Verbindung& v) {
 
 }  // namespace
 
-Buecher::Buecher(const fs::path& verzeichnis, std::string_view passwortGegeben)
+Buecher::Buecher(const fs::path& verzeichnis, std::string_view passwort)
+    : Buecher(verzeichnis, passwort, true) {}
+
+Buecher::Buecher(const fs::path& verzeichnis, std::string_view passwortGegeben, bool fortsetzen)
     : verzeichnis_(verzeichnis) {
   std::string passwort(passwortGegeben);
   // A restore that a crash interrupted is finished (or dropped) before the tables are read;
@@ -66,12 +71,15 @@ Buecher::Buecher(const fs::path& verzeichnis, std::string_view passwortGegeben)
                    anzeige(verzeichnis) + "\".");
   }
   if (!sperre_) sperre_.emplace(verzeichnis);
+  if (fortsetzen) setzeUmschluesselungFort(verzeichnis);
   v_ = std::make_unique<Verbindung>(dateien[0], passwort, false);
   pruefe(*v_, kTabellen[0], dateien[0]);
   for (int i = 1; i < 4; ++i) {
     v_->haengeAn(dateien[i], kTabellen[i].schema, passwort, false);
     pruefe(*v_, kTabellen[i], dateien[i]);
   }
+  // Every table has been read, so the engine has rolled back what a crash left half-done.
+  entferneVerwaisteSuperjournale(dateien[0]);
   richteEin(*v_);
   journal_ = std::make_unique<Journal>(*v_, "main");
   journal1_ = std::make_unique<Journal>(*v_, "journal1");
@@ -85,6 +93,10 @@ void Buecher::legeAn(const fs::path& verzeichnis, std::string_view passwort) {
   for (const Tabelle& t : kTabellen) {
     std::error_code ec;
     const fs::path vorhanden = findeDatei(verzeichnis, t.datei);
+    // A link, also one that points nowhere, would make the engine create the table elsewhere.
+    if (fs::is_symlink(fs::symlink_status(vorhanden, ec)))
+      throw Fehler("Im Verzeichnis \"" + anzeige(verzeichnis) + "\" ist \"" + vorhanden.filename().string() +
+                   "\" ein Verweis auf eine andere Stelle; Bücher werden dort nicht angelegt.");
     if (fs::exists(vorhanden, ec))
       throw Fehler("Im Verzeichnis \"" + anzeige(verzeichnis) + "\" gibt es schon Bücher (\"" +
                    vorhanden.filename().string() + "\"); es wird nichts überschrieben.");
@@ -115,39 +127,6 @@ void Buecher::legeAn(const fs::path& verzeichnis, std::string_view passwort) {
     }
     throw;
   }
-}
-
-void Buecher::aenderePasswort(const fs::path& verzeichnis, std::string_view alt, std::string_view neu,
-                              const std::function<void()>& speichere) {
-  { Buecher pruefung(verzeichnis, alt); }  // wrong password or damaged books: nothing is touched
-  std::vector<std::pair<fs::path, fs::path>> sicherungen;
-  const auto zurueck = [&] {
-    std::error_code ec;
-    for (const auto& [datei, sicherung] : sicherungen) fs::rename(sicherung, datei, ec);
-  };
-  try {
-    for (const Tabelle& t : kTabellen) {
-      const fs::path datei = findeDatei(verzeichnis, t.datei);
-      const fs::path sicherung = datei.string() + ".sicherung";
-      fs::copy_file(datei, sicherung, fs::copy_options::overwrite_existing);
-      sicherungen.emplace_back(datei, sicherung);
-    }
-    {
-      Buecher b(verzeichnis, alt);
-      for (const Tabelle& t : kTabellen) b.verbindung().setzeSchluesselNeu(t.schema, neu);
-    }
-    { Buecher probe(verzeichnis, neu); }
-    speichere();
-  } catch (const fs::filesystem_error& e) {
-    zurueck();
-    throw Fehler("Das Tabellenpasswort wurde nicht geändert: die Tabellen können nicht gesichert werden (" +
-                 std::string(e.code().message()) + ").");
-  } catch (...) {
-    zurueck();
-    throw;
-  }
-  std::error_code ec;
-  for (const auto& s : sicherungen) fs::remove(s.second, ec);
 }
 
 Buecher::Transaktion::Transaktion(Buecher& b) : b_(b) { b_.v_->fuehreAus("BEGIN IMMEDIATE"); }

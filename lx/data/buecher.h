@@ -27,16 +27,20 @@ class Buecher {
  public:
   // Opens existing books; throws Fehler with a German message when a table is missing, the
   // password is wrong, a file is not one of our tables or another program holds the books
-  // (BuecherSperre, held while the books are open). Nothing is written by opening.
+  // (BuecherSperre, held while the books are open). Opening writes nothing of the tables'
+  // content; it finishes or undoes an interrupted change of the table password
+  // (umschluesselung.h) and removes super-journals that a crash left and no journal names.
   Buecher(const std::filesystem::path& verzeichnis, std::string_view passwort);
   ~Buecher();
 
   // Creates empty books; refuses when any table of books exists in the directory already.
   static void legeAn(const std::filesystem::path& verzeichnis, std::string_view passwort);
-  // Re-keys every table, all or nothing. speichere runs after the tables carry the new key
-  // (it stores the new password); when it throws, the tables get their old key back.
+  // Re-keys every table and then stores neu in the settings file, all or nothing, also against
+  // a crash (umschluesselung.h). neu is checked before anything is touched; when neu equals alt
+  // only the settings entry is written. nachSchritt, when set, is called after each step
+  // (numbered from 1), so that a test can end the process there.
   static void aenderePasswort(const std::filesystem::path& verzeichnis, std::string_view alt,
-                              std::string_view neu, const std::function<void()>& speichere);
+                              std::string_view neu, const std::function<void(int schritt)>& nachSchritt = {});
 
   const std::filesystem::path& verzeichnis() const { return verzeichnis_; }
   Journal& journal() { return *journal_; }
@@ -60,6 +64,10 @@ class Buecher {
   };
 
  private:
+  // fortsetzen: finish an interrupted password change first (not while the change itself
+  // opens its half-changed books).
+  Buecher(const std::filesystem::path& verzeichnis, std::string_view passwort, bool fortsetzen);
+
   std::filesystem::path verzeichnis_;
   std::optional<BuecherSperre> sperre_;  // declared first: the files close before the lock goes
   std::unique_ptr<Verbindung> v_;

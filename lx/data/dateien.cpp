@@ -40,7 +40,9 @@ void schreibeDateiAtomar(const fs::path& pfad, std::string_view inhalt) {
     return Fehler("Die Datei \"" + pfad.string() + "\" kann nicht geschrieben werden (" + was +
                   ": " + grund + ").");
   };
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A leftover of a crash, or a link someone put there, goes first: the new file is always our own.
+  ::unlink(tmp.c_str());
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) {
     throw Fehler("Die Datei \"" + pfad.string() + "\" kann nicht geschrieben werden (" +
                  std::strerror(errno) + ").");

@@ -40,6 +40,7 @@ Verbindung::Verbindung(const fs::path& datei, std::string_view passwort, bool ne
   sqlite3_busy_timeout(db_, 2000);
   // A wrong key shows only at the first read.
   einzelwert("SELECT count(*) FROM main.sqlite_master");
+  schemata_.emplace_back("main", datei);
 }
 
 Verbindung::~Verbindung() {
@@ -79,6 +80,7 @@ void Verbindung::haengeAn(const fs::path& datei, std::string_view schema, std::s
   datei_ = datei;
   a.ausfuehren();
   einzelwert("SELECT count(*) FROM " + std::string(schema) + ".sqlite_master");
+  schemata_.emplace_back(std::string(schema), datei);
 }
 
 void Verbindung::fuehreAus(std::string_view sql) const {
@@ -99,8 +101,28 @@ void Verbindung::setzeSchluesselNeu(std::string_view schema, std::string_view pa
   if (rc != SQLITE_OK) wirf(rc, "Ändern des Passworts");
 }
 
+fs::path Verbindung::beschaedigteDatei() const {
+  // Only files that have been opened whole can be told apart; while one is being attached,
+  // datei_ names it.
+  if (schemata_.size() < 2 || datei_ != schemata_.front().second) return datei_;
+  for (const auto& [schema, datei] : schemata_) {
+    const std::string sql = "PRAGMA " + schema + ".quick_check(1)";
+    sqlite3_stmt* st = nullptr;
+    bool heil = sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW;
+    if (heil) {
+      const auto* t = sqlite3_column_text(st, 0);
+      heil = t && std::string_view(reinterpret_cast<const char*>(t)) == "ok";
+    }
+    sqlite3_finalize(st);
+    if (!heil) return datei;
+  }
+  return datei_;
+}
+
 void Verbindung::wirf(int code, std::string_view wobei) const {
-  const std::string datei = datei_.filename().string();
+  const int art = code & 0xFF;
+  const std::string datei =
+      (art == SQLITE_CORRUPT || art == SQLITE_NOTADB ? beschaedigteDatei() : datei_).filename().string();
   const std::string verzeichnis = datei_.parent_path().empty() ? "." : datei_.parent_path().string();
   switch (code & 0xFF) {
     case SQLITE_NOTADB:

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "data/dateien.h"
 
@@ -71,8 +73,13 @@ class Verbindung {
   [[noreturn]] void wirf(int code, std::string_view wobei) const;
 
  private:
+  // The damaged file among main and the attached ones (quick check of each); datei_ when
+  // none shows damage.
+  std::filesystem::path beschaedigteDatei() const;
+
   sqlite3* db_ = nullptr;
   std::filesystem::path datei_;
+  std::vector<std::pair<std::string, std::filesystem::path>> schemata_;  // schema and its file
   mutable std::unordered_map<std::string, sqlite3_stmt*> vorrat_;
 };
 

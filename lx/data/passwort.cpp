@@ -98,11 +98,15 @@ std::string pruefteil(std::string_view salz, std::string_view passwort) {
   return sha256("lx-pruefung" + std::string(salz) + std::string(passwort)).substr(0, kPruefLaenge);
 }
 
-Fehler tabellenpasswortBeschaedigt(const IniDatei& ini) {
-  return Fehler("Der Eintrag Tabellenpasswort im Abschnitt [Einstellungen] der Datei \"" +
-                ini.pfad().filename().string() +
-                "\" ist beschädigt oder hat eine unbekannte Form. Das Tabellenpasswort muss neu "
-                "gesetzt werden.");
+TabellenpasswortBeschaedigt tabellenpasswortBeschaedigt(const IniDatei& ini) {
+  const std::string datei = ini.pfad().filename().string();
+  return TabellenpasswortBeschaedigt(
+      "Der Eintrag Tabellenpasswort im Abschnitt [Einstellungen] der Datei \"" + datei +
+      "\" ist beschädigt oder hat eine unbekannte Form; ohne ihn lassen sich die Bücher nicht öffnen.\n"
+      "So wird er repariert: im Verzeichnis der Bücher \"lxcli passwort tabelle\" aufrufen und zwei "
+      "Zeilen eingeben, zuerst das bisherige Tabellenpasswort, dann das neue (oder noch einmal das "
+      "bisherige, um es zu behalten). Wurde das Tabellenpasswort nie geändert, genügt es, die Zeile "
+      "Tabellenpasswort aus der Datei \"" + datei + "\" zu löschen.");
 }
 
 // --- release password: salted slow hash ---
@@ -153,8 +157,19 @@ std::string tabellenpasswort(const IniDatei& ini) {
   return passwort;
 }
 
-void setzeTabellenpasswort(IniDatei& ini, std::string_view passwort) {
+void pruefeTabellenpasswort(std::string_view passwort) {
   pruefeNichtLeer(passwort, "Tabellenpasswort");
+  if (!istUtf8(passwort))
+    throw Fehler("Das Tabellenpasswort ist kein gültiger UTF-8-Text (etwa ein Umlaut aus einem Terminal "
+                 "mit anderem Zeichensatz) und wird nicht gesetzt; die Tabellen bleiben, wie sie sind.");
+  for (const unsigned char c : passwort)
+    if (c < 0x20 || c == 0x7F)
+      throw Fehler("Das Tabellenpasswort enthält Steuerzeichen und wird nicht gesetzt; die Tabellen "
+                   "bleiben, wie sie sind.");
+}
+
+void setzeTabellenpasswort(IniDatei& ini, std::string_view passwort) {
+  pruefeTabellenpasswort(passwort);
   const Schluessel& s = einstellung::kTabellenpasswort;
   const std::string salz = zufall(kSalzLaenge);
   const std::string daten =

@@ -19,13 +19,26 @@
 #include <string>
 #include <string_view>
 
+#include "data/dateien.h"
 #include "data/inidatei.h"
 
 namespace lx {
 
-// Throws Fehler when the stored value has no valid form.
+// The stored table password cannot be read back: its message says what is wrong and how the
+// entry is repaired.
+class TabellenpasswortBeschaedigt : public Fehler {
+ public:
+  using Fehler::Fehler;
+};
+
+// Throws TabellenpasswortBeschaedigt when the stored value has no valid form.
 std::string tabellenpasswort(const IniDatei& ini);
-// Throws Fehler for an empty password or when the file cannot be written.
+// A table password is the typed text as UTF-8 bytes; the stored form holds any such text
+// exactly. Throws Fehler for an empty password, bytes that are not UTF-8 (a terminal in
+// another character set) and control characters, before anything is written.
+void pruefeTabellenpasswort(std::string_view passwort);
+// Throws Fehler for a password that pruefeTabellenpasswort refuses or when the file cannot
+// be written.
 void setzeTabellenpasswort(IniDatei& ini, std::string_view passwort);
 
 // False for a wrong input and for a stored value of no valid form.

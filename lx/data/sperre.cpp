@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -67,16 +68,24 @@ BuecherSperre::BuecherSperre(const fs::path& verzeichnis) {
     return;
   }
   const fs::path datei = ort / kSperrDatei;
-  int fd = ::open(datei.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // Never through a link, and never a device or a pipe: the lock file is written to.
+  const int art = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  int fd = ::open(datei.c_str(), O_RDWR | O_CREAT | art, 0644);
   if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-    fd = ::open(datei.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;  // read-only directory without a lock file: nothing can be written there
+    fd = ::open(datei.c_str(), O_RDONLY | art);
+    if (fd < 0 && errno != ELOOP) return;  // read-only directory without a lock file: nothing can be written there
   }
+  const std::string keineDatei = "Die Sperrdatei \"" + datei.string() +
+                                 "\" ist keine gewöhnliche Datei (ein Verweis, ein Verzeichnis oder ein Gerät); "
+                                 "sie wird nicht benutzt. Bitte entfernen Sie sie.";
+  if (fd < 0 && (errno == ELOOP || errno == EISDIR)) throw Fehler(keineDatei);
   if (fd < 0)
     throw Fehler("Die Sperrdatei \"" + datei.string() + "\" kann nicht angelegt werden (" + std::strerror(errno) +
                  ").");
   auto eintrag = std::make_shared<Eintrag>();
   eintrag->fd = fd;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) throw Fehler(keineDatei);
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
     if (errno == EWOULDBLOCK) {

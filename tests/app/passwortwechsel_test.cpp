@@ -41,7 +41,7 @@ TEST(Passwortwechsel, TabellenpasswortSchluesseltUm) {
   Buecher::legeAn(dir, "tomek");
   IniDatei ini(dir);
   const auto umschluesseln = [&](const std::string& alt, const std::string& neu) {
-    Buecher::aenderePasswort(dir, alt, neu, [&] { setzeTabellenpasswort(ini, neu); });
+    Buecher::aenderePasswort(dir, alt, neu);
   };
   SkriptRueckfrage falsch;
   falsch.eingaben = {"TOMEK"};
@@ -56,6 +56,15 @@ TEST(Passwortwechsel, TabellenpasswortSchluesseltUm) {
                                       "Tabellenpasswort ändern | Neues Tabellenpasswort:",
                                       "Tabellenpasswort ändern | Neues Tabellenpasswort wiederholen:"}));
   EXPECT_EQ(tabellenpasswort(ini), "Geheim");
+  EXPECT_NO_THROW(Buecher(dir, "Geheim"));
+
+  // A password that the settings file could not give back exactly is refused before re-keying.
+  SkriptRueckfrage steuerzeichen;
+  steuerzeichen.eingaben = {"Geheim", "Ge\theim", "Ge\theim"};
+  EXPECT_FALSE(wechsleTabellenpasswort(ini, steuerzeichen, umschluesseln));
+  EXPECT_EQ(steuerzeichen.texte(Art::Meldung),
+            std::vector<std::string>{"Das Tabellenpasswort enthält Steuerzeichen und wird nicht gesetzt; die "
+                                     "Tabellen bleiben, wie sie sind."});
   EXPECT_NO_THROW(Buecher(dir, "Geheim"));
 
   // A failure of the re-keying is told and changes nothing.

@@ -87,11 +87,22 @@ TEST(Programmstart, MaschineNichtBereit) {
   };
   EXPECT_EQ(starteBuecher(dir, zweiterVersuch, einmalNicht).ergebnis, Startergebnis::Bereit);
 
-  // A damaged stored password fails the real hand-over.
+}
+
+// A damaged stored password is no network matter: one message that says how to repair it,
+// no question, and the start is refused.
+TEST(Programmstart, BeschaedigtesTabellenpasswortEinmalMitReparaturweg) {
+  test::TempVerzeichnis dir;
+  Buecher::legeAn(dir, "tomek");
   IniDatei(dir).schreibeText("Einstellungen", "Tabellenpasswort", "v1:kaputt");
-  SkriptRueckfrage beschaedigt;
-  beschaedigt.antworten = {Antwort::Nein};
-  EXPECT_EQ(starteBuecher(dir, beschaedigt).ergebnis, Startergebnis::Beendet);
+  SkriptRueckfrage r;
+  EXPECT_EQ(starteBuecher(dir, r).ergebnis, Startergebnis::Abgelehnt);
+  EXPECT_TRUE(r.texte(Art::Frage).empty());
+  const auto m = r.texte(Art::Meldung);
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(m[0].rfind("Der Eintrag Tabellenpasswort im Abschnitt [Einstellungen] der Datei \"Talpo.Ini\" ist "
+                       "beschädigt", 0), 0u) << m[0];
+  EXPECT_NE(m[0].find("\"lxcli passwort tabelle\""), std::string::npos) << m[0];
 }
 
 TEST(Programmende, SchlussfrageUndAufraeumen) {

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "data/dateien.h"
+#include "data/passwort.h"
 #include "hilfen/tempverzeichnis.h"
 
 namespace lx {
@@ -303,18 +304,22 @@ TEST(Buecher, PasswortWechselGanzOderGarNicht) {
   TempVerzeichnis dir;
   Buecher::legeAn(dir, "tomek");
   { Buecher b(dir, "tomek"); b.journal().haengeAn(zeile("x")); }
+  IniDatei(dir).schreibeText("Mandant", "Name", "M");
   const auto vorher = inhalte(dir);
-  EXPECT_THROW(Buecher::aenderePasswort(dir, "tomek", "neu", [] { throw Fehler("Speichern gescheitert"); }),
-               Fehler);
+  // The settings file cannot take the new password: the tables keep their key.
+  fs::create_directory(dir.pfad() / "Talpo.Ini.neu");
+  EXPECT_THROW(Buecher::aenderePasswort(dir, "tomek", "neu"), Fehler);
+  fs::remove(dir.pfad() / "Talpo.Ini.neu");
   EXPECT_EQ(inhalte(dir), vorher);
-  EXPECT_THROW(Buecher::aenderePasswort(dir, "falsch", "neu", [] {}), Fehler);
+  EXPECT_THROW(Buecher::aenderePasswort(dir, "falsch", "neu"), Fehler);
   EXPECT_EQ(inhalte(dir), vorher);
 
-  Buecher::aenderePasswort(dir, "tomek", "Geheim 2026", [] {});
+  Buecher::aenderePasswort(dir, "tomek", "Geheim 2026");
   EXPECT_THROW(Buecher(dir, "tomek"), Fehler);
+  EXPECT_EQ(tabellenpasswort(IniDatei(dir)), "Geheim 2026");
   Buecher b(dir, "Geheim 2026");
   EXPECT_EQ(b.journal().lese(1).Buchtext, "x");
-  EXPECT_EQ(inhalte(dir).size(), vorher.size());  // no backups left behind
+  EXPECT_EQ(inhalte(dir).size(), vorher.size());  // no copies or marker left behind
 }
 
 }  // namespace
@@ -340,6 +345,36 @@ TEST(Buecher, ZweiterZugriffWirdAbgewiesen) {
   EXPECT_EQ(erster.journal().anzahl(), 1);
   erster.journal().haengeAn(zeile("weiter"));
   EXPECT_EQ(erster.journal().lese(2).Buchtext, "weiter");
+}
+
+}  // namespace
+}  // namespace lx
+
+namespace lx {
+namespace {
+
+// One flipped byte in the middle of a table file: the message names that file.
+TEST(Buecher, BeschaedigteTabelleWirdBeiIhremNamenGenannt) {
+  for (const char* name : {kKontenDatei, kKontenplanDatei, kJournalDatei}) {
+    SCOPED_TRACE(name);
+    test::TempVerzeichnis dir;
+    for (const auto& e : fs::directory_iterator(fs::path(QUELL_VERZEICHNIS) / "muster"))
+      fs::copy_file(e.path(), dir.pfad() / e.path().filename());
+    const fs::path datei = dir.pfad() / name;
+    std::string inhalt = leseDatei(datei);
+    inhalt[inhalt.size() / 4096 / 2 * 4096 + 100] ^= 1;
+    schreibeDateiAtomar(datei, inhalt);
+    std::string meldung;
+    try {
+      Buecher b(dir, "tomek");
+      b.journal().durchlaufe(1, b.journal().anzahl(), [](int64_t, const JournalZeile&) { return true; });
+      b.kontenplan().durchlaufe([](const Konto&) { return true; });
+      b.konten().durchlaufe([](const KontenZeile&) { return true; });
+    } catch (const Fehler& e) {
+      meldung = e.what();
+    }
+    EXPECT_EQ(meldung.rfind("Die Tabelle \"" + std::string(name) + "\" ", 0), 0u) << meldung;
+  }
 }
 
 }  // namespace

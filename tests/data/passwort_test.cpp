@@ -52,6 +52,41 @@ TEST_F(PasswortTest, TabellenpasswortHinUndZurueck) {
   EXPECT_THROW(setzeTabellenpasswort(ini, ""), Fehler);
 }
 
+// The table password is the typed text as UTF-8 bytes; what could not be read back exactly is
+// refused before anything is written.
+TEST_F(PasswortTest, TabellenpasswortNurAlsUtf8OhneSteuerzeichen) {
+  IniDatei ini(dir_);
+  setzeTabellenpasswort(ini, "alt");
+  const std::string gespeichert = inhalt();
+  const struct {
+    std::string passwort;
+    std::string meldungBeginn;  // empty: accepted
+  } faelle[] = {
+      {"p\xe4ss", "Das Tabellenpasswort ist kein gültiger UTF-8-Text"},
+      {"\xc3", "Das Tabellenpasswort ist kein gültiger UTF-8-Text"},
+      {"a\tb", "Das Tabellenpasswort enthält Steuerzeichen"},
+      {std::string("a\0b", 3), "Das Tabellenpasswort enthält Steuerzeichen"},
+      {"x\x7f", "Das Tabellenpasswort enthält Steuerzeichen"},
+      {"", "Das Tabellenpasswort darf nicht leer sein."},
+      {"päss ∑ 𝄞", ""},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.passwort);
+    if (f.meldungBeginn.empty()) {
+      setzeTabellenpasswort(ini, f.passwort);
+      EXPECT_EQ(tabellenpasswort(ini), f.passwort);
+      continue;
+    }
+    try {
+      setzeTabellenpasswort(ini, f.passwort);
+      ADD_FAILURE() << "angenommen";
+    } catch (const Fehler& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(f.meldungBeginn, 0), 0u) << e.what();
+    }
+    EXPECT_EQ(inhalt(), gespeichert);
+  }
+}
+
 TEST_F(PasswortTest, BeschaedigtesTabellenpasswortIstEinFehler) {
   IniDatei ini(dir_);
   setzeTabellenpasswort(ini, "tomek2");

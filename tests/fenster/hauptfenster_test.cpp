@@ -22,6 +22,7 @@
 #include "app/programmende.h"
 #include "booking/lxbuchen.h"
 #include "data/dateien.h"
+#include "data/passwort.h"
 #include "fenstertest.h"
 #include "hilfen/fremdsperre.h"
 
@@ -74,8 +75,12 @@ TEST(Hauptfenster, StartAufDenMusterbuechern) {
 TEST(Hauptfenster, Abweisungen) {
   TempVerzeichnis leer, falsch, gesperrt;
   kopiereMuster(falsch);
-  // The tables get another key; Talpo.Ini keeps the default password.
-  Buecher::aenderePasswort(falsch, "tomek", "anders", [] {});
+  // The tables get another key; Talpo.Ini gets the default password back.
+  Buecher::aenderePasswort(falsch, "tomek", "anders");
+  {
+    IniDatei ini(falsch);
+    setzeTabellenpasswort(ini, "tomek");
+  }
   kopiereMuster(gesperrt);
   FremdeSperre fremd(gesperrt);
   struct Fall {

@@ -100,6 +100,51 @@ TEST(Lxcli, PasswoerterSetzen) {
   EXPECT_FALSE(lx::pruefeSchutzpasswort(lx::IniDatei(dir), "WOLKENBAU"));
 }
 
+// A password that the settings file could not give back would lock the books: refused, and
+// the tables keep their key.
+TEST(Lxcli, TabellenpasswortOhneUtf8WirdAbgewiesen) {
+  lx::test::TempVerzeichnis dir;
+  ASSERT_EQ(lxcli(dir, {"anlegen"}).status, 0);
+  const std::string ini = lx::leseDatei(dir.pfad() / "Talpo.Ini");
+  const Ergebnis e = lxcli(dir, {"passwort", "tabelle"}, "p\xe4ss\n");
+  EXPECT_EQ(e.status, 1);
+  EXPECT_NE(e.fehler.find("Das Tabellenpasswort ist kein gültiger UTF-8-Text"), std::string::npos) << e.fehler;
+  EXPECT_EQ(lx::leseDatei(dir.pfad() / "Talpo.Ini"), ini);
+  EXPECT_EQ(lxcli(dir, {"zeige", "journal"}).status, 0);
+}
+
+// With a damaged entry the current password comes first; the books then open again.
+TEST(Lxcli, BeschaedigtesTabellenpasswortWirdRepariert) {
+  lx::test::TempVerzeichnis dir;
+  ASSERT_EQ(lxcli(dir, {"anlegen"}).status, 0);
+  ASSERT_EQ(lxcli(dir, {"passwort", "tabelle"}, "Erstes\n").status, 0);
+  const auto beschaedige = [&] { lx::IniDatei(dir).schreibeText("Einstellungen", "Tabellenpasswort", "v1:kaputt"); };
+  beschaedige();
+  const Ergebnis zeige = lxcli(dir, {"zeige", "journal"});
+  EXPECT_EQ(zeige.status, 1);
+  EXPECT_NE(zeige.fehler.find("\"lxcli passwort tabelle\" aufrufen und zwei Zeilen eingeben"), std::string::npos)
+      << zeige.fehler;
+  const struct {
+    std::string eingabe;
+    int status;
+    std::string aus;
+  } faelle[] = {
+      {"Zweites\n", 1, ""},  // one line: the message says that two are needed
+      {"Falsch\nZweites\n", 1, ""},
+      {"Erstes\nErstes\n", 0, "Tabellenpasswort gespeichert; die Tabellen behalten ihren Schlüssel.\n"},
+      {"Erstes\nZweites\n", 0, "Tabellenpasswort geändert; alle Tabellen sind neu verschlüsselt.\n"},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.eingabe);
+    beschaedige();
+    const Ergebnis e = lxcli(dir, {"passwort", "tabelle"}, f.eingabe);
+    EXPECT_EQ(e.status, f.status) << e.fehler;
+    EXPECT_EQ(e.aus, f.aus);
+    if (f.status == 0) EXPECT_EQ(lxcli(dir, {"zeige", "journal"}).status, 0);
+  }
+  EXPECT_EQ(lx::tabellenpasswort(lx::IniDatei(dir)), "Zweites");
+}
+
 TEST(Lxcli, FalscheAufrufeUndFehlendeBuecher) {
   lx::test::TempVerzeichnis dir;
   EXPECT_EQ(lxcli(dir, {}).status, 2);
