@@ -49,7 +49,8 @@ struct Start {
 using Uebergabe = std::function<std::string(const std::filesystem::path& verzeichnis)>;
 std::string uebergibTabellenpasswort(const std::filesystem::path& verzeichnis);
 
-// The start-up steps on the books of verzeichnis. When the first hand-over fails the user is
+// The start-up steps on the books of verzeichnis. A settings file that is no text is refused
+// first, with its message and nothing else. When the first hand-over fails the user is
 // asked kFrageLokal: No ends at once, Yes tries again, and a second failure is shown as it is.
 // When the books cannot be locked or opened, kZugriffsmeldung is shown with the actual cause
 // as its last line.
