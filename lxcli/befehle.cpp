@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "data/dateien.h"
+#include "data/inidatei.h"
 
 namespace lxcli {
 
@@ -107,6 +108,8 @@ int fuehreAus(const std::vector<std::string>& argumente, Umgebung& u) {
     return 2;
   }
   try {
+    // A settings file that is no text stops every verb before it reads a default from it.
+    lx::IniDatei(u.verzeichnis).pruefe();
     return verb->second(std::vector<std::string>(argumente.begin() + 1, argumente.end()), u);
   } catch (const lx::Fehler& f) {
     u.fehler << f.what() << "\n";

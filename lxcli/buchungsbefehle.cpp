@@ -16,6 +16,7 @@
 #include "data/passwort.h"
 #include "data/text.h"
 #include "werkzeugbefehle.h"
+#include "zeilenlesen.h"
 
 namespace lxcli {
 namespace {
@@ -116,6 +117,8 @@ int fuelleZeile(Sitzung& s, const std::vector<std::string>& a, Umgebung& u) {
                                "[--Datum TT.MM.JJJJ] [--Anr N] [--Beleg T] [--Buchtext T]");
     werte[name] = a[i + 1];
   }
+  for (const auto& [name, wert] : werte)
+    if (lx::hatSteuerzeichen(wert)) throw Fehler(lx::steuerzeichenMeldung(name));
   lx::JournalZeile neu = s.buchen.zeile();
   for (const char* konto : {"SollKnt", "HabenKnt"}) {
     if (!werte.count(konto)) continue;
@@ -299,6 +302,10 @@ int skript(const std::vector<std::string>& a, Umgebung& u) {
   if (a.empty() || a.size() > 2 || (a.size() == 2 && !weiter)) return falscherAufruf(u, "skript DATEI|- [--weiter]");
   std::ifstream datei;
   if (a[0] != "-") {
+    // A folder opens like a file here and reads as empty: the script would do nothing.
+    std::error_code ec;
+    if (std::filesystem::is_directory(a[0], ec))
+      throw Fehler("\"" + a[0] + "\" ist ein Verzeichnis, keine Skriptdatei.");
     datei.open(a[0], std::ios::binary);
     if (!datei) throw Fehler("Die Skriptdatei \"" + a[0] + "\" kann nicht gelesen werden.");
   }
@@ -311,9 +318,19 @@ int skript(const std::vector<std::string>& a, Umgebung& u) {
   };
   int ergebnis = 0;
   long nummer = 0;
-  for (std::string text; std::getline(ein, text);) {
+  for (;;) {
     ++nummer;
-    if (!text.empty() && text.back() == '\r') text.pop_back();
+    std::optional<std::string> zeile;
+    try {
+      zeile = leseZeile(ein, kSkriptzeileHoechstens, "Die Skriptzeile " + std::to_string(nummer));
+    } catch (const Fehler& f) {
+      // No line end to go on from: the script stops, with --weiter too.
+      u.fehler << f.what() << "\n";
+      ergebnis = 1;
+      break;
+    }
+    if (!zeile) break;
+    const std::string& text = *zeile;
     int status = 0;
     try {
       const std::vector<std::string> w = woerter(text);

@@ -9,6 +9,7 @@
 #include "data/neuebuecher.h"
 #include "data/passwort.h"
 #include "data/text.h"
+#include "zeilenlesen.h"
 
 namespace lxcli {
 namespace {
@@ -33,8 +34,7 @@ const lx::Schluessel* finde(const std::string& sektion, const std::string& name)
 }
 
 std::string zeileVon(std::istream& ein) {
-  std::string s;
-  std::getline(ein, s);
+  std::string s = leseZeile(ein, kPasswortzeileHoechstens, "Die Passworteingabe").value_or("");
   while (!s.empty() && (s.back() == '\r' || s.back() == '\n')) s.pop_back();
   return s;
 }
@@ -100,21 +100,8 @@ int einstellung(const std::vector<std::string>& a, Umgebung& u) {
     u.aus << (laenge ? lx::schneide(text, laenge) : text) << "\n";
     return 0;
   }
-  std::string wert = a[2];
-  const lx::Form form = s && !s->name.empty() ? s->form : lx::Form::Text;
-  if (form == lx::Form::Ganzzahl) {
-    const auto z = lx::parseGanzzahl(wert);
-    if (!z || *z < INT32_MIN || *z > INT32_MAX) throw Fehler("\"" + wert + "\" ist keine ganze Zahl.");
-    wert = std::to_string(*z);
-  } else if (form == lx::Form::Flag) {
-    if (wert != "0" && wert != "1") throw Fehler("Ein Schalter nimmt nur 1 (ja) oder 0 (nein).");
-  } else if (form == lx::Form::Datum) {
-    const auto d = lx::parseDatum(wert);
-    if (!d) throw Fehler("\"" + wert + "\" ist kein Datum der Form TT.MM.JJJJ.");
-    wert = lx::formatiere(*d);
-  } else if (laenge) {
-    wert = lx::schneide(wert, laenge);
-  }
+  // Keys of the table are checked in their form; other keys take the text as given.
+  const std::string wert = s && !s->name.empty() ? lx::gepruefterWert(*s, a[2]) : a[2];
   ini.schreibeText(a[0], a[1], wert);
   return 0;
 }

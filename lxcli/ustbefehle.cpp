@@ -12,6 +12,7 @@
 #include "data/buecher.h"
 #include "data/dateien.h"
 #include "data/passwort.h"
+#include "zeilenlesen.h"
 
 namespace lxcli {
 namespace {
@@ -117,11 +118,7 @@ int freigeben(const std::vector<std::string>& a, Umgebung& u) {
   if (!a.empty()) return falscherAufruf(u, "freigeben (Passwort von der Standardeingabe)");
   Antworten r(u.aus);
   // The first line of standard input; none is a cancelled box.
-  std::string zeile;
-  if (std::getline(u.ein, zeile)) {
-    if (!zeile.empty() && zeile.back() == '\r') zeile.pop_back();
-    r.kennwort = zeile;
-  }
+  r.kennwort = leseZeile(u.ein, kPasswortzeileHoechstens, "Die Passworteingabe");
   Lauf lauf(u.verzeichnis, r);
   return lauf.fuehreAus([](lx::Buchen& b) { return b.OkClick(); }) ? 0 : 1;
 }

@@ -20,10 +20,6 @@ int vorlage(lx::Buchen& b, const std::filesystem::path& verzeichnis, const std::
   std::vector<std::string>& v = b.werte().vorlagen;
   std::vector<std::string> neu = v;
   if (a[0] == "speichern") {
-    if (text.empty()) {
-      u.aus << "Ein leerer Text wird nicht als Vorlage gespeichert.\n";
-      return 1;
-    }
     if (!lx::nimmVorlageAuf(neu, text)) {
       u.aus << "Die Vorlage \"" << neu[lx::findeVorlage(neu, text)] << "\" gibt es schon.\n";
       return 1;

@@ -26,6 +26,13 @@ std::string uebergibTabellenpasswort(const fs::path& verzeichnis) {
 Start starteBuecher(const fs::path& verzeichnis, Rueckfrage& r, const Uebergabe& uebergabe) {
   auto s = std::make_unique<Sitzung>();
   s->verzeichnis = verzeichnis;
+  try {
+    // A settings file that is no text would give every setting its default: stop here.
+    IniDatei(verzeichnis).pruefe();
+  } catch (const Fehler& e) {
+    r.meldung(e.what());
+    return {Startergebnis::Abgelehnt, nullptr};
+  }
   std::string grund;
   try {
     s->passwort = uebergabe(verzeichnis);

@@ -49,7 +49,8 @@ struct Start {
 using Uebergabe = std::function<std::string(const std::filesystem::path& verzeichnis)>;
 std::string uebergibTabellenpasswort(const std::filesystem::path& verzeichnis);
 
-// The start-up steps on the books of verzeichnis. When the first hand-over fails the user is
+// The start-up steps on the books of verzeichnis. A settings file that is no text is refused
+// first, with its message and nothing else. When the first hand-over fails the user is
 // asked kFrageLokal: No ends at once, Yes tries again, and a second failure is shown as it is.
 // A damaged stored password (TabellenpasswortBeschaedigt) is no engine failure: its message,
 // which tells how to repair the entry, is shown once and the start is refused.

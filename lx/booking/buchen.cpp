@@ -2,6 +2,8 @@
 // transaction frame of the operations.
 #include "booking/buchen.h"
 
+#include <utility>
+
 #include "app/rueckfrage.h"
 #include "data/buecher.h"
 #include "data/dateien.h"
@@ -90,6 +92,21 @@ std::string Buchen::merkeWerte() {
 void Buchen::speichere() {
   normalisiere(zeile_);
   if (pos_ < 1 || zeile_ == gespeichert_) return;
+  // Every text that the window, lxcli or a tool puts into the line passes here on its way into
+  // the journal. A control character would break the text reports and the CSV files: the field
+  // keeps its stored text and the user is told; an old line that holds one may still be changed
+  // in its other fields.
+  const std::pair<const char*, std::string JournalZeile::*> texte[] = {
+      {"SollKnt", &JournalZeile::SollKnt}, {"HabenKnt", &JournalZeile::HabenKnt},
+      {"UstKnt", &JournalZeile::UstKnt},   {"Buchtext", &JournalZeile::Buchtext},
+      {"Beleg", &JournalZeile::Beleg},
+  };
+  for (const auto& [name, feld] : texte) {
+    if (zeile_.*feld == gespeichert_.*feld || !hatSteuerzeichen(zeile_.*feld)) continue;
+    zeile_.*feld = gespeichert_.*feld;
+    meldungsbox(steuerzeichenMeldung(name));
+  }
+  if (zeile_ == gespeichert_) return;
   if (!sofortSpeichern_ && tiefe_ == 0) return;
   b_.journal().schreibe(pos_, zeile_);
   gespeichert_ = zeile_;

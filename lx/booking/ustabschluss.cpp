@@ -97,6 +97,12 @@ bool Buchen::ustAbschluss(int& monat) {
   if (!text) return false;
   const std::optional<std::string> beleg = r_.eingabe(kTitel, "Belegnummer", "");
   if (!beleg) return false;
+  for (const auto& [name, t] : {std::pair{"Buchtext", *text}, std::pair{"Beleg", *beleg}}) {
+    if (hatSteuerzeichen(t)) {
+      meldungsbox(steuerzeichenMeldung(name));
+      return false;
+    }
+  }
   // The date box has no cancel: cancelling keeps the default.
   const std::string vorgabe = formatiere(w_.datumVorgaenger);
   const std::string datumText = r_.eingabe(kTitel, "Datum", vorgabe).value_or(vorgabe);

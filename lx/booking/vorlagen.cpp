@@ -10,6 +10,7 @@ namespace lx {
 namespace {
 
 constexpr std::string_view kDatei = "vorlagen.txt";
+constexpr size_t kBuchtextLaenge = 50;  // the journal's Buchtext field
 
 // Upper case with the umlauts and ß spelled with their base letters: "Ärzte" sorts beside
 // "Arzt", not behind "Zins".
@@ -64,8 +65,19 @@ void schreibeVorlagen(const std::filesystem::path& verzeichnis, const std::vecto
 
 void sortiereVorlagen(std::vector<std::string>& vorlagen) { std::stable_sort(vorlagen.begin(), vorlagen.end(), vor); }
 
+void pruefeVorlage(std::string_view text) {
+  if (trimme(text).empty()) throw Fehler("Ein leerer Text wird nicht als Vorlage gespeichert.");
+  // The file holds one template a line: a line break would split it into two.
+  if (hatSteuerzeichen(text))
+    throw Fehler("Eine Vorlage ist eine Zeile Buchungstext: Zeilenumbrüche, Tabulatoren und andere "
+                 "Steuerzeichen sind darin nicht erlaubt.");
+  if (zeichenAnzahl(text) > kBuchtextLaenge)
+    throw Fehler("Eine Vorlage hat wie der Buchungstext höchstens " + std::to_string(kBuchtextLaenge) +
+                 " Zeichen; dieser Text hat " + std::to_string(zeichenAnzahl(text)) + ".");
+}
+
 bool nimmVorlageAuf(std::vector<std::string>& vorlagen, std::string_view text) {
-  if (text.empty()) return false;
+  pruefeVorlage(text);
   for (const std::string& v : vorlagen)
     if (gleichOhneFall(v, text)) return false;
   const std::string neu(text);

@@ -18,8 +18,11 @@ void schreibeVorlagen(const std::filesystem::path& verzeichnis, const std::vecto
 
 // Sorts as the list shows them.
 void sortiereVorlagen(std::vector<std::string>& vorlagen);
-// Adds the text at its sorted place; false (nothing added) for an empty text or one that is in
-// the list already, compared without regard to case.
+// Throws Fehler (German) for a text that cannot be a template: blank, holding a line break or
+// another control character, or longer than the booking text (50 characters).
+void pruefeVorlage(std::string_view text);
+// Adds the text at its sorted place; false (nothing added) for one that is in the list already,
+// compared without regard to case. Throws Fehler, adding nothing, where pruefeVorlage does.
 bool nimmVorlageAuf(std::vector<std::string>& vorlagen, std::string_view text);
 // Removes the template at index (0-based); false when there is none.
 bool entferneVorlage(std::vector<std::string>& vorlagen, int index);

@@ -72,6 +72,9 @@ void euroUmrechnung(Buchen& b, bool mal, std::string_view kurstext) {
   const std::optional<Betrag> kurs = parseBetrag(kurstext);
   if (!kurs) throw Fehler("\"" + std::string(kurstext) + "\" ist kein gültiger Gleitkommawert");
   if (!mal && kurs->istNull()) throw Fehler("Gleitkommadivision durch Null");
+  // A rate of 0 or below would turn the amount into nothing or into its opposite.
+  if (*kurs <= Betrag{})
+    throw Fehler("Der Kurs \"" + std::string(kurstext) + "\" ist nicht möglich: ein Umrechnungskurs ist größer als 0.");
 
   JournalZeile& z = b.zeile();
   BuchenWerte& w = b.werte();

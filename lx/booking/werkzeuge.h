@@ -43,7 +43,7 @@ std::string abgelegterBetrag(std::string_view text);
 // "*" (mal) and "/" (durch): the HABEN amount times or divided by the euro rate. A repeated
 // conversion starts again from the amount before the first one; the first one notes the amounts
 // before it in brackets at the front of the booking text. Throws Fehler, changing nothing, for
-// a rate that is no number or, dividing, is 0.
+// a rate that is no number or not above 0.
 void euroUmrechnung(Buchen& b, bool mal, std::string_view kurs);
 // "=": the HABEN amount before the conversion back; the note stays.
 void Button1Click(Buchen& b);

@@ -1,5 +1,7 @@
 #include "data/einstellungen.h"
 
+#include "data/betrag.h"
+#include "data/dateien.h"
 #include "data/text.h"
 
 namespace lx {
@@ -17,7 +19,9 @@ void setzeText(IniDatei& ini, const Schluessel& s, std::string_view wert) {
 }
 
 int ganzzahl(const IniDatei& ini, const Schluessel& s) {
-  return ini.liesGanzzahl(s.sektion, s.name, static_cast<int>(*parseGanzzahl(s.vorgabe)));
+  const int vorgabe = static_cast<int>(*parseGanzzahl(s.vorgabe));
+  const int wert = ini.liesGanzzahl(s.sektion, s.name, vorgabe);
+  return wert < s.kleinste || wert > s.groesste ? vorgabe : wert;
 }
 
 bool flag(const IniDatei& ini, const Schluessel& s) {
@@ -29,6 +33,42 @@ Datum datum(const IniDatei& ini, const Schluessel& s) {
 }
 
 }  // namespace
+
+std::string gepruefterWert(const Schluessel& s, std::string_view wert) {
+  const std::string w(wert);
+  switch (s.form) {
+    case Form::Ganzzahl: {
+      const auto z = parseGanzzahl(w);
+      if (!z) throw Fehler("\"" + w + "\" ist keine ganze Zahl.");
+      if (*z < s.kleinste || *z > s.groesste)
+        throw Fehler("\"" + w + "\" ist für " + std::string(s.name) + " nicht möglich: erlaubt sind " +
+                     std::to_string(s.kleinste) + " bis " + std::to_string(s.groesste) + ".");
+      return std::to_string(*z);
+    }
+    case Form::Flag:
+      if (w != "0" && w != "1") throw Fehler("Ein Schalter nimmt nur 1 (ja) oder 0 (nein).");
+      return w;
+    case Form::Datum: {
+      const auto d = parseDatum(w);
+      if (!d) throw Fehler("\"" + w + "\" ist kein Datum der Form TT.MM.JJJJ.");
+      return formatiere(*d);
+    }
+    case Form::Kurs: {
+      const auto k = parseBetrag(w);
+      if (!k || *k <= Betrag{})
+        throw Fehler("\"" + w + "\" ist kein Kurs: erwartet wird eine Zahl größer als 0 mit Dezimalkomma, "
+                     "zum Beispiel 13,7603.");
+      return trimme(w);
+    }
+    case Form::Text:
+      return s.hoechstens ? schneide(w, s.hoechstens) : w;
+    case Form::Liste:
+    case Form::Zuordnung:
+    case Form::Passwort:
+      break;
+  }
+  return w;
+}
 
 bool autoinsert(const IniDatei& ini) { return flag(ini, e::kAutoinsert); }
 void setzeAutoinsert(IniDatei& ini, bool wert) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +18,8 @@
 
 namespace lx {
 
-enum class Form { Text, Ganzzahl, Flag, Datum, Liste, Zuordnung, Passwort };
+// Kurs: a conversion rate, kept as text with a decimal comma ("13,7603"); a number above 0.
+enum class Form { Text, Ganzzahl, Flag, Datum, Liste, Zuordnung, Passwort, Kurs };
 
 struct Schluessel {
   std::string_view sektion;
@@ -25,6 +27,8 @@ struct Schluessel {
   Form form;
   std::string_view vorgabe;  // as it would stand in the file; of a Zuordnung: per missing key
   std::size_t hoechstens = 0;  // text: at most this many characters are kept, 0 = no limit
+  // Ganzzahl: the values that make sense; a value outside reads as the default.
+  long long kleinste = INT32_MIN, groesste = INT32_MAX;
 };
 
 namespace einstellung {
@@ -47,14 +51,16 @@ inline constexpr Schluessel kZahllast{"UstAbrechnungskonten", "Zahllast", Form::
 inline constexpr Schluessel kUeberschuss{"UstAbrechnungskonten", "Ueberschuss", Form::Text, "", 10};
 inline constexpr Schluessel kFiamVerrechnung{"UstAbrechnungskonten", "FiamVerrechnung",
                                              Form::Text, "", 10};
-inline constexpr Schluessel kEuroKurs{"DATEN", "EuroKurs", Form::Text, "13,7603"};
+inline constexpr Schluessel kEuroKurs{"DATEN", "EuroKurs", Form::Kurs, "13,7603"};
 inline constexpr Schluessel kBelegTx{"DATEN", "BelegTX", Form::Text, "A1", 20};
-inline constexpr Schluessel kAnrNr{"DATEN", "AnrNR", Form::Ganzzahl, "0"};
+// A bank-statement number is a 16-bit number of the journal.
+inline constexpr Schluessel kAnrNr{"DATEN", "AnrNR", Form::Ganzzahl, "0", 0, INT16_MIN, INT16_MAX};
 inline constexpr Schluessel kBelegAlt{"DATEN", "BelegALT", Form::Text, "", 20};
-inline constexpr Schluessel kBelegNr{"DATEN", "BelegNR", Form::Ganzzahl, "0"};
+// A document reference holds at most 8 characters.
+inline constexpr Schluessel kBelegNr{"DATEN", "BelegNR", Form::Ganzzahl, "0", 0, 0, 99999999};
 inline constexpr Schluessel kTextdateikennung{"DATEN", "Textdateikennung", Form::Text, "sxw", 3};
 inline constexpr Schluessel kWaehrungstext{"Daten", "Waehrungstext", Form::Text, "EURO"};
-inline constexpr Schluessel kKurs{"Daten", "Kurs", Form::Text, "13,7603"};
+inline constexpr Schluessel kKurs{"Daten", "Kurs", Form::Kurs, "13,7603"};
 inline constexpr Schluessel kMultiplikation{"Daten", "Multiplikation", Form::Flag, "0"};
 inline constexpr Schluessel kFirmenkennungen{"Firmenkennungen", "", Form::Zuordnung, "EAR!"};
 // Backups: the folder (empty: "sicherung" in the books folder) and how many are kept.
@@ -70,6 +76,11 @@ inline constexpr std::array kAlle{
     kSicherungsordner, kSicherungsanzahl,
 };
 }  // namespace einstellung
+
+// A value given for the key, in the form the file holds it: an integer within the key's range
+// without blanks or leading zeros, a flag as 1 or 0, a date as dd.mm.yyyy, a rate as typed, a
+// text cut to its length. Throws Fehler (German) for a value that is not of the key's form.
+std::string gepruefterWert(const Schluessel& s, std::string_view wert);
 
 // [Einstellungen]
 bool autoinsert(const IniDatei& ini);

@@ -1,5 +1,6 @@
 #include "data/inidatei.h"
 
+#include <algorithm>
 #include <limits>
 #include <system_error>
 
@@ -17,7 +18,7 @@ struct Zeile {
   Art art = Art::Sonstige;
   std::string text;  // without line end
   std::string name;  // section name or key, trimmed
-  std::string wert;  // of an entry: everything after the first "="
+  std::string wert;  // of an entry: what follows the first "=", trimmed
 };
 
 Zeile deute(std::string text) {
@@ -36,7 +37,9 @@ Zeile deute(std::string text) {
       if (!schluessel.empty()) {
         z.art = Zeile::Art::Eintrag;
         z.name = std::move(schluessel);
-        z.wert = text.substr(gleich + 1);
+        // Blanks around the "=" and at the end of the value do not count, as in every
+        // hand-kept settings file of this kind ("Zahllast = 35USTZALA").
+        z.wert = trimme(std::string_view(text).substr(gleich + 1));
       }
     }
   }
@@ -91,7 +94,9 @@ void setzeWert(std::vector<Zeile>& zeilen, std::string_view sektion, std::string
       imErstenBlock = drin && !kopf;
       if (imErstenBlock) kopf = letzte = i;
     } else if (gehoertZu(z, drin, schluessel)) {
-      z.text = z.text.substr(0, z.text.find('=') + 1) + std::string(wert);
+      // The key and the blanks after the "=" keep their spelling; only the value changes.
+      const size_t anfang = z.text.find_first_not_of(" \t", z.text.find('=') + 1);
+      z.text = z.text.substr(0, std::min(anfang, z.text.size())) + std::string(wert);
       z.wert = wert;
       return;
     } else if (imErstenBlock && !trimme(z.text).empty()) {
@@ -152,8 +157,18 @@ std::string IniDatei::leseBytes() const {
   const fs::path p = pfad();
   std::error_code ec;
   if (!fs::exists(p, ec)) return {};
-  return leseDatei(p);
+  std::string bytes = leseDatei(p);
+  // A file saved as UTF-16 or damaged would read as a file without keys: every setting would
+  // silently take its default and the next write would append to it.
+  if (!istTextinhalt(bytes))
+    throw Fehler("Die Einstellungsdatei \"" + p.string() +
+                 "\" ist keine Textdatei (Windows-1252 oder UTF-8), sondern beschädigt oder z. B. "
+                 "als UTF-16 gespeichert. Bitte als Text (ANSI) speichern oder aus einer Sicherung "
+                 "zurückholen; bis dahin wird sie weder gelesen noch geändert.");
+  return bytes;
 }
+
+void IniDatei::pruefe() const { leseBytes(); }
 
 void IniDatei::speichere(std::string_view alt, std::string_view neu, std::string_view was) {
   if (alt == neu) return;

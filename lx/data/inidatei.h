@@ -36,9 +36,12 @@ class IniDatei {
                     std::string dateiname = std::string(kDateiname));
 
   std::filesystem::path pfad() const;
+  // Throws Fehler when the file exists but cannot be read or is not a text file.
+  void pruefe() const;
 
-  // The value is everything after the first "=", unchanged; nullopt when the key is missing.
-  // A missing file reads as empty; an existing file that cannot be read throws Fehler.
+  // The value is what follows the first "=", without blanks and tabs at its ends; nullopt when
+  // the key is missing. A missing file reads as empty; an existing file that cannot be read or
+  // is not a text file (UTF-16, damaged) throws Fehler, and so does every write to it.
   std::optional<std::string> lies(std::string_view sektion, std::string_view schluessel) const;
   std::string liesText(std::string_view sektion, std::string_view schluessel,
                        std::string_view vorgabe = {}) const;

@@ -1,5 +1,6 @@
 #include "data/text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -161,6 +162,29 @@ std::string trimme(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   return std::string(s);
+}
+
+bool hatSteuerzeichen(std::string_view s) {
+  return std::any_of(s.begin(), s.end(), [](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b < 0x20 || b == 0x7F;
+  });
+}
+
+std::string steuerzeichenMeldung(std::string_view feld) {
+  return "Das Feld \"" + std::string(feld) +
+         "\" enthält ein Steuerzeichen (Zeilenumbruch, Tabulator o. Ä.); nur druckbare Zeichen "
+         "sind erlaubt.";
+}
+
+bool istTextinhalt(std::string_view bytes) {
+  // UTF-16 in either byte order (UTF-32 too) begins with FF FE or FE FF; without a mark its
+  // ASCII letters come with NUL bytes, which the loop below finds.
+  if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") return false;
+  return std::none_of(bytes.begin(), bytes.end(), [](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return (b < 0x20 && c != '\t' && c != '\r' && c != '\n') || b == 0x7F;
+  });
 }
 
 std::optional<long long> parseGanzzahl(std::string_view s) {

@@ -28,6 +28,14 @@ bool beginntMitOhneFall(std::string_view text, std::string_view anfang);
 
 std::string trimme(std::string_view s);  // blanks and tabs at both ends
 
+// A control character (below the blank, or DEL) in a field of the books would break the text
+// reports, the CSV files and the tab-separated lines of lxcli; fields refuse them.
+bool hatSteuerzeichen(std::string_view s);
+std::string steuerzeichenMeldung(std::string_view feld);  // "Das Feld \"feld\" enthält …"
+// Whether the bytes can be a text file of the books (Windows-1252 or UTF-8): no UTF-16 or
+// UTF-32 byte-order mark, no NUL and no control character but tab, CR and LF.
+bool istTextinhalt(std::string_view bytes);
+
 // Decimal integer with optional sign and blanks around; nullopt for anything else or overflow.
 std::optional<long long> parseGanzzahl(std::string_view s);
 

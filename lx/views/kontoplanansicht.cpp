@@ -117,6 +117,7 @@ void KontoplanAnsicht::setzeFeld(Feld f, std::string_view text) {
   if (zustand_ == Zustand::Blaettern)
     throw Fehler("Der Kontoplan wird nur nach \"E&infügen\" oder \"&EDIT\" geändert.");
   if (feldGesperrt(f)) throw Fehler(std::string("Das Feld ") + feldName(f) + " kann hier nicht geändert werden.");
+  if (hatSteuerzeichen(text)) throw Fehler(steuerzeichenMeldung(feldName(f)));
   Konto& k = puffer_;
   switch (f) {
     case Feld::Knr:
@@ -128,10 +129,26 @@ void KontoplanAnsicht::setzeFeld(Feld f, std::string_view text) {
       (f == Feld::Knr ? k.Knr : k.UstKnt) = t;
       break;
     }
-    case Feld::Typ: k.Typ = schneide(ohneBlankAmEnde(text), 1); break;
+    case Feld::Typ: {
+      // Only the types of the drop-down; empty leaves the type open, as on a new record.
+      const std::string t = trimme(text);
+      if (!t.empty() && std::find(typen().begin(), typen().end(), t) == typen().end()) {
+        std::string liste;
+        for (const std::string& erlaubt : typen()) liste += " " + erlaubt;
+        throw Fehler("Der Kontotyp \"" + t + "\" ist nicht erlaubt; erlaubt sind:" + liste + ".");
+      }
+      k.Typ = t;
+      break;
+    }
     case Feld::Name: k.Name = schneide(ohneBlankAmEnde(text), 60); break;
     case Feld::Gruppe: k.Gruppe = schneide(ohneBlankAmEnde(text), 4); break;
-    case Feld::UstP: k.UstP = kleineZahl(text); break;
+    case Feld::UstP: {
+      const KleinFeld p = kleineZahl(text);
+      if (p && (*p < 0 || *p > 100))
+        throw Fehler("Der UST-Satz " + std::to_string(*p) + " % ist nicht möglich: erlaubt sind 0 bis 100.");
+      k.UstP = p;
+      break;
+    }
     case Feld::Seite: k.Seite = kleineZahl(text); break;
     case Feld::Budget: {
       const std::string t = trimme(text);

@@ -55,8 +55,9 @@ class KontoplanAnsicht {
   const Konto& puffer() const { return puffer_; }
   // Changes a cell of the record being edited. Knr and UstKnt are stored in upper case and
   // take at most 10 characters; other texts are cut to their field; numbers and amounts must
-  // read as such. Throws Fehler (German) when not editing, the field is locked or the text is
-  // refused.
+  // read as such, Typ must be one of typen() (or empty) and UstP lie between 0 and 100; no
+  // field takes a control character. Throws Fehler (German) when not editing, the field is
+  // locked or the text is refused.
   void setzeFeld(Feld f, std::string_view text);
 
   // Buttons.

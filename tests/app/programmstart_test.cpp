@@ -105,6 +105,26 @@ TEST(Programmstart, BeschaedigtesTabellenpasswortEinmalMitReparaturweg) {
   EXPECT_NE(m[0].find("\"lxcli passwort tabelle\""), std::string::npos) << m[0];
 }
 
+// A settings file saved as UTF-16 read as empty: the program started on default settings
+// (the default table password among them) and appended to the file later.
+TEST(Programmstart, EinstellungsdateiOhneTextBeendetDenStart) {
+  test::TempVerzeichnis dir;
+  Buecher::legeAn(dir, "tomek");
+  const std::string utf16("\xFF\xFE[\0D\0A\0T\0E\0N\0]\0", 16);
+  schreibeDateiAtomar(dir.pfad() / "Talpo.Ini", utf16);
+  SkriptRueckfrage r;
+  const Start s = starteBuecher(dir, r);
+  EXPECT_EQ(s.ergebnis, Startergebnis::Abgelehnt);
+  EXPECT_FALSE(s.sitzung);
+  ASSERT_EQ(r.protokoll.size(), 1u);  // this message only: no question, no access message
+  EXPECT_EQ(r.protokoll[0].text.rfind("Die Einstellungsdatei \"" + (dir.pfad() / "Talpo.Ini").string() +
+                                      "\" ist keine Textdatei", 0),
+            0u)
+      << r.protokoll[0].text;
+  EXPECT_EQ(leseDatei(dir.pfad() / "Talpo.Ini"), utf16);
+  EXPECT_FALSE(fs::exists(dir.pfad() / kSperrDatei));
+}
+
 TEST(Programmende, SchlussfrageUndAufraeumen) {
   // Closing the box without an answer (Abbrechen) checks as Ja does.
   for (const Antwort a : {Antwort::Ja, Antwort::Nein, Antwort::Abbrechen}) {

@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "booking/buchen_hilfen.h"
+#include "data/text.h"
 
 namespace lx::test {
 namespace {
@@ -224,6 +225,42 @@ TEST_F(BuchenTest, KontoOhneArtWirdErsetzt) {
   EXPECT_FALSE(m->JournalPlusClick());
   EXPECT_EQ(m->fokus(), Steuerelement::SollKnt);
   EXPECT_EQ(buecher->konten().anzahl(), 0);
+}
+
+// NUL, tabs and line breaks typed into a text field were stored raw in the journal and broke
+// the text reports, the CSV files and lxcli's tab-separated lines.
+TEST_F(BuchenTest, SteuerzeichenInTextfeldernKommenNichtInsJournal) {
+  gibEin(*m, {.SollKnt = "7200", .HabenKnt = "1100", .HabenBetrag = eur("12"), .Beleg = "R1", .Buchtext = "Miete"});
+  const int64_t pos = m->position();
+  const std::pair<Eingabe, const char*> faelle[] = {
+      {{.Buchtext = "Miete\tJänner"}, "Buchtext"},
+      {{.Buchtext = "Miete\r\nJänner"}, "Buchtext"},
+      {{.Buchtext = std::string("Mie\0te", 6)}, "Buchtext"},
+      {{.Beleg = "R\x1B" "2"}, "Beleg"},
+      {{.Beleg = "R\x7F"}, "Beleg"},
+  };
+  for (const auto& [eingabe, feld] : faelle) {
+    SCOPED_TRACE(eingabe.Buchtext.value_or(eingabe.Beleg.value_or("")));
+    r.protokoll.clear();
+    gibEin(*m, eingabe);
+    EXPECT_EQ(meldungen(), std::vector<std::string>{steuerzeichenMeldung(feld)});
+    EXPECT_EQ(journal(pos).Buchtext, "Miete");
+    EXPECT_EQ(journal(pos).Beleg, "R1");
+    EXPECT_EQ(m->zeile().Buchtext, "Miete");  // the field shows the stored text again
+    EXPECT_EQ(m->zeile().Beleg, "R1");
+  }
+
+  // A line that holds such a character from elsewhere can still be changed in its other fields.
+  JournalZeile alt = journal(pos);
+  alt.Buchtext = "alt\tText";
+  buecher->journal().schreibe(pos, alt);
+  schliesse();
+  oeffne();
+  r.protokoll.clear();
+  gibEin(*m, {.Beleg = "R2"});
+  EXPECT_TRUE(meldungen().empty());
+  EXPECT_EQ(journal(pos).Beleg, "R2");
+  EXPECT_EQ(journal(pos).Buchtext, "alt\tText");
 }
 
 }  // namespace

@@ -30,7 +30,6 @@ TEST(Vorlagen, BleibenSortiertLehnenDoppelteOhneFallAbUndWerdenAlsWindowsTextGes
   EXPECT_EQ(v, (std::vector<std::string>{"Ärztekammer", "Miete", "Zinsen"}));
 
   EXPECT_FALSE(nimmVorlageAuf(v, "MIETE"));
-  EXPECT_FALSE(nimmVorlageAuf(v, ""));
   EXPECT_TRUE(nimmVorlageAuf(v, "büromaterial"));
   EXPECT_TRUE(nimmVorlageAuf(v, "Arzt"));
   EXPECT_EQ(v, (std::vector<std::string>{"Arzt", "Ärztekammer", "büromaterial", "Miete", "Zinsen"}));
@@ -43,6 +42,20 @@ TEST(Vorlagen, BleibenSortiertLehnenDoppelteOhneFallAbUndWerdenAlsWindowsTextGes
   EXPECT_FALSE(entferneVorlage(v, 4));
   EXPECT_FALSE(entferneVorlage(v, -1));
   EXPECT_EQ(findeVorlage(v, "Miete"), -1);
+}
+
+// A text with a line break became two templates in the file; blank and overlong texts were kept.
+TEST(Vorlagen, NurEineZeileBuchungstextWirdVorlage) {
+  std::vector<std::string> v = {"Miete"};
+  for (const std::string& falsch : {std::string(), std::string("   "), std::string("Miete\r\nStrom"),
+                                    std::string("Strom\n"), std::string("Strom\tGas"), std::string(51, 'x'),
+                                    std::string(50, 'x') + "ä"}) {
+    SCOPED_TRACE(falsch);
+    EXPECT_THROW(nimmVorlageAuf(v, falsch), Fehler);
+  }
+  EXPECT_EQ(v, std::vector<std::string>{"Miete"});
+  EXPECT_TRUE(nimmVorlageAuf(v, std::string(49, 'x') + "ä"));  // 50 characters, 51 bytes
+  EXPECT_TRUE(nimmVorlageAuf(v, " Strom"));
 }
 
 TEST(Vorlagen, FehlendeDateiGibtLeereListeUndDerDateinameWirdOhneFallGefunden) {
@@ -175,6 +188,10 @@ TEST_F(WerkzeugeTest, UngueltigerKursAendertNichts) {
   EXPECT_THROW(euroUmrechnung(*m, true, "abc"), Fehler);
   EXPECT_THROW(euroUmrechnung(*m, false, "0"), Fehler);
   EXPECT_THROW(euroUmrechnung(*m, true, ""), Fehler);
+  // A rate of 0 or below turned the amount into nothing or into a negative one.
+  EXPECT_THROW(euroUmrechnung(*m, true, "-2"), Fehler);
+  EXPECT_THROW(euroUmrechnung(*m, false, "-13,7603"), Fehler);
+  EXPECT_THROW(euroUmrechnung(*m, true, "0"), Fehler);
   EXPECT_EQ(m->zeile(), vorher);
   EXPECT_TRUE(m->werte().euroAlt.istNull());
 }

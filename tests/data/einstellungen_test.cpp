@@ -55,7 +55,12 @@ TEST_F(EinstellungenTest, VorgabenDerSchluesseltabelleSindGueltig) {
     SCOPED_TRACE(std::string(s.sektion) + " " + std::string(s.name));
     switch (s.form) {
       case Form::Flag: EXPECT_TRUE(s.vorgabe == "0" || s.vorgabe == "1"); break;
-      case Form::Ganzzahl: EXPECT_TRUE(parseGanzzahl(s.vorgabe)); break;
+      case Form::Ganzzahl:
+        ASSERT_TRUE(parseGanzzahl(s.vorgabe));
+        EXPECT_GE(*parseGanzzahl(s.vorgabe), s.kleinste);
+        EXPECT_LE(*parseGanzzahl(s.vorgabe), s.groesste);
+        break;
+      case Form::Kurs: EXPECT_EQ(gepruefterWert(s, s.vorgabe), s.vorgabe); break;
       case Form::Datum: EXPECT_TRUE(parseDatum(s.vorgabe)); break;
       case Form::Liste: case Form::Zuordnung: EXPECT_TRUE(s.name.empty()); break;
       case Form::Text: case Form::Passwort: EXPECT_FALSE(s.name.empty()); break;
@@ -64,6 +69,41 @@ TEST_F(EinstellungenTest, VorgabenDerSchluesseltabelleSindGueltig) {
       EXPECT_LE(zeichenAnzahl(s.vorgabe), s.hoechstens);
     }
   }
+}
+
+// "einstellung DATEN EuroKurs abc" and "BelegNR -1" were stored as given.
+TEST_F(EinstellungenTest, WerteWerdenNachIhrerFormGeprueft) {
+  namespace e = einstellung;
+  struct Fall {
+    const Schluessel& s;
+    const char* wert;
+    const char* gespeichert;  // nullptr: refused
+  };
+  const Fall faelle[] = {
+      {e::kEuroKurs, "abc", nullptr},        {e::kEuroKurs, "-2", nullptr},
+      {e::kEuroKurs, "0", nullptr},          {e::kEuroKurs, "0,00001", nullptr},
+      {e::kEuroKurs, " 1,5 ", "1,5"},        {e::kKurs, "13,7603", "13,7603"},
+      {e::kBelegNr, "-1", nullptr},          {e::kBelegNr, "100000000", nullptr},
+      {e::kBelegNr, " 99999999", "99999999"}, {e::kBelegNr, "007", "7"},
+      {e::kAnrNr, "32768", nullptr},         {e::kAnrNr, "-3", "-3"},
+      {e::kIgProzent, "x", nullptr},         {e::kStrengesDatum, "ja", nullptr},
+      {e::kGeschuetzt, "1.2.2026", "01.02.2026"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(std::string(f.s.name) + " " + f.wert);
+    if (f.gespeichert) {
+      EXPECT_EQ(gepruefterWert(f.s, f.wert), f.gespeichert);
+    } else {
+      EXPECT_THROW(gepruefterWert(f.s, f.wert), Fehler);
+    }
+  }
+  EXPECT_EQ(gepruefterWert(e::kBelegTx, std::string(25, 'b')), std::string(20, 'b'));  // texts are cut
+
+  // A number outside its range in the file reads as the default.
+  legeAn("[DATEN]\r\nBelegNR=-1\r\nAnrNR=70000\r\n");
+  const IniDatei ini(dir_);
+  EXPECT_EQ(belegNr(ini), 0);
+  EXPECT_EQ(anrNr(ini), 0);
 }
 
 TEST_F(EinstellungenTest, DatenUndDATENSindEinAbschnitt) {

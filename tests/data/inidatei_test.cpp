@@ -32,8 +32,8 @@ TEST_F(IniDateiTest, NamenOhneRuecksichtAufGrossKlein) {
   legeAn("Talpo.Ini",
          "[daten]\r\n  kurs  =  13,76 x \r\n[DATEN]\r\nKurs=spaeter\r\nBelegTX=A7\r\n");
   const IniDatei ini(dir_);
-  EXPECT_EQ(ini.lies("DATEN", "Kurs"), "  13,76 x ");  // value unchanged after the first "="
-  EXPECT_EQ(ini.lies("Daten", "KURS"), "  13,76 x ");  // first key wins over a later block
+  EXPECT_EQ(ini.lies("DATEN", "Kurs"), "13,76 x");  // blanks around the value do not count
+  EXPECT_EQ(ini.lies("Daten", "KURS"), "13,76 x");  // first key wins over a later block
   EXPECT_EQ(ini.lies("Daten", "belegtx"), "A7");      // a repeated section counts as one
   EXPECT_EQ(ini.lies("Daten", "Fehlt"), std::nullopt);
   EXPECT_EQ(ini.lies("Fehlt", "Kurs"), std::nullopt);
@@ -85,7 +85,7 @@ const std::string kHandDatei =
 TEST_F(IniDateiTest, SchreibenLaesstAllesAndereStehen) {
   legeAn("Talpo.Ini", kHandDatei);
   IniDatei ini(dir_);
-  EXPECT_EQ(ini.liesSektion("Mandant"), (std::vector<IniEintrag>{{"Name", " Huber KG"}}));
+  EXPECT_EQ(ini.liesSektion("Mandant"), (std::vector<IniEintrag>{{"Name", "Huber KG"}}));
   EXPECT_EQ(ini.lies("", "ohneSektion"), std::nullopt);
 
   // In place, keeping the file's spelling of key and section.
@@ -104,6 +104,79 @@ TEST_F(IniDateiTest, SchreibenLaesstAllesAndereStehen) {
   erwartet += "[Einstellungen]\r\nAutoinsert=0\r\n";
   EXPECT_EQ(inhalt(), erwartet);
   EXPECT_EQ(ini.lies("Mandant", "Ort"), "Wien");
+}
+
+// A hand-kept file with blanks around "=" sent the VAT closing to an account " 35USTZALA".
+TEST_F(IniDateiTest, BlankUndTabUmSchluesselUndWertZaehlenNicht) {
+  const std::string vorher =
+      "[UstAbrechnungskonten]\r\n"
+      "Zahllast = 35USTZALA \t\r\n"
+      "\tUeberschuss\t=\t36UEB\r\n"
+      "FiamVerrechnung=37FIAM\r\n"
+      "[UstKonten]\r\n"
+      " 2500 = \r\n"
+      "[DATEN]\r\n"
+      "BelegNR = 12 \r\n";
+  legeAn("Talpo.Ini", vorher);
+  IniDatei ini(dir_);
+  EXPECT_EQ(ini.lies("UstAbrechnungskonten", "Zahllast"), "35USTZALA");
+  EXPECT_EQ(ini.lies("UstAbrechnungskonten", "Ueberschuss"), "36UEB");
+  EXPECT_EQ(ini.liesSektion("UstKonten"), (std::vector<IniEintrag>{{"2500", ""}}));
+  EXPECT_EQ(ini.liesGanzzahl("DATEN", "BelegNR", 0), 12);
+
+  // Writing a key changes its value only: the key with its blanks and every other line stay.
+  ini.schreibeText("UstAbrechnungskonten", "zahllast", "35NEU");
+  std::string erwartet = vorher;
+  erwartet.replace(erwartet.find("35USTZALA \t"), 11, "35NEU");
+  EXPECT_EQ(inhalt(), erwartet);
+  ini.schreibeGanzzahl("DATEN", "BelegNR", 13);
+  erwartet.replace(erwartet.find("12 "), 3, "13");
+  EXPECT_EQ(inhalt(), erwartet);
+  EXPECT_EQ(ini.lies("UstAbrechnungskonten", "Zahllast"), "35NEU");
+}
+
+// A file saved as UTF-16 (or damaged) read as a file without keys: every setting took its
+// default and the next write appended Windows-1252 lines to it.
+TEST_F(IniDateiTest, KeineTextdateiWirdWederGelesenNochGeschrieben) {
+  const std::string text = "[DATEN]\r\nBelegNR=5\r\n";
+  const auto utf16 = [&](bool le) {
+    std::string b;
+    for (char c : text) b += le ? std::string{c, '\0'} : std::string{'\0', c};
+    return b;
+  };
+  const std::pair<const char*, std::string> faelle[] = {
+      {"UTF-16 LE mit BOM", "\xFF\xFE" + utf16(true)},
+      {"UTF-16 BE mit BOM", "\xFE\xFF" + utf16(false)},
+      {"UTF-16 LE ohne BOM", utf16(true)},
+      {"Zufallsbytes", std::string("\x8A\x13\xF0\x00\x7F[DATEN]\x02", 13)},
+      {"Steuerzeichen mitten im Text", "[DATEN]\r\nBelegNR=5\x1B\r\n"},
+  };
+  for (const auto& [name, bytes] : faelle) {
+    SCOPED_TRACE(name);
+    legeAn("Talpo.Ini", bytes);
+    IniDatei ini(dir_);
+    try {
+      ini.lies("DATEN", "BelegNR");
+      ADD_FAILURE() << "gelesen";
+    } catch (const Fehler& f) {
+      EXPECT_NE(std::string(f.what()).find("Die Einstellungsdatei \"" + (dir_ / "Talpo.Ini").string() +
+                                           "\" ist keine Textdatei"),
+                std::string::npos)
+          << f.what();
+    }
+    EXPECT_THROW(ini.pruefe(), Fehler);
+    EXPECT_THROW(ini.liesGanzzahl("DATEN", "BelegNR", 0), Fehler);
+    EXPECT_THROW(ini.schreibeText("DATEN", "BelegNR", "6"), Fehler);
+    EXPECT_THROW(ini.schreibeListe("UstKonten", {"2500"}), Fehler);
+    EXPECT_EQ(inhalt(), bytes);
+  }
+  // Text in Windows-1252 or UTF-8 (with its mark) and tabs stay readable.
+  for (const std::string& gut : {std::string("[Mandant]\r\nName=M\xFCller\t& S\xF6hne\r\n"),
+                                 std::string("\xEF\xBB\xBF[Mandant]\nName=Müller\t& Söhne\n")}) {
+    legeAn("Talpo.Ini", gut);
+    EXPECT_NO_THROW(IniDatei(dir_).pruefe());
+    EXPECT_EQ(IniDatei(dir_).lies("Mandant", "Name"), "Müller\t& Söhne");
+  }
 }
 
 TEST_F(IniDateiTest, ErstesSchreibenLegtDieDateiInWindows1252An) {

@@ -118,11 +118,21 @@ TEST_F(Kontoplanregeln, FeldeingabenDieAbgewiesenWerden) {
       {Feld::Knr, "ABCDEFGHIJK"}, {Feld::UstKnt, "12345678901"}, {Feld::UstP, "zwanzig"},
       {Feld::UstP, "40000"},      {Feld::Budget, "1,2,3"},       {Feld::Saldo, "5"},
       {Feld::LastAnr, "1"},       {Feld::Budget, "10.000.000.000.000"},
+      // Types outside the drop-down, rates outside 0 to 100 and control characters were stored.
+      {Feld::Typ, "Q"},           {Feld::Typ, "AB"},             {Feld::Typ, "ä"},
+      {Feld::UstP, "150"},        {Feld::UstP, "101"},           {Feld::UstP, "-1"},
+      {Feld::Knr, "99\x01"},      {Feld::UstKnt, "25\t00"},       {Feld::Name, "Miete\r\nJänner"},
+      {Feld::Name, "Bank\x7F"},   {Feld::Gruppe, "1\x1B"},
   };
   for (const auto& [feld, text] : faelle) EXPECT_THROW(plan().setzeFeld(feld, text), Fehler) << text;
+  EXPECT_EQ(plan().puffer(), Konto{});  // nothing of it reached the record
   plan().setzeFeld(Feld::Knr, "ABCDEFGHIJ");  // ten characters are fine
   plan().setzeFeld(Feld::Budget, "1.234,567");
   EXPECT_EQ(plan().puffer().Budget, test::eur(123456));
+  for (const char* satz : {"0", "100"}) plan().setzeFeld(Feld::UstP, satz);
+  for (const std::string& typ : KontoplanAnsicht::typen()) plan().setzeFeld(Feld::Typ, typ);
+  plan().setzeFeld(Feld::Typ, "");
+  EXPECT_EQ(plan().puffer().UstP, 100);
 }
 
 TEST_F(Kontoplanregeln, EditSperrtNachSaldo) {
