@@ -87,7 +87,7 @@ std::string ueberschreibFrage(const fs::path& verzeichnis) {
          "\" ist schon vorhanden. SOLL KOPIERT WERDEN ? (Daten werden überschrieben !)";
 }
 
-fs::path jahresverzeichnis(const fs::path& arbeitsverzeichnis, int jahr) {
+fs::path neuesJahresverzeichnis(const fs::path& arbeitsverzeichnis, int jahr) {
   return vollerPfad(arbeitsverzeichnis).parent_path() / ("LX" + std::to_string(jahr));
 }
 
@@ -159,7 +159,7 @@ std::optional<fs::path> richteNeuesJahrEin(Buecher& b, std::string_view passwort
   }
 
   const fs::path w = vollerPfad(b.verzeichnis());
-  const fs::path n = jahresverzeichnis(w, static_cast<int>(*jahr));
+  const fs::path n = neuesJahresverzeichnis(w, static_cast<int>(*jahr));
   if (!b.kontenplan().finde(kEroeffnungskonto)) {
     r.meldung("Bitte zuerst Eröffnunskonto EBK mit Typ X einrichten !");
     return std::nullopt;

@@ -32,7 +32,7 @@ inline constexpr const char* kNurOhneEinfuegung =
 std::string ueberschreibFrage(const std::filesystem::path& verzeichnis);
 
 // "LX" + year beside the working directory.
-std::filesystem::path jahresverzeichnis(const std::filesystem::path& arbeitsverzeichnis, int jahr);
+std::filesystem::path neuesJahresverzeichnis(const std::filesystem::path& arbeitsverzeichnis, int jahr);
 
 // A date as the opening date is typed: "dd.mm.yyyy", or day and month alone in the year of heute.
 std::optional<Datum> leseEroeffnungsdatum(std::string_view text, Datum heute);
