@@ -136,6 +136,14 @@ Sicherungsstand legeSicherungAn(const fs::path& verzeichnis, const std::string& 
   return legeSicherungAn(b);
 }
 
+void sichereVor(Buecher& b, const std::string& was) {
+  try {
+    legeSicherungAn(b);
+  } catch (const Fehler& e) {
+    throw Fehler("Vor " + was + " lässt sich keine Sicherung anlegen; es unterbleibt. " + e.what());
+  }
+}
+
 std::vector<Sicherungsstand> sicherungen(const fs::path& verzeichnis) {
   std::vector<Sicherungsstand> liste;
   const fs::path ordner = sicherungsordner(verzeichnis);

@@ -31,6 +31,10 @@ Sicherungsstand legeSicherungAn(Buecher& b);
 // The same for books that are not open in this program: opens them for the copy.
 Sicherungsstand legeSicherungAn(const std::filesystem::path& verzeichnis, const std::string& passwort);
 
+// A backup before an operation that rewrites much of the books (was: "dem neuen Jahr"); when it
+// fails the operation must not run: throws Fehler naming the operation and the cause.
+void sichereVor(Buecher& b, const std::string& was);
+
 // The backups, oldest first.
 std::vector<Sicherungsstand> sicherungen(const std::filesystem::path& verzeichnis);
 

@@ -1,5 +1,7 @@
 #include "data/umschluesselung.h"
 
+#include "data/sicherung.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -118,6 +120,10 @@ void Buecher::aenderePasswort(const fs::path& verzeichnis, std::string_view alt,
   if (alt == neu) {  // the tables keep their key; only the entry is written (repairs a damaged one)
     setzeTabellenpasswort(ini, neu);
     return;
+  }
+  {  // a backup under the old key before every table is rewritten
+    Buecher b(verzeichnis, alt);
+    sichereVor(b, "dem Ändern des Tabellenpassworts");
   }
   try {
     for (const char* name : kTabellenDateien) {

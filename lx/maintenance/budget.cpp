@@ -1,5 +1,7 @@
 #include "maintenance/budget.h"
 
+#include "data/sicherung.h"
+
 #include "app/rueckfrage.h"
 #include "data/buecher.h"
 #include "data/datenbank.h"
@@ -8,6 +10,12 @@ namespace lx {
 
 bool ueberschreibeBudget(Buecher& b, Rueckfrage& r) {
   if (!r.frage(kBudgetFrage)) return false;
+  try {
+    sichereVor(b, "dem Überschreiben der Budgets");
+  } catch (const Fehler& e) {
+    r.meldung(e.what());
+    return false;
+  }
   Buecher::Transaktion t(b);
   b.verbindung().fuehreAus("UPDATE kntplan.kntplan SET Budget = Saldo");
   t.bestaetige();

@@ -1,5 +1,7 @@
 #include "maintenance/neuesjahr.h"
 
+#include "data/sicherung.h"
+
 #include <system_error>
 #include <vector>
 
@@ -175,6 +177,12 @@ std::optional<fs::path> richteNeuesJahrEin(Buecher& b, std::string_view passwort
   std::optional<BuecherSperre> sperre;
   if (vorhanden && fs::is_directory(n, ec)) sperre.emplace(n);
 
+  try {
+    sichereVor(b, "dem neuen Jahr");
+  } catch (const Fehler& e) {
+    r.meldung(e.what());
+    return std::nullopt;
+  }
   // journal1.DB: emptied, then the opening bookings when the balances are carried over.
   nurJournal1(b, [&] { b.journal1().leeren(); });
   if (r.frage("Saldoübertrag von B-K-U-Konten ?")) {

@@ -1,4 +1,5 @@
 #include "data/buecher.h"
+#include "data/sicherung.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -206,9 +207,11 @@ TEST(Buecher, TransaktionUeberMehrereDateienGanzOderGarNicht) {
   EXPECT_EQ(b.kontenplan().anzahl(), 1);
 }
 
+// The files of the books folder; the backups' folder is not part of the books.
 std::map<std::string, std::string> inhalte(const fs::path& dir) {
   std::map<std::string, std::string> aus;
-  for (const auto& e : fs::directory_iterator(dir)) aus[e.path().filename().string()] = leseDatei(e.path());
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().filename() != "sicherung") aus[e.path().filename().string()] = leseDatei(e.path());
   return aus;
 }
 
@@ -320,6 +323,8 @@ TEST(Buecher, PasswortWechselGanzOderGarNicht) {
   Buecher b(dir, "Geheim 2026");
   EXPECT_EQ(b.journal().lese(1).Buchtext, "x");
   EXPECT_EQ(inhalte(dir).size(), vorher.size());  // no copies or marker left behind
+  // Each change that reached the tables began with a backup under the old key.
+  EXPECT_FALSE(sicherungen(dir).empty());
 }
 
 }  // namespace
