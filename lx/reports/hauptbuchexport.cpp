@@ -64,12 +64,13 @@ void hauptbuchExportZeilen(Buecher& b, const std::function<void(std::string_view
 }
 
 void hauptbuchExport(Buecher& b, const std::filesystem::path& verzeichnis, Rueckfrage& r) {
-  std::string inhalt;
+  // Line by line into the new file, which takes the old one's place only when complete.
+  AtomareDatei datei(findeDatei(verzeichnis, kHauptbuchExportDatei));
   hauptbuchExportZeilen(b, [&](std::string_view z) {
-    inhalt += nachCp1252(z);
-    inhalt += "\r\n";
+    datei.schreibe(nachCp1252(z));
+    datei.schreibe("\r\n");
   });
-  schreibeDateiAtomar(findeDatei(verzeichnis, kHauptbuchExportDatei), inhalt);
+  datei.uebernimm();
   r.meldung(kHauptbuchExportMeldung);
 }
 
