@@ -125,12 +125,7 @@ T_alt::T_alt(T_Talpo& talpo) : Kindfenster(talpo, QStringLiteral("_alt"), QStrin
   Kontoauswahl->setObjectName(QStringLiteral("Kontoauswahl"));
   lxq::setzeHinweis(Kontoauswahl, QStringLiteral("Eingabeliste für manuelle Kontoauswahl."));
   auto* liste = new lxq::KontenlisteModell(halter.ansichten().kontoplan(), this);
-  auto* listenansicht = new QTableView;
-  listenansicht->setSelectionBehavior(QAbstractItemView::SelectRows);
-  listenansicht->horizontalHeader()->hide();
-  listenansicht->verticalHeader()->hide();
-  listenansicht->setShowGrid(false);
-  listenansicht->verticalHeader()->setDefaultSectionSize(listenansicht->fontMetrics().height() + 4);
+  auto* listenansicht = lxq::neueKontenlistenAnsicht();
   Kontoauswahl->setModel(liste);
   Kontoauswahl->setView(listenansicht);
   Kontoauswahl->setMaxVisibleItems(26);

@@ -93,12 +93,7 @@ T_Konto::T_Konto(T_Talpo& talpo)
   Kontoauswahl->setObjectName(QStringLiteral("Kontoauswahl"));
   lxq::setzeHinweis(Kontoauswahl, QStringLiteral("Eingabeliste für manuelle Kontoauswahl."));
   liste_ = new lxq::KontenlisteModell(halter_.ansichten().kontoplan(), this);
-  auto* listenansicht = new QTableView;
-  listenansicht->setSelectionBehavior(QAbstractItemView::SelectRows);
-  listenansicht->horizontalHeader()->hide();
-  listenansicht->verticalHeader()->hide();
-  listenansicht->setShowGrid(false);
-  listenansicht->verticalHeader()->setDefaultSectionSize(listenansicht->fontMetrics().height() + 4);
+  auto* listenansicht = lxq::neueKontenlistenAnsicht();
   Kontoauswahl->setModel(liste_);
   Kontoauswahl->setView(listenansicht);
   Kontoauswahl->setModelColumn(0);

@@ -1,5 +1,8 @@
 #include "views/lxmodelle.h"
 
+#include <QHeaderView>
+#include <QTableView>
+
 #include <QBrush>
 #include <QColor>
 #include <QMimeData>
@@ -310,6 +313,16 @@ QVariant KontenlisteModell::data(const QModelIndex& i, int rolle) const {
     return QVariant::fromValue(Qt::AlignVCenter | (i.column() == 2 || i.column() == 3 ? Qt::AlignRight : Qt::AlignLeft));
   if (rolle != Qt::DisplayRole && rolle != Qt::EditRole) return {};
   return kontoText(p_->zeile(i.row()), felder[i.column()], false);
+}
+
+QTableView* neueKontenlistenAnsicht() {
+  auto* ansicht = new QTableView;
+  ansicht->setSelectionBehavior(QAbstractItemView::SelectRows);
+  ansicht->horizontalHeader()->hide();
+  ansicht->verticalHeader()->hide();
+  ansicht->setShowGrid(false);
+  ansicht->verticalHeader()->setDefaultSectionSize(ansicht->fontMetrics().height() + 4);
+  return ansicht;
 }
 
 }  // namespace lxq

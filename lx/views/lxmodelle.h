@@ -12,6 +12,8 @@
 #include "views/kontoansicht.h"
 #include "views/kontoplanansicht.h"
 
+class QTableView;
+
 namespace lxq {
 
 // One row per journal line in booking order, the fields in table order; the current line of the
@@ -111,5 +113,8 @@ class KontenlisteModell : public QAbstractTableModel {
   lx::KontoplanAnsicht* p_;
   int anzahl_ = 0;
 };
+
+// The drop-down view of an account pick list: rows without grid, headers or row numbers.
+QTableView* neueKontenlistenAnsicht();
 
 }  // namespace lxq

@@ -12,28 +12,11 @@
 #include <thread>
 
 #include "befehle.h"
+#include "hilfen/kindprozess.h"
 #include "maintenance/wartung_hilfen.h"
 
 namespace lx::test {
 namespace {
-
-pid_t starte(const fs::path& dir, const std::vector<std::string>& argumente) {
-  std::vector<char*> argv;
-  static char name[] = "lxcli";
-  argv.push_back(name);
-  for (const std::string& a : argumente) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(126);
-    const int leer = open("/dev/null", O_WRONLY);
-    dup2(leer, 1);
-    dup2(leer, 2);
-    execv(LXCLI_PFAD, argv.data());
-    _exit(127);
-  }
-  return pid;
-}
 
 // The three tables of a directory as text; empty when they do not open.
 std::string tabellen(const fs::path& dir, const std::string& passwort) {
@@ -65,7 +48,7 @@ class WartungAbsturz : public JahresbuecherTest {
       if (e.is_regular_file()) fs::copy_file(e.path(), ref / e.path().filename());
     const auto beginn = std::chrono::steady_clock::now();
     int status = 0;
-    waitpid(starte(ref, befehl), &status, 0);
+    waitpid(starteLxcli(ref, befehl), &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     const auto dauer = std::chrono::steady_clock::now() - beginn;
     const std::string erwartet = tabellen(ref.parent_path() / relativNeu, passwort);
@@ -74,7 +57,7 @@ class WartungAbsturz : public JahresbuecherTest {
     std::mt19937 zufall(11);
     int vollstaendig = 0;
     for (int lauf = 0; lauf < 16; ++lauf) {
-      const pid_t pid = starte(w, befehl);
+      const pid_t pid = starteLxcli(w, befehl);
       ASSERT_GT(pid, 0);
       const auto us = std::chrono::duration_cast<std::chrono::microseconds>(dauer).count();
       // Some runs get to the end, so that later runs replace a complete directory.
@@ -88,7 +71,7 @@ class WartungAbsturz : public JahresbuecherTest {
       }
     }
     // A run to the end leaves no temporary directory.
-    waitpid(starte(w, befehl), &status, 0);
+    waitpid(starteLxcli(w, befehl), &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(tabellen(neu, passwort), erwartet);
     for (const auto& e : fs::directory_iterator(neu.parent_path()))
