@@ -19,15 +19,15 @@ set(CPACK_PACKAGE_NAME lx)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "lx <lx@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Doppelte Buchhaltung mit Einnahmen-Ausgaben-Rechnung (Österreich)")
-set(CPACK_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Doppelte Buchhaltung in deutscher Sprache für kleine österreichische Betriebe und Vereine: "
     "Journal, Kontenplan, Hauptbuch, UST-Voranmeldung und Einnahmen-Ausgaben-Rechnung. "
     "Mit dem Befehlszeilenbegleiter lxcli und der Prüfung der Datenbankmaschine enginecheck.")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# The shared libraries (SQLCipher, OpenSSL, Qt) are found by dpkg-shlibdeps from the programs;
-# enginecheck loads the engine at run time, so it is named here. The German standard buttons
-# come from Qt's translations, the printing font from Liberation.
+# The shared libraries (SQLCipher, OpenSSL, Qt) are found by dpkg-shlibdeps from the programs
+# (enginecheck loads the engine at run time; lx links it, so it is among them). The German
+# standard buttons come from Qt's translations, the printing font from Liberation.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsqlcipher0, qt6-translations-l10n, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-liberation2")
 include(CPack)
