@@ -119,13 +119,13 @@ int fuelleZeile(Sitzung& s, const std::vector<std::string>& a, Umgebung& u) {
   }
   for (const auto& [name, wert] : werte)
     if (lx::hatSteuerzeichen(wert)) throw Fehler(lx::steuerzeichenMeldung(name));
-  lx::JournalZeile neu = s.buchen.zeile();
+  const lx::JournalZeile vorher = s.buchen.zeile();
   for (const char* konto : {"SollKnt", "HabenKnt"}) {
     if (!werte.count(konto)) continue;
     std::string& knr = werte[konto];
+    // An account missing from the chart goes into the field as in the window; the checks then
+    // name it in the message line.
     knr = lx::grossSchreiben(lx::trimme(knr));
-    if (!s.buecher.kontenplan().finde(knr))
-      throw Fehler("Das Konto \"" + knr + "\" gibt es im Kontenplan nicht.");
   }
   const auto betrag = [&](const char* feld) -> lx::BetragFeld {
     const std::string& t = werte[feld];
@@ -191,6 +191,11 @@ int fuelleZeile(Sitzung& s, const std::vector<std::string>& a, Umgebung& u) {
     }
   }
   u.aus << b.werte().meldung << "\n";
+  // An account missing from the chart: the message names it and the line stays as it was.
+  if (!s.buecher.kontenplan().finde(b.zeile().SollKnt) || !s.buecher.kontenplan().finde(b.zeile().HabenKnt)) {
+    b.zeile() = vorher;
+    return 1;
+  }
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "data/buecher.h"
 #include "data/einstellungen.h"
 #include "data/kontenplan.h"
+#include "views/journalansicht.h"
 
 namespace lxcli {
 namespace {
@@ -70,6 +71,23 @@ int kontosuche(lx::Buchen& b, lx::Buecher& buecher, lx::Rueckfrage& r, Werkzeugs
       st.suche, n, [&](int64_t i) { return konten[static_cast<size_t>(i)]; }, mitBegriff ? n : st.kontozeile, r);
   st.kontozeile = t.zeile;
   if (t.gefunden) u.aus << konten[static_cast<size_t>(t.zeile)].Knr << '\t' << konten[static_cast<size_t>(t.zeile)].Name << "\n";
+  if (!t.gefunden) {
+    // As the window hands the term to the journal: the newest line that carries it, shown with
+    // the field names of the journal.
+    lx::JournalAnsicht j(buecher.journal());
+    j.setzeSucheText(st.suche.begriff);
+    if (j.sucheNeueste()) {
+      for (const std::vector<std::string>& felder : {lx::journalFelder(), lx::alsText(*j.aktuelleZeile())}) {
+        for (size_t i = 0; i < felder.size(); ++i) {
+          if (i) u.aus << '\t';
+          for (char c : felder[i]) u.aus << (c == '\t' || c == '\n' || c == '\r' ? ' ' : c);
+        }
+        u.aus << '\n';
+      }
+    } else {
+      u.aus << "Keine Journalzeile enthält \"" << st.suche.begriff << "\".\n";
+    }
+  }
   if (!feld.empty() && n > 0) {
     b.setzeFokus(feld == "SollKnt" ? lx::Steuerelement::SollKnt : lx::Steuerelement::HabenKnt);
     lx::uebernimmKonto(b, konten[static_cast<size_t>(t.zeile)].Knr);

@@ -42,6 +42,7 @@ std::optional<long long> ganzeZahl(const std::string& b) {
 
 bool Buchen::JournalPlusClick() {
   if (!konto(zeile_.SollKnt) || !konto(zeile_.HabenKnt)) {
+    SollKntExit();  // says which account is missing
     setzeFokusWunsch(Steuerelement::SollKnt);
     return false;
   }

@@ -26,7 +26,7 @@ std::string budgetProzent(Betrag saldo, const BetragFeld& budget) {
 }  // namespace
 
 void Buchen::SollBetragExit() {
-  if (!konto(zeile_.SollKnt) || !konto(zeile_.HabenKnt)) return;
+  if (!konto(zeile_.SollKnt) || !konto(zeile_.HabenKnt)) return SollKntExit();
   const Betrag soll = absolut(wert(zeile_.SollBetrag));
   zeile_.SollBetrag = soll;
   if (istEA(typVon(konto(zeile_.SollKnt))) && !soll.istNull())
@@ -37,7 +37,7 @@ void Buchen::SollBetragExit() {
 }
 
 void Buchen::HabenBetragExit() {
-  if (!konto(zeile_.SollKnt) || !konto(zeile_.HabenKnt)) return;
+  if (!konto(zeile_.SollKnt) || !konto(zeile_.HabenKnt)) return SollKntExit();
   const Betrag haben = absolut(wert(zeile_.HabenBetrag));
   zeile_.HabenBetrag = haben;
   if (istEA(typVon(konto(zeile_.HabenKnt))) && !haben.istNull())
@@ -48,10 +48,19 @@ void Buchen::HabenBetragExit() {
 }
 
 void Buchen::SollKntExit() {
-  // Both account fields must show an account of the chart; otherwise nothing is checked.
+  // Both account fields must show an account of the chart; otherwise nothing else is checked
+  // and the message line names the account that is missing.
   std::optional<Konto> s = konto(zeile_.SollKnt);
   std::optional<Konto> h = konto(zeile_.HabenKnt);
-  if (!s || !h) return;
+  if (!s || !h) {
+    const auto fehlt = [](const char* seite, const std::string& knr) {
+      return knr.empty() ? "FEHLER: " + std::string(seite) + "-Konto fehlt"
+                         : "FEHLER: " + std::string(seite) + "-Konto " + knr + " fehlt im Kontenplan";
+    };
+    w_.meldung = !s ? fehlt("SOLL", zeile_.SollKnt) : fehlt("HABEN", zeile_.HabenKnt);
+    n_.journalNeuLesen();
+    return;
+  }
   JournalZeile& z = zeile_;
   std::string m = " ";
   speichere();
@@ -154,6 +163,10 @@ void Buchen::SollKntExit() {
   if (z.UstP.value_or(0) != 0 && z.UstKnt.empty())
     m = "FEHLER: EA-Konto " + (istEA(ht) && st != 'X' ? h->Knr : s->Knr) + " hat UST " +
         std::to_string(*z.UstP) + "%, aber kein UST-Konto";
+  // The ledger holds one line per account and booking: the VAT cannot go to the account that
+  // the line itself books.
+  if (!z.UstKnt.empty() && (z.UstKnt == z.SollKnt || z.UstKnt == z.HabenKnt))
+    m = "FEHLER: Steuerkonto " + z.UstKnt + " ist zugleich Soll- oder Haben-Konto";
   if (z.SollKnt == z.HabenKnt) {
     if (!wert(z.SollBetrag).istNull()) {
       m = "FEHLER: Soll u. Haben Konto darf nicht gleich sein";

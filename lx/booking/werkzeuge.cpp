@@ -69,11 +69,12 @@ std::string abgelegterBetrag(std::string_view text) {
 }
 
 void euroUmrechnung(Buchen& b, bool mal, std::string_view kurstext) {
-  const std::optional<Betrag> kurs = parseBetrag(kurstext);
+  // The rate keeps all its decimals; only the product is rounded.
+  const std::optional<Kurs> kurs = parseKurs(kurstext);
   if (!kurs) throw Fehler("\"" + std::string(kurstext) + "\" ist kein gültiger Gleitkommawert");
   if (!mal && kurs->istNull()) throw Fehler("Gleitkommadivision durch Null");
   // A rate of 0 or below would turn the amount into nothing or into its opposite.
-  if (*kurs <= Betrag{})
+  if (!kurs->istPositiv())
     throw Fehler("Der Kurs \"" + std::string(kurstext) + "\" ist nicht möglich: ein Umrechnungskurs ist größer als 0.");
 
   JournalZeile& z = b.zeile();
@@ -81,8 +82,9 @@ void euroUmrechnung(Buchen& b, bool mal, std::string_view kurstext) {
   // Converted before: start again from the amount before the first conversion. The result is
   // worked out first, so that a refused conversion changes nothing.
   const Betrag ausgang = w.euroAlt.istNull() ? wert(z.HabenBetrag) : w.euroAlt;
-  const Betrag ergebnis = schneideAufCent(mal ? multipliziere(ausgang, *kurs) : *dividiere(ausgang, *kurs));
-  if (!imBetragsrahmen(ergebnis))
+  const std::optional<Betrag> produkt = mal ? malKurs(ausgang, *kurs) : durchKurs(ausgang, *kurs);
+  const Betrag ergebnis = produkt ? schneideAufCent(*produkt) : Betrag{};
+  if (!produkt || !imBetragsrahmen(ergebnis))
     throw Fehler("Der umgerechnete Betrag ist größer als " + std::string(kGroessterBetragText) +
                  "; die Umrechnung unterbleibt.");
   if (!w.euroAlt.istNull()) {

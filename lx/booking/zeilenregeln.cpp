@@ -13,6 +13,9 @@ void normalisiere(JournalZeile& z) {
   text(z.UstKnt, 10);
   text(z.Buchtext, 50);
   text(z.Beleg, 8);
+  // Blanks at the end of a text are not kept: "B1 " is the document B1 (also after a cut).
+  for (std::string* t : {&z.Buchtext, &z.Beleg})
+    while (!t->empty() && t->back() == ' ') t->pop_back();
   text(z.Ok, 1);
   for (BetragFeld* f : {&z.SollBetrag, &z.HabenBetrag, &z.UstSoll, &z.UstHaben, &z.SollSaldo2, &z.HabenSaldo2,
                         &z.UstSaldo2})

@@ -7,7 +7,8 @@
 
 namespace lx {
 
-// What the journal keeps of a line: texts cut to their field length, amounts to whole cents.
+// What the journal keeps of a line: texts cut to their field length, booking text and document
+// reference without blanks at the end, amounts to whole cents.
 void normalisiere(JournalZeile& z);
 
 // The type of an account is the first character of its Typ; '\0' for a missing account or an

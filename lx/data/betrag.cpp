@@ -165,22 +165,31 @@ std::string formatiere(const BetragFeld& b, BetragFormat f) {
   return b ? formatiere(*b, f) : std::string();
 }
 
-std::optional<Betrag> parseBetrag(std::string_view text) {
+namespace {
+
+// A number in the German text form, taken apart: sign, the integer digits without thousands
+// points, the decimals. nullopt for anything else.
+struct Zahlteile {
+  bool negativ = false;
+  std::string ganz;
+  std::string_view bruch;
+};
+
+std::optional<Zahlteile> zerlege(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
   if (text.empty()) return std::nullopt;
-  bool negativ = false;
+  Zahlteile t;
   if (text.front() == '-' || text.front() == '+') {
-    negativ = text.front() == '-';
+    t.negativ = text.front() == '-';
     text.remove_prefix(1);
   }
   const size_t komma = text.find(',');
   std::string_view ganz = text.substr(0, komma);
-  std::string_view bruch = komma == std::string_view::npos ? std::string_view() : text.substr(komma + 1);
-  if (ganz.empty() && bruch.empty()) return std::nullopt;
+  t.bruch = komma == std::string_view::npos ? std::string_view() : text.substr(komma + 1);
+  if (ganz.empty() && t.bruch.empty()) return std::nullopt;
 
   // Thousands points: groups of exactly three digits after the first group.
-  std::string ziffern;
   if (ganz.find('.') != std::string_view::npos) {
     size_t start = 0;
     bool erste = true;
@@ -188,16 +197,26 @@ std::optional<Betrag> parseBetrag(std::string_view text) {
       const size_t punkt = ganz.find('.', start);
       const std::string_view gruppe = ganz.substr(start, punkt == std::string_view::npos ? ganz.npos : punkt - start);
       if (gruppe.empty() || (erste ? gruppe.size() > 3 : gruppe.size() != 3)) return std::nullopt;
-      ziffern += gruppe;
+      t.ganz += gruppe;
       erste = false;
       if (punkt == std::string_view::npos) break;
       start = punkt + 1;
     }
   } else {
-    ziffern = ganz;
+    t.ganz = ganz;
   }
-  for (char c : ziffern) if (c < '0' || c > '9') return std::nullopt;
-  for (char c : bruch) if (c < '0' || c > '9') return std::nullopt;
+  for (char c : t.ganz) if (c < '0' || c > '9') return std::nullopt;
+  for (char c : t.bruch) if (c < '0' || c > '9') return std::nullopt;
+  return t;
+}
+
+}  // namespace
+
+std::optional<Betrag> parseBetrag(std::string_view text) {
+  const std::optional<Zahlteile> t = zerlege(text);
+  if (!t) return std::nullopt;
+  const std::string& ziffern = t->ganz;
+  const std::string_view bruch = t->bruch;
   // Leading zeros cannot overflow; significant digits beyond 14 can.
   size_t erste = ziffern.find_first_not_of('0');
   if (erste != std::string::npos && ziffern.size() - erste > 14) return std::nullopt;
@@ -212,9 +231,39 @@ std::optional<Betrag> parseBetrag(std::string_view text) {
     nenner *= 10;
   }
   i128 z = wert * Betrag::kProEinheit + teileHalbGerade(skaliert * Betrag::kProEinheit, nenner);
-  if (negativ) z = -z;
+  if (t->negativ) z = -z;
   if (z > INT64_MAX || z < INT64_MIN) return std::nullopt;
   return Betrag::ausZehntausendstel(static_cast<int64_t>(z));
+}
+
+std::optional<Kurs> parseKurs(std::string_view text) {
+  const std::optional<Zahlteile> t = zerlege(text);
+  if (!t) return std::nullopt;
+  std::string ziffern = t->ganz + std::string(t->bruch);
+  int stellen = static_cast<int>(t->bruch.size());
+  // Zeros behind the last significant decimal say nothing about the value.
+  while (stellen > 0 && ziffern.back() == '0') {
+    ziffern.pop_back();
+    --stellen;
+  }
+  const size_t erste = ziffern.find_first_not_of('0');
+  if (stellen > 18 || (erste != std::string::npos && ziffern.size() - erste > 18)) return std::nullopt;
+  int64_t zaehler = 0;
+  for (char c : ziffern) zaehler = zaehler * 10 + (c - '0');
+  return Kurs{t->negativ ? -zaehler : zaehler, stellen};
+}
+
+std::optional<Betrag> malKurs(Betrag a, Kurs k) {
+  const i128 p = static_cast<i128>(a.zehntausendstel()) * k.zaehler;
+  return passend(teileHalbGerade128(p, static_cast<i128>(zehnHoch(k.stellen))));
+}
+
+std::optional<Betrag> durchKurs(Betrag a, Kurs k) {
+  if (k.zaehler == 0) return std::nullopt;
+  i128 z = static_cast<i128>(a.zehntausendstel()) * zehnHoch(k.stellen);
+  i128 n = k.zaehler;
+  if (n < 0) { n = -n; z = -z; }
+  return passend(teileHalbGerade128(z, n));
 }
 
 }  // namespace lx

@@ -108,4 +108,18 @@ std::string formatiereStellen(Betrag b, int stellen, bool tausender);
 // else gives nullopt.
 std::optional<Betrag> parseBetrag(std::string_view text);
 
+// A conversion rate with all its decimals: zaehler / 10^stellen. Read like an amount, but up to
+// 18 significant digits are kept, so that 0,0726728 is not taken as 0,0727.
+struct Kurs {
+  int64_t zaehler = 0;
+  int stellen = 0;
+  bool istNull() const { return zaehler == 0; }
+  bool istPositiv() const { return zaehler > 0; }
+};
+std::optional<Kurs> parseKurs(std::string_view text);
+// An amount times or divided by a rate, the exact result rounded half to even to 1/10000;
+// nullopt when it does not fit an amount (or the rate is 0).
+std::optional<Betrag> malKurs(Betrag a, Kurs k);
+std::optional<Betrag> durchKurs(Betrag a, Kurs k);
+
 }  // namespace lx

@@ -256,18 +256,21 @@ TEST_F(BuchenTest, AlteKontenzeilenDerNummerWerdenErsetzt) {
 }
 
 // A line whose HABEN account is its own VAT account would need two ledger lines of one account
-// and booking: it is refused and nothing is written.
+// and booking: it is refused and nothing is written. The field check says so in the message
+// line (it was only a box at posting).
 TEST_F(BuchenTest, SteuerkontoAlsGegenkontoWirdAbgelehnt) {
   bucheAusgabe("12");
   gibEin(*m, {.SollKnt = "7200", .HabenKnt = "2500", .HabenBetrag = eur("24"), .Datum = tag("06.01.2026")});
   ASSERT_EQ(m->zeile().UstKnt, "2500");
+  EXPECT_EQ(meldung(), "FEHLER: Steuerkonto 2500 ist zugleich Soll- oder Haben-Konto");
+  EXPECT_EQ(meldungsFarben(meldung()).hintergrund, Farbe::Rot);
   m->sichereZeile();
   const std::string vorher = abbild(*buecher);
   r.protokoll.clear();
   m->setzeFokus(Steuerelement::JournalPlus);
   EXPECT_FALSE(m->JournalPlusClick());
-  EXPECT_EQ(meldungen(),
-            std::vector<std::string>{"FEHLER: Steuerkonto 2500 ist zugleich Soll- oder Haben-Konto der Buchung"});
+  EXPECT_EQ(meldungen(), std::vector<std::string>{"Bitte zuerst ROTE Fehlermeldungen beseitigen!"});
+  EXPECT_EQ(meldung(), "FEHLER: Steuerkonto 2500 ist zugleich Soll- oder Haben-Konto");
   EXPECT_EQ(abbild(*buecher), vorher);
   EXPECT_EQ(m->position(), 2);
 }

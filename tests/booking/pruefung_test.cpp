@@ -227,6 +227,56 @@ TEST_F(BuchenTest, KontoOhneArtWirdErsetzt) {
   EXPECT_EQ(buecher->konten().anzahl(), 0);
 }
 
+// "9999" typed into an account field left the message line as it was, and "&Dn" then did
+// nothing without a word.
+TEST_F(BuchenTest, KontoNichtImKontenplanStehtRotInDerMeldungszeile) {
+  const struct {
+    Eingabe eingabe;
+    const char* text;
+  } faelle[] = {
+      {{.SollKnt = "9999", .HabenKnt = "1100"}, "FEHLER: SOLL-Konto 9999 fehlt im Kontenplan"},
+      {{.SollKnt = "7200", .HabenKnt = "9998"}, "FEHLER: HABEN-Konto 9998 fehlt im Kontenplan"},
+      {{.SollKnt = "9999", .HabenKnt = "9998"}, "FEHLER: SOLL-Konto 9999 fehlt im Kontenplan"},
+      {{.SollKnt = "", .HabenKnt = "1100"}, "FEHLER: SOLL-Konto fehlt"},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.text);
+    gibEin(*m, {.SollKnt = "7200", .HabenKnt = "1100", .HabenBetrag = eur("12"), .Datum = kTag});
+    ASSERT_EQ(meldung(), " A U S G A B E oder W E");
+    gibEin(*m, f.eingabe);
+    EXPECT_EQ(meldung(), f.text);
+    EXPECT_EQ(meldungsFarben(meldung()).hintergrund, Farbe::Rot);
+    // Leaving an amount field says the same.
+    gibEin(*m, {.HabenBetrag = eur("13")});
+    EXPECT_EQ(meldung(), f.text);
+    m->setzeFokus(Steuerelement::JournalPlus);
+    EXPECT_FALSE(m->JournalPlusClick());
+    EXPECT_EQ(meldung(), f.text);
+    EXPECT_EQ(m->fokus(), Steuerelement::SollKnt);
+  }
+  EXPECT_EQ(buecher->konten().anzahl(), 0);
+}
+
+// "B1 " was stored with its blank and the document was then looked for as "belege/B1 .jpg".
+TEST_F(BuchenTest, BlankAmEndeVonBuchtextUndBelegWirdNichtGespeichert) {
+  gibEin(*m, {.SollKnt = "7200", .HabenKnt = "1100", .HabenBetrag = eur("12"), .Beleg = "B1 ", .Buchtext = "  Miete  "});
+  const int64_t pos = m->position();
+  EXPECT_EQ(m->zeile().Beleg, "B1");
+  EXPECT_EQ(m->zeile().Buchtext, "  Miete");  // blanks in front are the user's layout
+  EXPECT_EQ(journal(pos).Beleg, "B1");
+  EXPECT_EQ(journal(pos).Buchtext, "  Miete");
+  // A text cut to its field length loses the blank the cut left at its end.
+  gibEin(*m, {.Beleg = "R-4711  XY", .Buchtext = std::string(49, 'x') + " y"});
+  EXPECT_EQ(journal(pos).Beleg, "R-4711");
+  EXPECT_EQ(journal(pos).Buchtext, std::string(49, 'x'));
+  // Only blanks: nothing.
+  gibEin(*m, {.Beleg = "   "});
+  EXPECT_EQ(journal(pos).Beleg, "");
+  ASSERT_TRUE(m->JournalPlusClick()) << meldung();
+  EXPECT_EQ(journal(pos).Beleg, "");
+  EXPECT_EQ(journal(pos).Buchtext, std::string(49, 'x'));
+}
+
 // NUL, tabs and line breaks typed into a text field were stored raw in the journal and broke
 // the text reports, the CSV files and lxcli's tab-separated lines.
 TEST_F(BuchenTest, SteuerzeichenInTextfeldernKommenNichtInsJournal) {

@@ -167,7 +167,7 @@ TEST_F(UstAbschlussTest, UeberschussGegenFinanzamtImMaerz) {
   EXPECT_EQ(zeilenBeimDruck, 6);
   EXPECT_EQ(m->werte().datumVorgaenger, tag("31.03.2026"));
   erwarteZeilen(3, {{"2520", "2500", "1000"}, {"3500", "2520", "200"}, {"3600", "2520", "800"}}, "31.03.2026",
-                "Umsatzsteuervoranmeldung ", "");
+                "Umsatzsteuervoranmeldung", "");  // stored without the blank at its end
   EXPECT_EQ(gedruckt,
             "                U M S A T Z S T E U E R   V O R A N M E L D U N G\n"
             "\n"

@@ -178,7 +178,7 @@ TEST_F(WerkzeugeTest, EuroDurchNotiertBeideBetraegeWennSieVerschiedenSind) {
   gibEin(*m, {.SollKnt = "7200", .HabenKnt = "1100", .HabenBetrag = eur("120,00")});
   ASSERT_EQ(wert(m->zeile().SollBetrag), eur("100,00"));
   euroUmrechnung(*m, false, "13,7603");
-  EXPECT_EQ(m->zeile().Buchtext.rfind("[100,00ös120,00] ", 0), 0u) << m->zeile().Buchtext;
+  EXPECT_EQ(m->zeile().Buchtext, "[100,00ös120,00]");  // no blank kept behind the note
   EXPECT_EQ(wert(m->zeile().HabenBetrag), eur("8,72"));  // 8,7207 kept with two decimals
 }
 
@@ -206,6 +206,32 @@ TEST_F(WerkzeugeTest, UmrechnungUeberDenGroesstenBetragAendertNichts) {
     EXPECT_EQ(m->zeile(), vorher);
     EXPECT_TRUE(m->werte().euroAlt.istNull());
   }
+}
+
+// A rate with more than four decimals was rounded before the product: 1.000 x 0,0726728 gave
+// 72,70 and 10.000 x 1,23456 gave 12.346,00.
+TEST_F(WerkzeugeTest, KursMitVielenStellenWirdErstImProduktGerundet) {
+  struct Fall {
+    const char* betrag;
+    bool mal;
+    const char* kurs;
+    const char* ergebnis;
+  };
+  for (const Fall& f : {Fall{"1.000,00", true, "0,0726728", "72,67"}, Fall{"10.000,00", true, "1,23456", "12.345,60"},
+                        Fall{"100,00", true, "13,760300", "1.376,03"}, Fall{"100,00", false, "0,0000001", "1.000.000.000,00"},
+                        Fall{"72,67", false, "0,0726728", "999,96"}}) {
+    SCOPED_TRACE(std::string(f.betrag) + (f.mal ? " * " : " / ") + f.kurs);
+    m->SollBetragEnter();  // a new amount: no conversion before
+    gibEin(*m, {.SollKnt = "1100", .HabenKnt = "1200", .HabenBetrag = eur(f.betrag), .Buchtext = "T"});
+    euroUmrechnung(*m, f.mal, f.kurs);
+    EXPECT_EQ(wert(m->zeile().HabenBetrag), eur(f.ergebnis));
+  }
+  // The rate keeps its decimals, yet a rate too fine to hold is refused rather than cut.
+  m->SollBetragEnter();
+  gibEin(*m, {.SollKnt = "1100", .HabenKnt = "1200", .HabenBetrag = eur("1,00"), .Buchtext = "T"});
+  EXPECT_THROW(euroUmrechnung(*m, true, "0,0000000000000000001"), Fehler);
+  EXPECT_THROW(euroUmrechnung(*m, false, "0,0000000000000000000"), Fehler);
+  EXPECT_EQ(wert(m->zeile().HabenBetrag), eur("1,00"));
 }
 
 TEST_F(WerkzeugeTest, BuchtextBeimBetretenLeerOderAusDemKontonamen) {

@@ -181,6 +181,21 @@ TEST_F(BuchenAufNeuenBuechern, MeldungszeileFolgtDemErstenZeichen) {
   EXPECT_EQ(fokusName(), "JournalPlus");
 }
 
+// An account number that the chart does not hold left the message line as it was, and "&Dn"
+// then did nothing without a word.
+TEST_F(BuchenAufNeuenBuechern, KontoNichtImKontenplanRotInDerMeldungszeile) {
+  _Buchen->SollKnt->setFocus();
+  warte();
+  _Buchen->SollKnt->setEditText(QString());
+  tippe("9999");
+  EXPECT_EQ(_Buchen->meldung->text(), QStringLiteral("FEHLER: SOLL-Konto 9999 fehlt im Kontenplan"));
+  EXPECT_EQ(grund(_Buchen->meldung), QColor(255, 0, 0));
+  taste(Qt::Key_D, Qt::AltModifier);
+  EXPECT_EQ(u.talpo->buecher().journal().lese(1).Ok, "~");
+  EXPECT_EQ(_Buchen->meldung->text(), QStringLiteral("FEHLER: SOLL-Konto 9999 fehlt im Kontenplan"));
+  EXPECT_EQ(fokusName(), "SollKnt");
+}
+
 TEST_F(BuchenFensterTest, BelegeNurAusDemBelegordnerUndInDerReihenfolgeDerEndungen) {
   const auto ordner = u.dir.pfad() / "belege";
   std::filesystem::create_directories(ordner);

@@ -55,6 +55,11 @@ TEST(LxcliBuchen, AusgabeEingebenUndBuchen) {
   EXPECT_EQ(rot.status, 1);
   EXPECT_EQ(rot.aus, "Bitte zuerst ROTE Fehlermeldungen beseitigen!\n");
   EXPECT_EQ(lxcli(dir, {"zeile", "--SollKnt", "GIBTSNICHT"}).status, 1);
+  const std::string vorher = lxcli(dir, {"status"}).aus;
+  const Ergebnis fehlt = lxcli(dir, {"zeile", "--SollKnt", "9999"});
+  EXPECT_EQ(fehlt.status, 1);
+  EXPECT_EQ(fehlt.aus, "FEHLER: SOLL-Konto 9999 fehlt im Kontenplan\n");
+  EXPECT_EQ(lxcli(dir, {"status"}).aus, vorher);  // nothing was stored
   EXPECT_EQ(lxcli(dir, {"zeile", "--Datum", "31.02.2026"}).status, 1);
   EXPECT_EQ(lxcli(dir, {"zeile", "--Farbe", "rot"}).status, 2);
 }

@@ -6,6 +6,7 @@
 
 #include "befehle.h"
 #include "hilfen/tempverzeichnis.h"
+#include "views/musterbuecher.h"
 
 namespace lxcli {
 namespace {
@@ -124,6 +125,7 @@ TEST(LxcliWerkzeuge, KontosucheRueckwaertsBisDateiende) {
             "2800\tBank\n"
             "FEHLER: Betrag darf nicht negativ oder null sein\n"
             "\"BANK\" im Kontoplan nicht gefunden. Suche an JOURNAL übergeben.\n"
+            "Keine Journalzeile enthält \"BANK\".\n"
             "Dateiende\n"
             "7780\t9230: Bankspesen\n");
   EXPECT_NE(e.fehler.find("Skriptzeile 3: kontosuche"), std::string::npos) << e.fehler;
@@ -131,6 +133,18 @@ TEST(LxcliWerkzeuge, KontosucheRueckwaertsBisDateiende) {
   const Ergebnis erloese = lxcli(dir, {"kontosuche", "erlöse", "--SollKnt"});
   EXPECT_EQ(erloese.aus.substr(0, erloese.aus.find('\n')), "4100\t9040: Erlöse steuerfrei");
   EXPECT_EQ(wert(lxcli(dir, {"status"}).aus, "SollKnt"), "4100");
+}
+
+// The term missing from the chart was said to go on to the journal, yet nothing was searched.
+TEST(LxcliWerkzeuge, KontosucheOhneKontoSuchtImJournal) {
+  lx::test::TempVerzeichnis dir;
+  lx::test::legeMusterbuecherAn(dir);
+  const Ergebnis e = lxcli(dir, {"kontosuche", "müller"});
+  EXPECT_EQ(e.status, 1);  // no account
+  EXPECT_EQ(e.aus.rfind("\"MÜLLER\" im Kontoplan nicht gefunden. Suche an JOURNAL übergeben.\nBnr\tSollKnt\t", 0), 0u)
+      << e.aus;
+  EXPECT_NE(e.aus.find("\n4\t2000\t4000\t3500\t20\t1.200,00\t1.000,00\t0,00\t200,00\tHonorar Müller GmbH"), std::string::npos)
+      << e.aus;
 }
 
 }  // namespace
