@@ -8,8 +8,14 @@ namespace {
 std::string vermutlichFehlt(const std::string& ziel) { return "Vermutlich \"" + ziel + "\" nicht vorhanden."; }
 }  // namespace
 
-Dokument handbuch(std::string_view programmpfad) {
-  const std::string ziel = std::string(programmpfad) + "LxDoku.pdf";
+Dokument handbuch(std::string_view programmpfad, const std::filesystem::path& programmverzeichnis) {
+  std::string ziel;
+  if (programmpfad.empty())
+    ziel = programmdatei(programmverzeichnis, "LxDoku.pdf").string();
+  else if (programmpfad.back() == '/' || programmpfad.back() == '\\')
+    ziel = std::string(programmpfad) + "LxDoku.pdf";
+  else
+    ziel = std::string(programmpfad) + "/LxDoku.pdf";
   return {ziel, true, vermutlichFehlt(ziel)};
 }
 

@@ -16,8 +16,9 @@ struct Dokument {
   std::string fehlmeldung;
 };
 
-// The manual: the kept program path followed by "LxDoku.pdf", joined as they stand.
-Dokument handbuch(std::string_view programmpfad);
+// The manual "LxDoku.pdf": in the kept program path when the user set one, else where
+// programmdatei() finds it beside the running program.
+Dokument handbuch(std::string_view programmpfad, const std::filesystem::path& programmverzeichnis);
 Dokument homepage();
 Dokument fragenUndAntworten();
 // The user's own information document "LxInfo.doc" in the working directory.

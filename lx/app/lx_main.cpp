@@ -388,7 +388,7 @@ void T_Talpo::Hilfethemen1Click() {
 
 void T_Talpo::DokuClick() {
   const std::string pfad = _init ? _init->programmpfad() : lx::programmpfad(lx::IniDatei(verzeichnis_));
-  lxq::oeffneDokument(schale_, r_, lx::handbuch(pfad));
+  lxq::oeffneDokument(schale_, r_, lx::handbuch(pfad, lxq::s(QCoreApplication::applicationDirPath())));
 }
 
 void T_Talpo::HomepageClick() { lxq::oeffneDokument(schale_, r_, lx::homepage()); }

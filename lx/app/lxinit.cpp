@@ -139,6 +139,11 @@ T_init::~T_init() {
   if (_init == this) _init = nullptr;
 }
 
+std::string mandantFuerDrucke(const T_Talpo& talpo) {
+  if (_init) return s(_init->mandant->text());
+  return lx::mandantName(lx::IniDatei(talpo.arbeitsverzeichnis()), "");
+}
+
 void T_init::laden() {
   try {
     const lx::IniDatei ini(talpo_.arbeitsverzeichnis());
@@ -169,7 +174,8 @@ void T_init::speichern() {
     lx::setzeUeberschuss(ini, s(Ueberschuss->text()));
     lx::setzeFiamVerrechnung(ini, s(Fiam->text()));
     lx::setzeEuroKurs(ini, s(EuroKurs->text()));
-    lx::setzeProgrammpfad(ini, programmpfad_);
+    // Only a path the user set goes back: the program's own folder is found anew at each start.
+    if (!programmpfad_.empty()) lx::setzeProgrammpfad(ini, programmpfad_);
     std::vector<std::string> konten;
     for (int i = 0; i < ListBoxUst->count(); ++i) konten.push_back(s(ListBoxUst->item(i)->text()));
     lx::setzeUstKonten(ini, konten);  // the whole section anew; an entry given twice is kept once

@@ -34,7 +34,7 @@ class T_init : public Kindfenster {
   QPushButton* TabellenpasswortBtn;
   QPushButton* SchutzpasswortBtn;
 
-  // The kept program path (not shown), at most 100 characters.
+  // The kept program path (not shown), at most 100 characters; empty when the user set none.
   const std::string& programmpfad() const { return programmpfad_; }
 
   void laden();
@@ -53,6 +53,10 @@ class T_init : public Kindfenster {
  private:
   std::string programmpfad_;
 };
+
+// The client name of the print headings: the settings window's field as it stands, saved or
+// not; without the window the settings file's (empty when the key is missing).
+std::string mandantFuerDrucke(const T_Talpo& talpo);
 
 // A global variable "_init" would take the name of the program's ELF start-up code; the
 // instance lives in a namespace and is named _init through the using-declaration.

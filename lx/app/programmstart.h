@@ -19,11 +19,11 @@ inline constexpr const char* kFrageLokal = "Netzwerk nicht verfügbar. Lokal ver
 // The access message, one line per item.
 inline constexpr const char* kZugriffsmeldung =
     "Keine Zugriffsberechtigung auf Buchhaltungsdaten. Gründe:\n"
-    "+ Arbeitsverzeichnis (Eigenschaften/Ausführen in) muss auf Datenordner zeigen.\n"
-    "+ Pfad C:\\Dokumente und Einstellungen\\....\\Desktop\\Talpo-d\\ ist zu lange.\n"
-    "+ Programm wird in C:/programme/varnel/talpo-p/ gestartet (Falsch! Hier ist nur das Programm\n"
+    "+ Arbeitsverzeichnis (aktuelles Verzeichnis oder \"lx VERZEICHNIS\") muss auf Datenordner zeigen.\n"
+    "+ Pfad /home/BENUTZER/..../Buchhaltung/lxJAHR/ ist zu lange.\n"
+    "+ Programm wird im Programmordner (/usr/bin/) gestartet (Falsch! Hier ist nur das Programm)\n"
     "+ Datenbank hat zusätzliche Verschlüsselung und das Passwort ist falsch.\n"
-    "! Üblicher Programmstart via Desktop/Buchhaltung/lxJAHR/lx.exe (gelbes LX-Logo)!";
+    "! Üblicher Programmstart: lx ~/Buchhaltung/lxJAHR (oder \"lx Buchhaltung\" im Startmenü)!";
 
 // What the program holds for the whole run: the lock on the books and the open books.
 struct Sitzung {

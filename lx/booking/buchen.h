@@ -128,6 +128,9 @@ class Buchen {
   void sichereZeile();
   // The date of a new journal (the first line of empty books); today unless set.
   void setzeHeute(std::function<Datum()> heute) { heute_ = std::move(heute); }
+  // The client name of the VAT return's heading as the settings window holds it, saved or
+  // not; unset: the settings file's (empty when the key is missing).
+  void setzeMandant(std::function<std::string()> mandant) { mandant_ = std::move(mandant); }
 
  private:
   // State that a failed operation puts back.
@@ -179,6 +182,7 @@ class Buchen {
   Gemerkt gemerkt_;
   bool einstellungenGewarnt_ = false;
   std::function<Datum()> heute_;
+  std::function<std::string()> mandant_;
   UstMeldung druUst_;
 };
 

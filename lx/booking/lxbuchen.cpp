@@ -171,6 +171,7 @@ void T_Buchen::erzeugeModell() {
   ini_ = std::make_unique<lx::IniDatei>(talpo_.arbeitsverzeichnis());
   nachbarn_ = lxq::umfeld::nachbarn(talpo_, [this](Steuerelement s) { fokusWunsch_ = s; });
   modell_ = std::make_unique<lx::Buchen>(talpo_.buecher(), *ini_, talpo_.rueckfrage(), *nachbarn_);
+  modell_->setzeMandant([this] { return mandantFuerDrucke(talpo_); });
   fokusWunsch_.reset();
   arbeite([this] { modell_->FormCreate(); });
   JournalPlus->setFocus();

@@ -114,7 +114,7 @@ bool Buchen::ustAbschluss(int& monat) {
   w_.datumVorgaenger = *datum;
   monat = datum->monat();
 
-  druUst_.beginne(mandantName(ini_, ""), *text, *beleg, *datum);
+  druUst_.beginne(mandant_ ? mandant_() : mandantName(ini_, ""), *text, *beleg, *datum);
 
   // Each line goes before the current line and becomes the current line, so the lines end up
   // in the reverse order of their making.

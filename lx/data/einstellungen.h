@@ -34,8 +34,8 @@ struct Schluessel {
 namespace einstellung {
 inline constexpr Schluessel kAutoinsert{"Einstellungen", "Autoinsert", Form::Flag, "1"};
 inline constexpr Schluessel kMonatsberechnung{"Einstellungen", "Monatsberechnung", Form::Flag, "0"};
-inline constexpr Schluessel kProgrammpfad{"Einstellungen", "Programmpfad", Form::Text,
-                                          "c:\\programme\\varnel\\Talpo-p\\", 100};
+// Empty: the folder of the running program and its shipped files (see programmdatei()).
+inline constexpr Schluessel kProgrammpfad{"Einstellungen", "Programmpfad", Form::Text, "", 100};
 inline constexpr Schluessel kIgProzent{"Einstellungen", "IGprozent", Form::Ganzzahl, "0"};
 inline constexpr Schluessel kTabellenpasswort{"Einstellungen", "Tabellenpasswort", Form::Passwort,
                                               "tomek"};

@@ -25,7 +25,10 @@ Ansichten::Ansichten(Buecher& b, std::filesystem::path verzeichnis, Rueckfrage& 
   kontoplan_.warnton = [this] { rufe(ereignisse.warnton); };
 }
 
-std::string Ansichten::mandant() const { return mandantName(IniDatei(verzeichnis_)); }
+std::string Ansichten::mandant() const {
+  if (ereignisse.mandant) return ereignisse.mandant();
+  return mandantName(IniDatei(verzeichnis_), "");
+}
 
 std::string Ansichten::pfadText() const {
   std::string p = verzeichnis_.string();

@@ -29,6 +29,8 @@ struct AnsichtenEreignisse {
   std::function<void(const std::string&)> vorjahreKonto;  // the prior-years window's account
   std::function<void()> warnton;
   std::function<bool()> habenKontoHatFokus;  // the booking window's HABEN account field has focus
+  // The client name of the print headings as the settings window holds it, saved or not.
+  std::function<std::string()> mandant;
 };
 
 class Ansichten {
@@ -70,7 +72,9 @@ class Ansichten {
   Berichtsseite druckeGruppensummen(const Druckzeit& zeit);           // "Gruppensummen"
 
   const std::filesystem::path& verzeichnis() const { return verzeichnis_; }
-  std::string mandant() const;  // read from the settings at each print
+  // The client name of the print headings: ereignisse.mandant, else read from the settings at
+  // each print (empty when the key is missing, as the settings window shows it).
+  std::string mandant() const;
   std::string pfadText() const;  // the working directory as the group sums show it
 
  private:

@@ -5,6 +5,7 @@
 #include <QPixmap>
 
 #include "app/lx_main.h"
+#include "app/lxinit.h"
 #include "report/lxdruck.h"
 
 namespace lxq {
@@ -30,6 +31,7 @@ void Ansichtenhalter::lege() {
   e.kontoplanZeigen = [this] { emit kontoplanZeigen(); };
   e.warnton = [] { QApplication::beep(); };
   e.habenKontoHatFokus = [this] { return habenKontoHatFokus && habenKontoHatFokus(); };
+  e.mandant = [this] { return mandantFuerDrucke(talpo_); };
   e.vorjahreKonto = [this](const std::string& knr) {
     if (vorjahreKonto) vorjahreKonto(knr);
   };

@@ -237,8 +237,11 @@ void T_Kontoplan::OKClick() {
 }
 
 void T_Kontoplan::LoeschenClick() {
+  // During an insert the button only drops the new record: the cursor stands on another
+  // account, which must not be deleted in its place.
+  const bool fuegtEin = kontoplan().zustand() == lx::KontoplanAnsicht::Zustand::Einfuegen;
   UndoClick();
-  kontoplan().loeschen();
+  if (!fuegtEin) kontoplan().loeschen();
   zeigeStand();
 }
 

@@ -1,6 +1,7 @@
 // The order of the program's sorted text lists (the chart's CSV lines, the group codes): text
 // compared without regard to case, blanks and punctuation before digits, digits before letters,
-// so that "10;…" comes before "100;…" as account 10 comes before account 100.
+// so that "10;…" comes before "100;…" as account 10 comes before account 100. Ä, Ö, Ü sort as
+// A, O, U and ß as SS, as in a German dictionary; texts alike but for that keep an order.
 #pragma once
 
 #include <string_view>

@@ -23,5 +23,18 @@ TEST(Programmdateien, BesideTheProgramInTheBuildTreeAndInShareWhenInstalled) {
   EXPECT_EQ(hilfedatei(bin).ziel, (bin / "Talpo-Hilfe.html").string());
 }
 
+// Without a path set by the user the manual is looked for like the other shipped files; a path
+// the user set is used with or without its closing separator.
+TEST(Programmdateien, HandbuchBeimProgrammOderImGesetztenPfad) {
+  test::TempVerzeichnis dir;
+  const fs::path bin = dir.pfad() / "bin";
+  fs::create_directories(bin);
+  EXPECT_EQ(handbuch("", bin).ziel, (dir.pfad() / "share" / "lx" / "LxDoku.pdf").string());
+  std::ofstream(bin / "LxDoku.pdf") << "%PDF";
+  EXPECT_EQ(handbuch("", bin).ziel, (bin / "LxDoku.pdf").string());
+  EXPECT_EQ(handbuch("/opt/lx/", bin).ziel, "/opt/lx/LxDoku.pdf");
+  EXPECT_EQ(handbuch("/opt/lx", bin).ziel, "/opt/lx/LxDoku.pdf");
+}
+
 }  // namespace
 }  // namespace lx

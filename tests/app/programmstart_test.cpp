@@ -14,6 +14,12 @@ using Art = SkriptRueckfrage::Eintrag::Art;
 
 std::string zugriff(const std::string& grund) { return std::string(kZugriffsmeldung) + "\n" + grund; }
 
+TEST(Programmstart, ZugriffsmeldungRaetKeineWindowsPfade) {
+  const std::string m = kZugriffsmeldung;
+  for (const char* fremd : {"C:", "c:", "\\", ".exe", "Dokumente und Einstellungen"})
+    EXPECT_EQ(m.find(fremd), std::string::npos) << fremd;
+}
+
 TEST(Programmstart, BuecherOffenUndGesperrt) {
   test::TempVerzeichnis dir;
   Buecher::legeAn(dir, "tomek");

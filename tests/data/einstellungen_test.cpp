@@ -27,7 +27,7 @@ TEST_F(EinstellungenTest, VorgabenOhneDatei) {
   const IniDatei ini(dir_);
   EXPECT_TRUE(autoinsert(ini));
   EXPECT_FALSE(monatsberechnung(ini));
-  EXPECT_EQ(programmpfad(ini), "c:\\programme\\varnel\\Talpo-p\\");
+  EXPECT_EQ(programmpfad(ini), "");  // the program's own folder
   EXPECT_EQ(igProzent(ini), 0);
   EXPECT_TRUE(strengesDatum(ini));
   EXPECT_EQ(buchung1(ini).tagnummer(), 0);

@@ -248,6 +248,22 @@ TEST(Ansichtsfenster, KontoplanLoeschenWirdAbgewiesenOderGefragt) {
   EXPECT_EQ(_Konto->Kontoauswahl->findText(QStringLiteral("7000")), -1);
 }
 
+TEST(Ansichtsfenster, KontoplanLoeschenWaehrendEinfuegenLoeschtKeinAnderesKonto) {
+  Gebucht u;
+  const int vorher = _Kontoplan->modell()->rowCount();
+  // 7000 is used nowhere: a delete that reached it would ask and remove it.
+  _Kontoplan->setzeSuchwort(QStringLiteral("7000"));
+  u.r.antworten = {Antwort::Ja};
+  _Kontoplan->einfuegen->click();
+  ASSERT_EQ(_Kontoplan->kontoplan().zustand(), KontoplanAnsicht::Zustand::Einfuegen);
+  _Kontoplan->Loeschen->click();
+  EXPECT_EQ(_Kontoplan->kontoplan().zustand(), KontoplanAnsicht::Zustand::Blaettern);
+  EXPECT_TRUE(u.r.texte(Art::Frage).empty());
+  EXPECT_EQ(_Kontoplan->modell()->rowCount(), vorher);
+  EXPECT_TRUE(u.talpo->buecher().kontenplan().finde("7000"));
+  EXPECT_FALSE(_Kontoplan->Undo->isEnabled());
+}
+
 TEST(Ansichtsfenster, KontoplanSchutzUndBearbeiten) {
   Gebucht u;
   lxq::KontoplanModell* m = _Kontoplan->modell();

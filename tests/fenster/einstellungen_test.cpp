@@ -13,6 +13,8 @@
 #include "data/einstellungen.h"
 #include "data/passwort.h"
 #include "fenstertest.h"
+#include "views/ansichten.h"
+#include "views/lxansichten.h"
 
 namespace lx::test {
 namespace {
@@ -40,7 +42,7 @@ TEST(Einstellungsfenster, LadenAusDerDatei) {
   EXPECT_FALSE(_init->monatsberechnung->isChecked());
   EXPECT_TRUE(_init->strengesDatum->isChecked());
   EXPECT_EQ(_init->UstkontoNeu->text(), "USTKONTONEU");
-  EXPECT_EQ(_init->programmpfad(), "c:\\programme\\varnel\\Talpo-p\\");
+  EXPECT_EQ(_init->programmpfad(), "");
 
   // Every activation reads the file again.
   IniDatei ini(u.dir);
@@ -85,7 +87,7 @@ TEST(Einstellungsfenster, SpeichernBeimVerlassen) {
   EXPECT_TRUE(monatsberechnung(ini));
   EXPECT_FALSE(autoinsert(ini));
   EXPECT_EQ(ustKonten(ini), (std::vector<std::string>{"2500", "3500", "3510", "USTKONTONEU"}));
-  EXPECT_EQ(programmpfad(ini), "c:\\programme\\varnel\\Talpo-p\\");
+  EXPECT_FALSE(ini.lies("Einstellungen", "Programmpfad"));  // no default written that nobody set
   // The list keeps both entries until it is read again.
   EXPECT_EQ(_init->ListBoxUst->count(), 5);
   betreten(t);
@@ -95,6 +97,18 @@ TEST(Einstellungsfenster, SpeichernBeimVerlassen) {
   _init->ListBoxUst->clear();
   verlassen(t);
   EXPECT_TRUE(ustKonten(IniDatei(u.dir)).empty());
+}
+
+TEST(Einstellungsfenster, DruckkoepfeNehmenDenGetipptenMandantVorDemSpeichern) {
+  Fensterumgebung u;
+  betreten(*u.talpo);
+  _init->mandant->setText(QStringLiteral("Müller & Söhne"));
+  // The settings window is still the active one: nothing is saved yet.
+  ASSERT_EQ(mandantName(IniDatei(u.dir)), "Muster Handel e.U.");
+  Ansichten& a = lxq::ansichten(*u.talpo);
+  EXPECT_EQ(a.druckeJournal(0, druckzeitJetzt()).zeilen().front().text, "Müller & Söhne   -   JOURNAL");
+  _init->mandant->clear();
+  EXPECT_EQ(a.druckeJournal(0, druckzeitJetzt()).zeilen().front().text, "   -   JOURNAL");
 }
 
 TEST(Einstellungsfenster, PasswoerterAendernOhneSieZuZeigen) {

@@ -301,7 +301,9 @@ TEST(Hauptfenster, DokumenteUeberDenDesktop) {
   t.aktion("LxDoku1")->trigger();
   EXPECT_EQ(u.r.texte(Art::Meldung),
             (std::vector<std::string>{"\"LxInfo.doc\" fehlt.",
-                                      "Vermutlich \"c:\\programme\\varnel\\Talpo-p\\LxDoku.pdf\" nicht vorhanden."}));
+                                      "Vermutlich \"" +
+                                          programmdatei(QCoreApplication::applicationDirPath().toStdString(), "LxDoku.pdf").string() +
+                                          "\" nicht vorhanden."}));
   EXPECT_TRUE(u.schale.geoeffnet.isEmpty());
 
   schreibeDateiAtomar(u.dir.pfad() / "LxInfo.doc", "eigene Notizen");

@@ -7,6 +7,7 @@
 
 #include "app/rueckfrage.h"
 #include "data/dateien.h"
+#include "data/inidatei.h"
 #include "hilfen/tempverzeichnis.h"
 #include "views/ansichten.h"
 #include "views/journaldruck.h"
@@ -56,6 +57,18 @@ TEST_F(Druck, JournalInSeinenModi) {
     EXPECT_EQ(a->journal().druckModus, 0);
   }
   EXPECT_TRUE(r.protokoll.empty());
+}
+
+TEST_F(Druck, KopfzeileOhneMandantschluesselBeginntNichtMitEinemErfundenenNamen) {
+  // The settings file names no client: the headings start with the empty name, as the
+  // settings window shows it, not with a default of their own.
+  IniDatei(dir.pfad()).loescheSektion("Mandant");
+  EXPECT_EQ(a->druckeJournal(0, zeit).zeilen().front().text, "   -   JOURNAL");
+  EXPECT_EQ(a->druckeKontoplan(0, zeit).seite.zeilen().front().text, "   -   KONTOPLAN");
+  // With a window that holds a name not yet saved, the headings take that name.
+  a->ereignisse.mandant = [] { return std::string("Neu & Söhne"); };
+  EXPECT_EQ(a->druckeJournal(0, zeit).zeilen().front().text, "Neu & Söhne   -   JOURNAL");
+  EXPECT_EQ(a->druckeKonto(zeit).zeilen().front().text.rfind("Neu & Söhne", 0), 0u);
 }
 
 TEST_F(Druck, JournalSaldopruefungMeldetUngleicheSeiten) {

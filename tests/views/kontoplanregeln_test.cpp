@@ -307,7 +307,20 @@ TEST(Textordnung, OhneFallZeichenVorZiffernVorBuchstaben) {
   EXPECT_TRUE(textVor("11", "2"));
   EXPECT_TRUE(textVor("9Z", "A1"));
   EXPECT_EQ(vergleicheText("ab", "AB"), 0);
-  EXPECT_TRUE(textVor("Zebra", "Änderung"));
+}
+
+TEST(Textordnung, UmlauteStehenBeiIhremGrundbuchstabenNichtHinterZ) {
+  EXPECT_TRUE(textVor("Änderung", "Zebra"));
+  EXPECT_TRUE(textVor("Arzt", "Ärzte"));
+  EXPECT_TRUE(textVor("Ärzte", "Asche"));
+  EXPECT_TRUE(textVor("Öl", "Orange"));  // "OL" before "ORANGE"
+  EXPECT_TRUE(textVor("Übung", "Ufer"));
+  EXPECT_TRUE(textVor("Maß", "Masse"));
+  EXPECT_TRUE(textVor("Masse", "Maße"));
+  // Alike but for the umlaut: an order, not the same code (group sums keep both apart).
+  EXPECT_TRUE(textVor("ARZT", "ÄRZT"));
+  EXPECT_FALSE(textVor("ÄRZT", "ARZT"));
+  EXPECT_EQ(vergleicheText("äRZT", "Ärzt"), 0);
 }
 
 }  // namespace
