@@ -1,5 +1,7 @@
 #include "maintenance/lxalt.h"
 
+#include <QApplication>
+
 #include <algorithm>
 
 #include <QBarCategoryAxis>
@@ -125,16 +127,9 @@ T_alt::T_alt(T_Talpo& talpo) : Kindfenster(talpo, QStringLiteral("_alt"), QStrin
   Kontoauswahl->setObjectName(QStringLiteral("Kontoauswahl"));
   lxq::setzeHinweis(Kontoauswahl, QStringLiteral("Eingabeliste für manuelle Kontoauswahl."));
   auto* liste = new lxq::KontenlisteModell(halter.ansichten().kontoplan(), this);
-  auto* listenansicht = lxq::neueKontenlistenAnsicht();
-  Kontoauswahl->setModel(liste);
-  Kontoauswahl->setView(listenansicht);
-  Kontoauswahl->setMaxVisibleItems(26);
-  const int z = listenansicht->fontMetrics().horizontalAdvance(QLatin1Char('0'));
-  for (int sp : {0, 1, 2, 3}) listenansicht->setColumnWidth(sp, (sp == 0 ? 11 : sp == 3 ? 14 : 4) * z);
-  listenansicht->horizontalHeader()->setStretchLastSection(true);
-  listenansicht->setMinimumWidth(600);
-  Kontoauswahl->setFixedWidth(Kontoauswahl->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 10);
-  Kontoauswahl->setCurrentIndex(-1);
+  lxq::richteKontenauswahlEin(Kontoauswahl, liste);
+  // Widths below count in digits of a list's font.
+  const int z = QFontMetrics(QApplication::font("QTableView")).horizontalAdvance(QLatin1Char('0'));
 
   kontofilter = new QCheckBox(QStringLiteral("Filter"), inhalt);
   kontofilter->setObjectName(QStringLiteral("kontofilter"));

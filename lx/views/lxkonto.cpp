@@ -93,18 +93,8 @@ T_Konto::T_Konto(T_Talpo& talpo)
   Kontoauswahl->setObjectName(QStringLiteral("Kontoauswahl"));
   lxq::setzeHinweis(Kontoauswahl, QStringLiteral("Eingabeliste für manuelle Kontoauswahl."));
   liste_ = new lxq::KontenlisteModell(halter_.ansichten().kontoplan(), this);
-  auto* listenansicht = lxq::neueKontenlistenAnsicht();
-  Kontoauswahl->setModel(liste_);
-  Kontoauswahl->setView(listenansicht);
-  Kontoauswahl->setModelColumn(0);
-  Kontoauswahl->setMaxVisibleItems(26);
   Kontoauswahl->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  const int z = listenansicht->fontMetrics().horizontalAdvance(QLatin1Char('0'));
-  for (int sp : {0, 1, 2, 3}) listenansicht->setColumnWidth(sp, (sp == 0 ? 11 : sp == 3 ? 14 : 4) * z);
-  listenansicht->horizontalHeader()->setStretchLastSection(true);
-  listenansicht->setMinimumWidth(600);
-  Kontoauswahl->setFixedWidth(Kontoauswahl->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 10);
-  Kontoauswahl->setCurrentIndex(-1);
+  lxq::richteKontenauswahlEin(Kontoauswahl, liste_);
 
   B_pruefe = new QPushButton(QStringLiteral("pruefe"), Panel);
   B_pruefe->setObjectName(QStringLiteral("B_pruefe"));

@@ -1,6 +1,8 @@
 #include "views/lxmodelle.h"
 
 #include <QHeaderView>
+#include <QComboBox>
+#include <QStyle>
 #include <QTableView>
 
 #include <QBrush>
@@ -315,14 +317,23 @@ QVariant KontenlisteModell::data(const QModelIndex& i, int rolle) const {
   return kontoText(p_->zeile(i.row()), felder[i.column()], false);
 }
 
-QTableView* neueKontenlistenAnsicht() {
+void richteKontenauswahlEin(QComboBox* auswahl, QAbstractItemModel* liste) {
   auto* ansicht = new QTableView;
   ansicht->setSelectionBehavior(QAbstractItemView::SelectRows);
   ansicht->horizontalHeader()->hide();
   ansicht->verticalHeader()->hide();
   ansicht->setShowGrid(false);
   ansicht->verticalHeader()->setDefaultSectionSize(ansicht->fontMetrics().height() + 4);
-  return ansicht;
+  auswahl->setModel(liste);
+  auswahl->setView(ansicht);
+  auswahl->setModelColumn(0);
+  auswahl->setMaxVisibleItems(26);
+  const int z = ansicht->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+  for (int sp : {0, 1, 2, 3}) ansicht->setColumnWidth(sp, (sp == 0 ? 11 : sp == 3 ? 14 : 4) * z);
+  ansicht->horizontalHeader()->setStretchLastSection(true);
+  ansicht->setMinimumWidth(600);
+  auswahl->setFixedWidth(auswahl->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 10);
+  auswahl->setCurrentIndex(-1);
 }
 
 }  // namespace lxq

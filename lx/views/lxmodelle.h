@@ -12,7 +12,7 @@
 #include "views/kontoansicht.h"
 #include "views/kontoplanansicht.h"
 
-class QTableView;
+class QComboBox;
 
 namespace lxq {
 
@@ -114,7 +114,8 @@ class KontenlisteModell : public QAbstractTableModel {
   int anzahl_ = 0;
 };
 
-// The drop-down view of an account pick list: rows without grid, headers or row numbers.
-QTableView* neueKontenlistenAnsicht();
+// An account pick list as a drop-down of which only the button shows: the list in rows without
+// grid or headers, 600 pixels wide, 26 rows, nothing picked.
+void richteKontenauswahlEin(QComboBox* auswahl, QAbstractItemModel* liste);
 
 }  // namespace lxq
