@@ -141,8 +141,9 @@ TEST(Absturz, UstAbschlussNurMitSeinenDateien) {
     kopie(dir);
     const pid_t pid = starteLxcli(dir, ust);
     ASSERT_GT(pid, 0);
-    // The later half of the run holds the closing itself; a few kills come after the end.
-    toeteNach(pid, ganz / 3 + static_cast<int>(zufall() % (ganz + 1)));
+    // The later half of the run holds the closing itself; about half the kills come after the
+    // end, so that a run slower than the measured one still reaches it now and then.
+    toeteNach(pid, ganz / 3 + static_cast<int>(zufall() % (2 * ganz + 1)));
     IniDatei ini(dir.pfad());
     Buecher b(dir.pfad(), tabellenpasswort(ini));
     ASSERT_EQ(verletzteInvarianten(b), std::vector<std::string>{});
