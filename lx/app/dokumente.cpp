@@ -5,6 +5,7 @@
 namespace lx {
 
 namespace {
+constexpr const char* kHilfedatei = "Talpo-Hilfe.html";
 std::string vermutlichFehlt(const std::string& ziel) { return "Vermutlich \"" + ziel + "\" nicht vorhanden."; }
 }  // namespace
 
@@ -34,10 +35,23 @@ std::filesystem::path programmdatei(const std::filesystem::path& programmverzeic
   return (programmverzeichnis / ".." / "share" / "lx" / name).lexically_normal();
 }
 
-Dokument hilfedatei(const std::filesystem::path& programmverzeichnis) {
-  const std::string ziel = programmdatei(programmverzeichnis, "Talpo-Hilfe.html").string();
-  return {ziel, true, vermutlichFehlt(ziel)};
+std::vector<std::filesystem::path> hilfeorte(const std::filesystem::path& programmverzeichnis) {
+  return {(programmverzeichnis / kHilfedatei).lexically_normal(),
+          (programmverzeichnis / ".." / "share" / "lx" / kHilfedatei).lexically_normal()};
 }
+
+Dokument hilfedatei(const std::filesystem::path& programmverzeichnis) {
+  const auto orte = hilfeorte(programmverzeichnis);
+  std::string meldung = "Die Hilfedatei \"" + std::string(kHilfedatei) + "\" wurde nicht gefunden. Gesucht in:";
+  for (const auto& o : orte) meldung += "\n" + o.string();
+  meldung += "\nDie Hilfe wird mit dem Programm installiert: bitte lx neu installieren.";
+  std::error_code f;
+  for (const auto& o : orte)
+    if (std::filesystem::is_regular_file(o, f)) return {o.string(), true, meldung};
+  return {orte.back().string(), true, meldung};
+}
+
+std::string hilfeanker(int kontext) { return kontext == 0 ? "inhalt" : "kontext-" + std::to_string(kontext); }
 
 std::string mailAdresse() { return std::string("mailto:") + programminfo::kMail; }
 

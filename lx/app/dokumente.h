@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/programminfo.h"
 
@@ -26,8 +27,15 @@ Dokument lxInfo(const std::filesystem::path& verzeichnis);
 // A file shipped with the program: beside the program file in the build tree, in
 // "../share/lx" below it when installed. Where neither holds it, the installed place.
 std::filesystem::path programmdatei(const std::filesystem::path& programmverzeichnis, std::string_view name);
-// The help file of the program, found as programmdatei() finds it.
+// The help file of the program "Talpo-Hilfe.html", looked for as programmdatei() looks:
+// beside the program, then in "../share/lx". ziel is the file found, or the installed place
+// when neither holds it; fehlmeldung names both places looked at.
 Dokument hilfedatei(const std::filesystem::path& programmverzeichnis);
+// The places where the help file is looked for, in that order.
+std::vector<std::filesystem::path> hilfeorte(const std::filesystem::path& programmverzeichnis);
+// The anchor of a help context in the help file: "inhalt" for 0 (the contents), else
+// "kontext-" and the number.
+std::string hilfeanker(int kontext);
 // A new mail to the maker.
 std::string mailAdresse();
 

@@ -4,12 +4,14 @@
 #include <QDir>
 #include <QMessageBox>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "app/dokumente.h"
 #include "app/erststart.h"
 #include "app/lx_main.h"
 #include "app/lxerststart.h"
+#include "app/lxhilfefenster.h"
 #include "app/lxhilfen.h"
 #include "app/lxrueckfrage.h"
 #include "app/lxschale.h"
@@ -38,6 +40,10 @@ int main(int argc, char** argv) {
   }
 
   lxq::QtRueckfrage rueckfrage;
+  // F1 in the first-start dialog; the main window brings its own help.
+  auto hilfe = std::make_unique<lxq::Hilfe>(lxq::s(QCoreApplication::applicationDirPath()), rueckfrage, nullptr);
+  auto hilfetaste = std::make_unique<QObject>();
+  lxq::installiereHilfetaste(hilfetaste.get(), [&hilfe](QWidget* ziel) { hilfe->zeige(lxq::hilfekontext(ziel, 0)); });
   // A folder without books: other books, new books or the sample year, then on as if started
   // there. Books that are there but cannot be opened get the access message of the start.
   const lx::ZuletztBenutzt zuletzt(lx::ZuletztBenutzt::standardDatei());
@@ -56,6 +62,8 @@ int main(int argc, char** argv) {
     verzeichnis = std::filesystem::current_path();
   }
 
+  hilfetaste.reset();
+  hilfe.reset();
   lxq::DesktopSchale schale;
   T_Talpo talpo(verzeichnis, rueckfrage, schale);
   rueckfrage.setzeEltern(&talpo);

@@ -13,6 +13,7 @@
 
 #include "app/dokumente.h"
 #include "app/fensteranordnung.h"
+#include "app/lxhilfefenster.h"
 #include "app/lxhilfen.h"
 #include "app/lxinfo.h"
 #include "app/lxinit.h"
@@ -75,8 +76,16 @@ T_Talpo::T_Talpo(fs::path verzeichnis, lx::Rueckfrage& r, lxq::Schale& schale, c
     resize(frei.width() * 9 / 10, frei.height() * 9 / 10);
     move(frei.center() - rect().center());
   }
-  auto* f1 = new QShortcut(QKeySequence::HelpContents, this);
-  connect(f1, &QShortcut::activated, this, &T_Talpo::Hilfethemen1Click);
+  // F1 in any window (in a dialog too) opens the help at that window's or control's section.
+  hilfe_ = std::make_unique<lxq::Hilfe>(lxq::s(QCoreApplication::applicationDirPath()), r_, this);
+  lxq::installiereHilfetaste(this, [this](QWidget* ziel) {
+    if (!beendet_) hilfe_->zeige(lxq::hilfekontext(ziel, aktiverHilfekontext()));
+  });
+}
+
+int T_Talpo::aktiverHilfekontext() const {
+  if (const auto* k = qobject_cast<Kindfenster*>(mdi_->activeSubWindow())) return k->hilfekontext();
+  return kHilfekontext;
 }
 
 T_Talpo::~T_Talpo() {
@@ -382,9 +391,7 @@ void T_Talpo::groesserClick() {
     if (Kindfenster* k = kind(QString::fromLatin1(name))) k->showNormal();
 }
 
-void T_Talpo::Hilfethemen1Click() {
-  lxq::oeffneDokument(schale_, r_, lx::hilfedatei(lxq::s(QCoreApplication::applicationDirPath())));
-}
+void T_Talpo::Hilfethemen1Click() { hilfe_->zeige(0); }
 
 void T_Talpo::DokuClick() {
   const std::string pfad = _init ? _init->programmpfad() : lx::programmpfad(lx::IniDatei(verzeichnis_));

@@ -20,6 +20,7 @@ namespace lx {
 class Berichtsseite;
 }
 namespace lxq {
+class Hilfe;
 struct Schale;
 }
 
@@ -47,6 +48,10 @@ class T_Talpo : public QMainWindow {
   lx::Rueckfrage& rueckfrage() { return r_; }
   lxq::Schale& schale() { return schale_; }
   QMdiArea* mdi() const { return mdi_; }
+  // The help window of the program; F1 opens it at the help context of the focused window.
+  lxq::Hilfe& hilfe() { return *hilfe_; }
+  // The help context of the active child window, the main window's own without one.
+  int aktiverHilfekontext() const;
 
   // The child windows in the main window's order: index 0 is the most recently active one.
   std::vector<Kindfenster*> kindfenster() const;
@@ -135,6 +140,7 @@ class T_Talpo : public QMainWindow {
   // Report page "ag2" of the acquisitions report; it keeps the last report until the next one.
   std::unique_ptr<lx::Berichtsseite> ag2_;
   bool ohneFrage_ = false;
+  std::unique_ptr<lxq::Hilfe> hilfe_;
 };
 
 extern T_Talpo* _Talpo;

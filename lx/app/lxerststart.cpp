@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
+#include "app/lxhilfefenster.h"
 #include "app/lxhilfen.h"
 #include "data/dateien.h"
 #include "data/neuebuecher.h"
@@ -20,6 +21,7 @@ T_Erststart::T_Erststart(fs::path verzeichnis, const lx::ZuletztBenutzt& zuletzt
     : QDialog(eltern), muster_(std::move(muster)), musterbasis_(std::move(musterbasis)), r_(r), wahl_(std::move(wahl)) {
   setObjectName(QStringLiteral("_Erststart"));
   setWindowTitle(QStringLiteral("Keine Bücher in diesem Verzeichnis"));
+  lxq::setzeHilfekontext(this, kHilfekontext);
   setWindowIcon(QIcon(lxq::logo()));
   if (!wahl_)
     wahl_ = [this](const QString& titel) { return QFileDialog::getExistingDirectory(this, titel, QDir::homePath()); };

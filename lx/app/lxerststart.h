@@ -17,6 +17,7 @@ class T_Erststart : public QDialog {
   Q_OBJECT
 
  public:
+  static constexpr int kHilfekontext = 13;
   // Asks for a folder (title; the empty text when cancelled); the file dialog in the program,
   // a script in tests.
   using Ordnerwahl = std::function<QString(const QString& titel)>;

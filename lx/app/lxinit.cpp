@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include "app/lx_main.h"
+#include "app/lxhilfefenster.h"
 #include "app/lxhilfen.h"
 #include "app/passwortwechsel.h"
 #include "data/einstellungen.h"
@@ -45,6 +46,7 @@ T_init::T_init(T_Talpo& talpo) : Kindfenster(talpo, QStringLiteral("_init"), QSt
   auto* ust = new QFrame(inhalt);
   ust->setFrameShape(QFrame::StyledPanel);
   lxq::setzeHinweis(ust, QStringLiteral("Daten für automatische Umsatzsteuerberechnung"));
+  lxq::setzeHilfekontext(ust, kHilfekontextUst);
   ListBoxUst = new QListWidget(ust);
   ListBoxUst->setObjectName(QStringLiteral("ListBoxUst"));
   lxq::setzeHinweis(ListBoxUst, QStringLiteral("Tabelle mit Umsatzsteuerkonten für UST-Voranmeldung"));

@@ -16,6 +16,7 @@ class T_init : public Kindfenster {
   Q_OBJECT
  public:
   static constexpr int kHilfekontext = 9;
+  static constexpr int kHilfekontextUst = 705;  // the panel of the VAT data
   explicit T_init(T_Talpo& talpo);
   ~T_init() override;
 

@@ -5,6 +5,7 @@
 #include <QScrollArea>
 
 #include "app/lx_main.h"
+#include "app/lxhilfefenster.h"
 
 Kindfenster::Kindfenster(T_Talpo& talpo, const QString& komponente, const QString& titel, int hilfekontext)
     : talpo_(talpo), hilfekontext_(hilfekontext) {
@@ -12,6 +13,7 @@ Kindfenster::Kindfenster(T_Talpo& talpo, const QString& komponente, const QStrin
   setWindowTitle(titel);
   setAttribute(Qt::WA_DeleteOnClose, false);
   setWindowIcon(talpo.windowIcon());
+  lxq::setzeHilfekontext(this, hilfekontext);
   connect(this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates alt, Qt::WindowStates neu) {
     if (talpo_.endet()) return;
     if (!(alt & Qt::WindowActive) && (neu & Qt::WindowActive)) aktiviert();

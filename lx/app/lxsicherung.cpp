@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/lxhilfefenster.h"
 #include "app/lxhilfen.h"
 #include "data/dateien.h"
 #include "data/sicherung.h"
@@ -19,6 +20,7 @@ T_Sicherung::T_Sicherung(std::filesystem::path verzeichnis, lx::Rueckfrage& r, s
       zurueckholen_(std::move(zurueckholen)) {
   setObjectName(QStringLiteral("_Sicherung"));
   setWindowTitle(QStringLiteral("Sicherungen"));
+  lxq::setzeHilfekontext(this, kHilfekontext);
   auto* spalte = new QVBoxLayout(this);
   auto* ort = new QLabel(QStringLiteral("Sicherungen in \"%1\":").arg(q(lx::sicherungsordner(verzeichnis_).string())));
   ort->setWordWrap(true);

@@ -15,6 +15,7 @@ class T_Sicherung : public QDialog {
   Q_OBJECT
 
  public:
+  static constexpr int kHilfekontext = 12;
   // sichern makes a backup of the open books; zurueckholen restores the named one (both throw
   // lx::Fehler, which is shown).
   T_Sicherung(std::filesystem::path verzeichnis, lx::Rueckfrage& r, std::function<void()> sichern,

@@ -105,7 +105,7 @@ void erzeugeMehrjahrestabellen(T_Talpo& talpo) {
 
 // --- window --------------------------------------------------------------------------------------
 
-T_alt::T_alt(T_Talpo& talpo) : Kindfenster(talpo, QStringLiteral("_alt"), QStringLiteral("Vorjahre"), 0) {
+T_alt::T_alt(T_Talpo& talpo) : Kindfenster(talpo, QStringLiteral("_alt"), QStringLiteral("Vorjahre"), kHilfekontext) {
   _alt = this;
   lxq::Ansichtenhalter& halter = lxq::ansichtenhalter(talpo);
   halter_ = &halter;

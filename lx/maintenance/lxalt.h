@@ -53,6 +53,7 @@ class VorjahreModell : public QAbstractTableModel {
 class T_alt : public Kindfenster {
   Q_OBJECT
  public:
+  static constexpr int kHilfekontext = 10;
   static constexpr int kBreite = 978;
   static constexpr int kHoehe = 260;
   explicit T_alt(T_Talpo& talpo);

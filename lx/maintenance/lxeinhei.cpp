@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/lxhilfefenster.h"
 #include "app/lxhilfen.h"
 #include "app/rueckfrage.h"
 #include "data/buecher.h"
@@ -38,6 +39,7 @@ T_einheit::T_einheit(fs::path arbeitsverzeichnis, std::function<lx::Buecher&()> 
   _einheit = this;
   setObjectName(QStringLiteral("_einheit"));
   setWindowTitle(QStringLiteral("Währungsumrechnung"));
+  lxq::setzeHilfekontext(this, kHilfekontext);
   setFixedSize(503, 245);
 
   beschriftung(this, QStringLiteral("Neue Währung (Verzeichnis) :"), 8, 12);

@@ -22,6 +22,7 @@ struct Rueckfrage;
 class T_einheit : public QDialog {
   Q_OBJECT
  public:
+  static constexpr int kHilfekontext = 11;
   // buecher: the open books of the working directory (their journal is checked when the window
   // is shown).
   T_einheit(std::filesystem::path arbeitsverzeichnis, std::function<lx::Buecher&()> buecher, lx::Rueckfrage& r,
