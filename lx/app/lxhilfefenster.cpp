@@ -147,6 +147,7 @@ void T_Hilfe::baueInhalt() {
     QTreeWidgetItem* e = ebene == 2 || !oben ? new QTreeWidgetItem(inhalt_) : new QTreeWidgetItem(oben);
     if (ebene == 2) oben = e;
     e->setText(0, b.text().simplified());
+    e->setToolTip(0, e->text(0));
     e->setData(0, Qt::UserRole, anker);
     e->setData(0, Qt::UserRole + 1, b.blockNumber());
   }
@@ -208,7 +209,9 @@ int T_Hilfe::suche(const QString& wort) {
   while (nr < markiert.size() && markiert[nr].cursor.selectionStart() < ab) ++nr;
   if (nr == markiert.size()) nr = 0;
   browser_->setTextCursor(markiert[nr].cursor);
-  browser_->ensureCursorVisible();
+  // The place in the upper third of the text, where the eye looks first.
+  QScrollBar* leiste = browser_->verticalScrollBar();
+  leiste->setValue(leiste->value() + browser_->cursorRect().top() - browser_->viewport()->height() / 3);
   ergebnis_->setText(QStringLiteral("Stelle %1 von %2").arg(nr + 1).arg(markiert.size()));
   return static_cast<int>(markiert.size());
 }

@@ -9,11 +9,13 @@
 #include <QPrinter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTextBrowser>
 #include <QTimer>
 #include <filesystem>
 #include <iostream>
 
 #include "app/lx_main.h"
+#include "app/lxhilfefenster.h"
 #include "app/lxhilfen.h"
 #include "app/lxinfo.h"
 #include "app/lxinit.h"
@@ -146,6 +148,20 @@ int main(int argc, char** argv) {
   _einheit->show();
   speichere(_einheit, ziel, "4w-waehrungsumrechnung.png");
   _einheit->hide();
+
+  // The help window at the booking window's section, at two screen sizes, and a search.
+  talpo.hilfe().programmverzeichnis = HILFE_VERZEICHNIS;
+  talpo.hilfe().zeige(T_Buchen::kHilfekontext);
+  for (const QSize g : {QSize(1024, 768), QSize(1600, 1000)}) {
+    talpo.hilfe().fenster()->resize(g);
+    talpo.hilfe().zeige(T_Buchen::kHilfekontext);
+    speichere(talpo.hilfe().fenster(), ziel, ("4x-hilfe-" + std::to_string(g.width()) + ".png").c_str());
+  }
+  talpo.hilfe().fenster()->suche(QStringLiteral("Zahllast"));
+  speichere(talpo.hilfe().fenster(), ziel, "4y-hilfe-suche.png");
+  talpo.hilfe().fenster()->browser()->scrollToAnchor(QStringLiteral("beispiel-ust"));
+  speichere(talpo.hilfe().fenster(), ziel, "4z-hilfe-beispiel-ust.png");
+  talpo.hilfe().fenster()->hide();
 
   talpo.aktion("WindowTileItem")->trigger();
   speichere(&talpo, ziel, "5-nebeneinander.png");
