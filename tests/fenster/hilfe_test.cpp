@@ -23,6 +23,7 @@
 #include "booking/lxbuchen.h"
 #include "fenstertest.h"
 #include "maintenance/lxalt.h"
+#include "maintenance/lxeinhei.h"
 #include "views/lxjournal.h"
 #include "views/lxkonto.h"
 #include "views/lxplan.h"
@@ -83,6 +84,14 @@ TEST(Hilfe, F1ZeigtDenAbschnittDesFensters) {
     if (!erstes) erstes = u.fenster();
     EXPECT_EQ(u.fenster(), erstes) << f.kontext;
   }
+  // A dialog outside the child windows: the currency conversion.
+  _einheit->show();
+  warte();
+  QTest::keyClick(_einheit, Qt::Key_F1);
+  warte();
+  erwarteAbschnittOben(u.fenster(), T_einheit::kHilfekontext);
+  _einheit->hide();
+  u.r.protokoll.clear();  // the window's own note when it is shown
   // Without an active child window: the main window's section.
   t.mdi()->setActiveSubWindow(nullptr);
   QTest::keyClick(t.menuBar(), Qt::Key_F1);
