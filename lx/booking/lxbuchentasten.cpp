@@ -3,6 +3,7 @@
 #include "booking/lxbuchen.h"
 
 #include <QAbstractItemView>
+#include <QCompleter>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -81,7 +82,10 @@ bool T_Buchen::eventFilter(QObject* o, QEvent* e) {
       const int taste = k->key();
       const QString t = k->text();
       if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
-        if (el == Steuerelement::Buchtext && Buchtext->view()->isVisible()) break;
+        // An open list of templates takes Enter itself.
+        if (el == Steuerelement::Buchtext &&
+            (Buchtext->view()->isVisible() || (Buchtext->completer() && Buchtext->completer()->popup()->isVisible())))
+          break;
         focusNextChild();
         return true;
       }

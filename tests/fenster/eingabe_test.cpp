@@ -180,10 +180,19 @@ TEST_F(EingabeFensterTest, VorlagenKlappenBeimTippenAuf) {
   QTest::keyClicks(_Buchen->Buchtext->lineEdit(), QStringLiteral("mi"));
   warte();
   EXPECT_EQ(_Buchen->Buchtext->lineEdit()->text(), QStringLiteral("mi"));  // nothing completed inline
-  QAbstractItemView* liste = _Buchen->Buchtext->completer()->popup();
-  ASSERT_TRUE(liste->isVisible());
+  auto* liste = qobject_cast<QAbstractItemView*>(QApplication::activePopupWidget());
+  ASSERT_TRUE(liste);
   EXPECT_EQ(liste->model()->rowCount(), 2);
   EXPECT_EQ(liste->model()->index(0, 0).data().toString(), QStringLiteral("Miete Büro"));
+  // Enter in the list takes the template; the next Enter leaves the field with it.
+  QTest::keyClick(liste, Qt::Key_Down);
+  QTest::keyClick(liste, Qt::Key_Return);
+  warte();
+  EXPECT_FALSE(liste->isVisible());
+  EXPECT_EQ(_Buchen->Buchtext->lineEdit()->text(), QStringLiteral("Miete Büro"));
+  QTest::keyClick(_Buchen->Buchtext->lineEdit(), Qt::Key_Return);
+  warte();
+  EXPECT_EQ(_Buchen->modell().zeile().Buchtext, "Miete Büro");
 }
 
 // The focus could hardly be seen in the coloured fields.
