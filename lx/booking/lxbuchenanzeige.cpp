@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QTimer>
 
@@ -101,6 +102,15 @@ void T_Buchen::zeige() {
 
   meldung->setText(q(w.meldung));  // meldungChange: the colours follow the first character
   meldung->setCursorPosition(0);
+  {
+    // The whole message is read: a long one is shown a point or three smaller, not cut off.
+    QFont f = meldung->font();
+    for (int punkte = 10; punkte >= 7; --punkte) {
+      f.setPointSize(punkte);
+      if (QFontMetrics(f).horizontalAdvance(meldung->text()) <= meldung->width() - 10) break;
+    }
+    meldung->setFont(f);
+  }
   const lx::MeldungsFarben mf = lx::meldungsFarben(w.meldung);
   setzeFarben(meldung, mf.hintergrund, mf.schrift);
   setzeFarben(SollKnt, lx::Farbe::Aqua);

@@ -195,6 +195,21 @@ TEST_F(EingabeFensterTest, VorlagenKlappenBeimTippenAuf) {
   EXPECT_EQ(_Buchen->modell().zeile().Buchtext, "Miete Büro");
 }
 
+// The longest texts of the message line were cut off at its end.
+TEST_F(EingabeFensterTest, MeldungszeileZeigtDenGanzenText) {
+  const std::pair<const char*, const char*> zeilen[] = {{"EBK", "2800"}, {"7700", "9999999999"}, {"2800", "2800"}};
+  for (const auto& [soll, haben] : zeilen) {
+    tippeIn(_Buchen->SollKnt, QString::fromLatin1(soll));
+    tippeIn(_Buchen->HabenKnt, QString::fromLatin1(haben));
+    tippeIn(_Buchen->HabenBetrag, QStringLiteral("10"));
+    const QString text = _Buchen->meldung->text();
+    SCOPED_TRACE(text.toStdString());
+    EXPECT_GE(text.size(), 45);
+    EXPECT_LE(_Buchen->meldung->fontMetrics().horizontalAdvance(text), _Buchen->meldung->width() - 10);
+    EXPECT_GE(_Buchen->meldung->font().pointSize(), 7);
+  }
+}
+
 // The focus could hardly be seen in the coloured fields.
 TEST_F(EingabeFensterTest, FokusiertesFeldHatEinenDeutlichenRahmen) {
   for (QWidget* w : {static_cast<QWidget*>(_Buchen->SollBetrag), static_cast<QWidget*>(_Buchen->Datum),
