@@ -11,6 +11,7 @@
 #include "app/rueckfrage.h"
 #include "befehle.h"
 #include "booking/buchen.h"
+#include "booking/eingabe.h"
 #include "data/buecher.h"
 #include "data/einstellungen.h"
 #include "data/passwort.h"
@@ -117,78 +118,18 @@ int fuelleZeile(Sitzung& s, const std::vector<std::string>& a, Umgebung& u) {
                                "[--Datum TT.MM.JJJJ] [--Anr N] [--Beleg T] [--Buchtext T]");
     werte[name] = a[i + 1];
   }
+  // The rules of entry are the booking window's (booking/eingabe.h).
   for (const auto& [name, wert] : werte)
-    if (lx::hatSteuerzeichen(wert)) throw Fehler(lx::steuerzeichenMeldung(name));
+    if (auto meldung = lx::eingabeFehler(lx::eingabefeld(name), wert)) throw Fehler(*meldung);
   const lx::JournalZeile vorher = s.buchen.zeile();
-  for (const char* konto : {"SollKnt", "HabenKnt"}) {
-    if (!werte.count(konto)) continue;
-    std::string& knr = werte[konto];
-    // An account missing from the chart goes into the field as in the window; the checks then
-    // name it in the message line.
-    knr = lx::grossSchreiben(lx::trimme(knr));
-  }
-  const auto betrag = [&](const char* feld) -> lx::BetragFeld {
-    const std::string& t = werte[feld];
-    if (lx::trimme(t).empty()) return std::nullopt;
-    const auto b = lx::parseBetrag(t);
-    if (!b) throw Fehler("\"" + t + "\" ist kein Betrag.");
-    return b;
-  };
-  lx::BetragFeld soll, haben;
-  lx::DatumFeld datum;
-  lx::KleinFeld anr;
-  if (werte.count("SollBetrag")) soll = betrag("SollBetrag");
-  if (werte.count("HabenBetrag")) haben = betrag("HabenBetrag");
-  if (werte.count("Datum") && !lx::trimme(werte["Datum"]).empty()) {
-    datum = lx::parseDatum(werte["Datum"]);
-    if (!datum) throw Fehler("\"" + werte["Datum"] + "\" ist kein Datum der Form TT.MM.JJJJ.");
-  }
-  if (werte.count("Anr") && !lx::trimme(werte["Anr"]).empty()) {
-    const auto z = lx::parseGanzzahl(werte["Anr"]);
-    if (!z || *z < INT16_MIN || *z > INT16_MAX) throw Fehler("\"" + werte["Anr"] + "\" ist keine Auszugsnummer.");
-    anr = static_cast<int16_t>(*z);
-  }
 
   lx::Buchen& b = s.buchen;
   for (const char* feld : kFelder) {
     if (!werte.count(feld)) continue;
-    const std::string f = feld;
-    lx::JournalZeile& z = b.zeile();
-    if (f == "SollKnt") {
-      b.setzeFokus(lx::Steuerelement::SollKnt);
-      z.SollKnt = werte[f];
-      b.SollKntExit();
-    } else if (f == "HabenKnt") {
-      b.setzeFokus(lx::Steuerelement::HabenKnt);
-      z.HabenKnt = werte[f];
-      b.SollKntExit();
-    } else if (f == "SollBetrag") {
-      b.setzeFokus(lx::Steuerelement::SollBetrag);
-      b.SollBetragEnter();
-      z.SollBetrag = soll;
-      b.SollBetragExit();
-    } else if (f == "HabenBetrag") {
-      b.setzeFokus(lx::Steuerelement::HabenBetrag);
-      b.SollBetragEnter();
-      z.HabenBetrag = haben;
-      b.HabenBetragExit();
-    } else if (f == "Datum") {
-      b.setzeFokus(lx::Steuerelement::Datum);
-      z.Datum = datum;
-      b.SollKntExit();
-    } else if (f == "Anr") {
-      b.setzeFokus(lx::Steuerelement::Anr);
-      z.Anr = anr;
-      b.SollKntExit();
-    } else if (f == "Beleg") {
-      b.setzeFokus(lx::Steuerelement::Beleg);
-      z.Beleg = werte[f];
-      b.SollKntExit();
-    } else {
-      b.setzeFokus(lx::Steuerelement::Buchtext);
-      z.Buchtext = werte[f];
-      b.SollKntExit();
-    }
+    const lx::Steuerelement el = lx::eingabefeld(feld);
+    b.setzeFokus(el);
+    if (el == lx::Steuerelement::SollBetrag || el == lx::Steuerelement::HabenBetrag) b.SollBetragEnter();
+    b.gibEin(el, werte[feld]);
   }
   u.aus << b.werte().meldung << "\n";
   // An account missing from the chart: the message names it and the line stays as it was.

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "booking/farben.h"
@@ -79,6 +80,13 @@ class Buchen {
   void setzeFokus(Steuerelement s) { fokus_ = s; }
   // An operation moves the focus: the window follows.
   void setzeFokusWunsch(Steuerelement s);
+
+  // Typing into an entry field (rules in booking/eingabe.h). nimmText puts the text into the
+  // line; a text that the field cannot take is told in a message box, the field keeps its value
+  // and false is returned. gibEin is typing and leaving the field: nimmText, then the field's
+  // exit routine (which runs also after a refused text).
+  bool nimmText(Steuerelement feld, std::string_view text);
+  bool gibEin(Steuerelement feld, std::string_view text);
 
   // Field exits and entries.
   void SollKntExit();     // leaving SollKnt, HabenKnt, Datum, Anr, Beleg, Buchtext

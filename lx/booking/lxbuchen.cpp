@@ -1,10 +1,15 @@
+// The booking window: its controls, their places, hints and tab order, and the window's creation.
+// The model bridge is in lxbuchenanzeige.cpp, keyboard and mouse in lxbuchentasten.cpp, the
+// buttons in lxbuchenknoepfe.cpp.
 #include "booking/lxbuchen.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QDragEnterEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -33,31 +38,19 @@
 #include "booking/buchen.h"
 #include "booking/lxbuchenumfeld.h"
 #include "booking/werkzeuge.h"
-#include "report/lxdruck.h"
+#include "booking/eingabe.h"
+#include "booking/lxbuchenteile.h"
 #include "views/lxkonto.h"
 
 using lx::Steuerelement;
 using lxq::q;
 using lxq::s;
+using lxq::buchen::betragText;
+using lxq::buchen::setzeFarben;
 
 T_Buchen* _Buchen = nullptr;
 
 namespace {
-
-QColor farbe(lx::Farbe f) {
-  const auto rgb = static_cast<uint32_t>(f);
-  return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-}
-
-void setzeFarben(QWidget* w, lx::Farbe hintergrund, std::optional<lx::Farbe> schrift = std::nullopt) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::Base, farbe(hintergrund));
-  if (schrift) p.setColor(QPalette::Text, farbe(*schrift));
-  w->setPalette(p);
-  if (auto* c = qobject_cast<QComboBox*>(w); c && c->lineEdit()) c->lineEdit()->setPalette(p);
-}
-
-QString betragText(const lx::BetragFeld& b) { return q(lx::formatiere(b, lx::BetragFormat::Tausender)); }
 
 template <class T>
 T* neu(QWidget* eltern, const char* name, QRect lage, const QString& hinweis = QString()) {
@@ -164,6 +157,7 @@ T_Buchen::T_Buchen(T_Talpo& talpo) : Kindfenster(talpo, QStringLiteral("_Buchen"
 }
 
 T_Buchen::~T_Buchen() {
+  disconnect(qApp, nullptr, this, nullptr);  // no focus change reaches the frame while the fields go
   if (_Buchen == this) _Buchen = nullptr;
 }
 
@@ -180,8 +174,11 @@ void T_Buchen::erzeugeModell() {
 void T_Buchen::baue() {
   auto* inhalt = new QWidget;
   inhalt->setFixedSize(578, 291);
-  QFont schrift(QStringLiteral("MS Sans Serif"));
-  schrift.setPointSize(8);
+  // A screen font whose capital umlauts show two dots apart from the letter ("PRÜFEN" must not
+  // read "PRUFEN"): Liberation Sans at 10 points, which the package depends on. DejaVu Sans
+  // merges the dots into one bar at 9 points and needs wider fields at 10.
+  QFont schrift(QStringLiteral("Liberation Sans"));
+  schrift.setPointSize(10);
   schrift.setStyleHint(QFont::SansSerif);
   inhalt->setFont(schrift);
 
@@ -286,8 +283,8 @@ void T_Buchen::baue() {
   beschriftung(b, QStringLiteral("%"), {xBudget + 66, 108, 12, 14});
 
   // VAT.
-  beschriftung(b, QStringLiteral("UST:"), {x0, 134, 30, 14});
-  UstKnt = anzeige(b, "UstKnt", {x0 + 28, 130, 54, 22});
+  beschriftung(b, QStringLiteral("UST:"), {x0, 133, 28, 16});
+  UstKnt = anzeige(b, "UstKnt", {x0 + 30, 130, 52, 22});
   ustTyp = anzeige(b, "ustTyp", {xTyp, 130, 16, 22});
   ustName = ziehAnzeige(b, "ustName", {xName, 130, 110, 22});
   ustName->setAlignment(Qt::AlignLeft);
@@ -304,7 +301,7 @@ void T_Buchen::baue() {
   Anr = neu<QLineEdit>(b, "Anr", {x0 + 84, 164, 44, 22},
                            QStringLiteral("Bankauszugsnummer (grün=fortlaufende Nummer, blau=gleiche Nummer, gelb=?)"));
   Anr->setAlignment(Qt::AlignRight);
-  L_beleg = neu<QLabel>(b, "L_beleg", {x0 + 134, 168, 34, 14},
+  L_beleg = neu<QLabel>(b, "L_beleg", {x0 + 131, 167, 36, 17},
                             QStringLiteral("Beleg anzeigen (muss unter .\\Belege\\BELEGNUMMER . JPG  .SXW  .SXC  .DOC  .XLS   oder  .TXT  abgelegt sein)"));
   L_beleg->setText(QStringLiteral("<u>Beleg</u>"));
   L_beleg->setCursor(Qt::PointingHandCursor);
@@ -317,6 +314,9 @@ void T_Buchen::baue() {
   Buchtext->setInsertPolicy(QComboBox::NoInsert);
   Buchtext->lineEdit()->setMaxLength(50);
   Buchtext->setMaxVisibleItems(16);
+  // The templates drop down while typing, those that begin with the text typed in any case.
+  Buchtext->completer()->setCompletionMode(QCompleter::PopupCompletion);
+  Buchtext->completer()->setCaseSensitivity(Qt::CaseInsensitive);
 
   DatumMinus = knopf(b, "DatumMinus", QStringLiteral("-"), {x0, 188, 20, 18}, QStringLiteral("|Vortag"));
   DatumPlus = knopf(b, "DatumPlus", QStringLiteral("+"), {x0 + 22, 188, 20, 18}, QStringLiteral("|Nächster Tag"));
@@ -405,477 +405,30 @@ void T_Buchen::baue() {
 
   for (QLineEdit* e : {static_cast<QLineEdit*>(SollBetrag), static_cast<QLineEdit*>(HabenBetrag), Anr})
     e->setAlignment(Qt::AlignRight);
+
+  // The field with the focus gets a dark frame that stands out on aqua, yellow and lime alike;
+  // the style's own focus line is hardly seen on these colours.
+  fokusRahmen_ = new QFrame(b);
+  fokusRahmen_->setObjectName(QStringLiteral("Fokusrahmen"));
+  fokusRahmen_->setStyleSheet(QStringLiteral("QFrame#Fokusrahmen { border: 2px solid #000080; background: transparent; }"));
+  fokusRahmen_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  fokusRahmen_->setFocusPolicy(Qt::NoFocus);
+  fokusRahmen_->hide();
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* neu) { zeigeFokusrahmen(neu); });
   setzeInhalt(inhalt);
   // The client area fits the content: 578 x 291 pixels inside the window's frame.
   const QMargins rand = contentsMargins();
   resize(578 + rand.left() + rand.right() + 4, 291 + rand.top() + rand.bottom() + 4);
 }
 
-// --- showing the model ---------------------------------------------------------------------
-
-QWidget* T_Buchen::feld(Steuerelement s) const {
-  switch (s) {
-    case Steuerelement::JournalPlus: return JournalPlus;
-    case Steuerelement::JournalEinfuegen: return JournalEinfuegen;
-    case Steuerelement::SollKnt: return SollKnt;
-    case Steuerelement::HabenKnt: return HabenKnt;
-    case Steuerelement::SollBetrag: return SollBetrag;
-    case Steuerelement::HabenBetrag: return HabenBetrag;
-    case Steuerelement::Datum: return Datum;
-    case Steuerelement::Anr: return Anr;
-    case Steuerelement::Beleg: return Beleg;
-    case Steuerelement::Buchtext: return Buchtext;
-    case Steuerelement::Keines: break;
-  }
-  return nullptr;
-}
-
-Steuerelement T_Buchen::element(QObject* o) const {
-  for (Steuerelement s : {Steuerelement::JournalPlus, Steuerelement::JournalEinfuegen, Steuerelement::SollKnt,
-                          Steuerelement::HabenKnt, Steuerelement::SollBetrag, Steuerelement::HabenBetrag,
-                          Steuerelement::Datum, Steuerelement::Anr, Steuerelement::Beleg, Steuerelement::Buchtext}) {
-    QWidget* w = feld(s);
-    if (o == w) return s;
-    if (auto* c = qobject_cast<QComboBox*>(w); c && o == c->lineEdit()) return s;
-  }
-  return Steuerelement::Keines;
-}
-
-void T_Buchen::zeige() {
-  const bool vorher = still_;
-  still_ = true;
-  const lx::JournalZeile& z = modell_->zeile();
-  const lx::BuchenWerte& w = modell_->werte();
-  lx::Kontenplan& plan = talpo_.buecher().kontenplan();
-  const auto kontoZeigen = [&](const std::string& knr, Kontofeld* feld, QLineEdit* typ, QLineEdit* name,
-                               QLineEdit* budget, QLineEdit* saldo) {
-    const std::optional<lx::Konto> k = knr.empty() ? std::nullopt : plan.finde(knr);
-    if (feld) {
-      const QSignalBlocker sperre(feld);
-      feld->setEditText(q(knr));
-      if (!feld->hasFocus()) feld->lineEdit()->setCursorPosition(0);  // the number from its start
-    }
-    typ->setText(k ? q(k->Typ) : QString());
-    name->setText(k ? q(k->Name) : QString());
-    if (budget) budget->setText(k ? betragText(k->Budget) : QString());
-    saldo->setText(k ? betragText(lx::wert(k->Saldo)) : QString());
-    if (!feld) name->setCursorPosition(0);
-  };
-  kontoZeigen(z.SollKnt, SollKnt, sollTyp, sollName, sollBudget, sollSaldo);
-  kontoZeigen(z.HabenKnt, HabenKnt, habenTyp, habenName, habenBudget, habenSaldo);
-  kontoZeigen(z.UstKnt, nullptr, ustTyp, ustName, nullptr, ustSaldo);
-  UstKnt->setText(q(z.UstKnt));
-  SollBetrag->setText(q(lx::formatiere(z.SollBetrag, lx::BetragFormat::Einfach)));
-  HabenBetrag->setText(q(lx::formatiere(z.HabenBetrag, lx::BetragFormat::Einfach)));
-  SollSaldo2->setText(betragText(z.SollSaldo2));
-  HabenSaldo2->setText(betragText(z.HabenSaldo2));
-  UstSaldo2->setText(betragText(z.UstSaldo2));
-  ustSoll->setText(betragText(z.UstSoll));
-  UstHaben->setText(betragText(z.UstHaben));
-  UstP->setText(z.UstP ? QString::number(*z.UstP) : QString());
-  sollbudgetP->setText(q(w.sollbudgetP));
-  HabenBudgetP->setText(q(w.HabenBudgetP));
-  Datum->setText(q(lx::formatiere(z.Datum)));
-  Anr->setText(z.Anr ? QString::number(*z.Anr) : QString());
-  Beleg->setText(q(z.Beleg));
-  {
-    const QSignalBlocker sperre(Buchtext);
-    Buchtext->clear();
-    for (const std::string& v : w.vorlagen) Buchtext->addItem(q(v));
-    Buchtext->setCurrentIndex(-1);
-    Buchtext->setEditText(q(z.Buchtext));
-  }
-  Bnr->setText(z.Bnr ? QString::number(*z.Bnr) : QString());
-  Ok->setText(q(z.Ok));
-
-  meldung->setText(q(w.meldung));  // meldungChange: the colours follow the first character
-  meldung->setCursorPosition(0);
-  const lx::MeldungsFarben mf = lx::meldungsFarben(w.meldung);
-  setzeFarben(meldung, mf.hintergrund, mf.schrift);
-  setzeFarben(SollKnt, lx::Farbe::Aqua);
-  setzeFarben(HabenKnt, lx::Farbe::Aqua);
-  setzeFarben(SollBetrag, w.farbeSollBetrag);
-  setzeFarben(HabenBetrag, w.farbeHabenBetrag);
-  setzeFarben(Datum, w.farbeDatum);
-  setzeFarben(Anr, w.farbeAnr);
-  setzeFarben(Beleg, lx::Farbe::Aqua);
-  setzeFarben(Buchtext, w.farbeBuchtext);
-  still_ = vorher;
-}
-
-void T_Buchen::zeigeFokus() {
-  if (!fokusWunsch_) return;
-  QWidget* w = feld(*fokusWunsch_);
-  fokusWunsch_.reset();
-  if (!w || w->hasFocus()) return;
-  // The model has checked what it needed: leaving the old field runs no exit now.
-  const bool vorher = still_;
-  still_ = true;
-  w->setFocus(Qt::OtherFocusReason);
-  still_ = vorher;
-  betrete(w);
-}
-
-void T_Buchen::arbeite(const std::function<void()>& f, bool mitAusgang) {
-  QWidget* fokus = QApplication::focusWidget();
-  if (fokus && element(fokus) != Steuerelement::Keines) {
-    QWidget* w = feld(element(fokus));
-    if (mitAusgang) verlasse(w);
-    else uebernimm(w);
-  }
-  ++arbeitet_;
-  try {
-    f();
-  } catch (const lx::Fehler& e) {
-    talpo_.rueckfrage().meldung(e.what());
-  }
-  --arbeitet_;
-  zeige();
-  zeigeFokus();
-}
-
-void T_Buchen::uebernimm(QWidget* w) {
-  if (w == JournalPlus || w == JournalEinfuegen) return;  // buttons: no text for the line
-  lx::JournalZeile& z = modell_->zeile();
-  lx::Rueckfrage& r = talpo_.rueckfrage();
-  const auto text = [&](QWidget* f) {
-    if (auto* c = qobject_cast<QComboBox*>(f)) return c->currentText();
-    return static_cast<QLineEdit*>(f)->text();
-  };
-  const std::string t = lx::trimme(s(text(w)));
-  if (w == SollKnt) z.SollKnt = lx::schneide(lx::grossSchreiben(t), 10);
-  else if (w == HabenKnt) z.HabenKnt = lx::schneide(lx::grossSchreiben(t), 10);
-  else if (w == SollBetrag || w == HabenBetrag) {
-    lx::BetragFeld& ziel = w == SollBetrag ? z.SollBetrag : z.HabenBetrag;
-    if (t.empty()) {
-      ziel.reset();
-    } else if (auto b = lx::parseBetrag(t)) {
-      ziel = b;
-    } else {
-      r.meldung("'" + t + "' ist kein gültiger Gleitkommawert");
-      static_cast<QLineEdit*>(w)->setText(q(lx::formatiere(ziel, lx::BetragFormat::Einfach)));
-    }
-  } else if (w == Datum) {
-    if (t.empty()) {
-      z.Datum.reset();
-    } else if (auto d = lx::parseDatum(t)) {
-      z.Datum = *d;
-    } else {
-      r.meldung("'" + t + "' ist kein gültiges Datum");
-      Datum->setText(q(lx::formatiere(z.Datum)));
-    }
-  } else if (w == Anr) {
-    const auto n = lx::parseGanzzahl(t);
-    if (t.empty()) {
-      z.Anr.reset();
-    } else if (n && *n >= INT16_MIN && *n <= INT16_MAX) {
-      z.Anr = static_cast<int16_t>(*n);
-    } else {
-      r.meldung("'" + t + "' ist kein gültiger Integerwert");
-      Anr->setText(z.Anr ? QString::number(*z.Anr) : QString());
-    }
-  } else if (w == Beleg) {
-    z.Beleg = lx::schneide(s(Beleg->text()), 8);
-  } else if (w == Buchtext) {
-    z.Buchtext = lx::schneide(s(Buchtext->currentText()), 50);
-  }
-}
-
-void T_Buchen::verlasse(QWidget* w) {
-  uebernimm(w);
-  ++arbeitet_;
-  try {
-    if (w == SollBetrag) modell_->SollBetragExit();
-    else if (w == HabenBetrag) modell_->HabenBetragExit();
-    else modell_->SollKntExit();
-  } catch (const lx::Fehler& e) {
-    talpo_.rueckfrage().meldung(e.what());
-  }
-  --arbeitet_;
-  zeige();
-}
-
-void T_Buchen::betrete(QWidget* w) {
-  const Steuerelement el = element(w);
-  if (el != Steuerelement::Keines) modell_->setzeFokus(el);
-  if (w == Datum) {
-    // DatumEnter: the day part selected.
-    QTimer::singleShot(0, Datum, [this] {
-      const int punkt = Datum->text().indexOf(QLatin1Char('.'));
-      Datum->setSelection(0, punkt < 0 ? Datum->text().size() : punkt);
-    });
-  } else {
-    // Entering a field selects its text, so that typing replaces it.
-    QLineEdit* e = qobject_cast<QComboBox*>(w) ? static_cast<QComboBox*>(w)->lineEdit() : qobject_cast<QLineEdit*>(w);
-    if (e) QTimer::singleShot(0, e, [e] { e->selectAll(); });
-  }
-  if (w == SollBetrag || w == HabenBetrag) {
-    modell_->SollBetragEnter();
-  } else if (w == Buchtext) {
-    const bool autoinsert = _init ? _init->autoinsert->isChecked() : lx::autoinsert(*ini_);
-    lx::BuchtextEnter(*modell_, talpo_.buecher().kontenplan(), autoinsert);
-    zeige();
-    Buchtext->lineEdit()->selectAll();
-    zeigeFokus();
-  }
-}
-
-// --- events --------------------------------------------------------------------------------
-
-bool T_Buchen::eventFilter(QObject* o, QEvent* e) {
-  if (!modell_) return Kindfenster::eventFilter(o, e);
-  const Steuerelement el = element(o);
-  switch (e->type()) {
-    case QEvent::FocusIn:
-      if (o == meldung) {
-        QTimer::singleShot(0, JournalPlus, [this] { JournalPlus->setFocus(); });
-      } else if (el != Steuerelement::Keines && !still_ && feld(el) == o) {
-        betrete(feld(el));
-      }
-      break;
-    case QEvent::FocusOut: {
-      const auto grund = static_cast<QFocusEvent*>(e)->reason();
-      // An editable drop-down list reports the change of focus on its edit line.
-      if (el != Steuerelement::Keines && !still_ && arbeitet_ == 0 && !feld(el)->hasFocus() &&
-          grund != Qt::PopupFocusReason && grund != Qt::ActiveWindowFocusReason && el != Steuerelement::JournalPlus &&
-          el != Steuerelement::JournalEinfuegen)
-        verlasse(feld(el));
-      break;
-    }
-    case QEvent::MouseButtonDblClick:
-      if (o == sollName) sollNameDblClick();
-      else if (o == habenName) habenNameDblClick();
-      else if (o == Beleg) BelegDblClick();
-      else if (o->objectName() == QLatin1String("PanelBuchen")) ScrollBoxDblClick();
-      else break;
-      return true;
-    case QEvent::MouseButtonPress:
-      if (o == L_beleg) {
-        L_belegClick();
-        return true;
-      }
-      if (o == Ok && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-        OkClick();
-        return true;
-      }
-      break;
-    case QEvent::ShortcutOverride:
-    case QEvent::KeyPress: {
-      if (el == Steuerelement::Keines) break;
-      auto* k = static_cast<QKeyEvent*>(e);
-      // Alt+D, U, T, S, W and < press their buttons wherever the focus is in the window.
-      if (k->modifiers() & Qt::AltModifier) {
-        const int taste = k->key();
-        std::function<void()> aktion;
-        if (taste == Qt::Key_D) aktion = [this] { JournalPlusClick(); };
-        else if (taste == Qt::Key_U) aktion = [this] { JournalMinusClick(); };
-        else if (taste == Qt::Key_T) aktion = [this] { KontoWechselClick(); };
-        else if (taste == Qt::Key_S) aktion = [this] { B_sucheClick(); };
-        else if (taste == Qt::Key_W) aktion = [this] { SucheKontoClick(); };
-        else if (taste == Qt::Key_Less) aktion = [this] { BetragPlusClick(); };
-        else if (taste == Qt::Key_H) aktion = [this] { HabenKnt->setFocus(Qt::ShortcutFocusReason); };
-        if (!aktion) break;
-        e->accept();
-        if (e->type() == QEvent::KeyPress) aktion();
-        return true;
-      }
-      if (e->type() != QEvent::KeyPress) break;
-      if (SollKnt->offen() || HabenKnt->offen()) break;
-      const int taste = k->key();
-      const QString t = k->text();
-      if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
-        if (el == Steuerelement::Buchtext && Buchtext->view()->isVisible()) break;
-        focusNextChild();
-        return true;
-      }
-      if (t == QLatin1String(" ") && (el == Steuerelement::SollKnt || el == Steuerelement::HabenKnt)) {
-        B_sucheClick();
-        return true;
-      }
-      const bool plus = t == QLatin1String("+"), minus = t == QLatin1String("-");
-      if (el == Steuerelement::Datum && (plus || minus)) {
-        plus ? DatumPlusClick() : DatumMinusClick();
-        return true;
-      }
-      if (el == Steuerelement::Anr && (plus || minus)) {
-        plus ? AnrPlusClick() : AnrMinusClick();
-        return true;
-      }
-      if (el == Steuerelement::Beleg && (plus || minus || t == QLatin1String("#"))) {
-        if (plus) BelegPlusClick();
-        else if (minus) BelegMinusClick();
-        else L_belegClick();
-        return true;
-      }
-      break;
-    }
-    default:
-      break;
-  }
-  return Kindfenster::eventFilter(o, e);
-}
-
-// --- handlers ------------------------------------------------------------------------------
-
-void T_Buchen::JournalPlusClick() {
-  arbeite([this] { modell_->JournalPlusClick(); }, true);
-}
-void T_Buchen::JournalMinusClick() {
-  arbeite([this] { modell_->JournalMinusClick(); });
-}
-void T_Buchen::JournalEinfuegenClick() {
-  arbeite([this] { modell_->JournalEinfuegenClick(true); });
-}
-void T_Buchen::JournalLoeschenClick() {
-  arbeite([this] { modell_->JournalLoeschenClick(); });
-}
-void T_Buchen::DatumMinusClick() {
-  arbeite([this] { modell_->DatumMinusClick(); });
-}
-void T_Buchen::DatumPlusClick() {
-  arbeite([this] { modell_->DatumPlusClick(); });
-}
-void T_Buchen::AnrMinusClick() {
-  arbeite([this] { modell_->AnrMinusClick(); });
-}
-void T_Buchen::AnrPlusClick() {
-  arbeite([this] { modell_->AnrPlusClick(); });
-}
-// The document buttons only set the field's text; the line takes it when the field is left.
-void T_Buchen::BelegMinusClick() {
-  Beleg->setFocus();
-  Beleg->setText(QString::number(modell_->werte().BelegNR));
-}
-void T_Buchen::BelegPlusClick() {
-  Beleg->setFocus();
-  Beleg->setText(QString::number(modell_->werte().BelegNR + 1));
-}
-void T_Buchen::B_BelegALTClick() { Beleg->setText(q(modell_->werte().BelegALT)); }
-
-void T_Buchen::B_StoVorlageClick() {
-  arbeite([this] {
-    std::vector<std::string>& v = modell_->werte().vorlagen;
-    lx::nimmVorlageAuf(v, modell_->zeile().Buchtext);
-    modell_->setzeFokusWunsch(Steuerelement::Buchtext);
-    lx::schreibeVorlagen(talpo_.arbeitsverzeichnis(), v);
-  });
-}
-
-void T_Buchen::B_delVorlageClick() {
-  arbeite([this] {
-    std::vector<std::string>& v = modell_->werte().vorlagen;
-    lx::entferneVorlage(v, lx::findeVorlage(v, modell_->zeile().Buchtext));
-    modell_->setzeFokusWunsch(Steuerelement::Buchtext);
-    lx::schreibeVorlagen(talpo_.arbeitsverzeichnis(), v);
-  });
-}
-
-void T_Buchen::sollNameDblClick() {
-  arbeite([this] { lx::kontonameAlsBuchtext(*modell_, talpo_.buecher().kontenplan(), false); });
-}
-void T_Buchen::habenNameDblClick() {
-  arbeite([this] { lx::kontonameAlsBuchtext(*modell_, talpo_.buecher().kontenplan(), true); });
-}
-
-void T_Buchen::L_belegClick() { zeigeBeleg(Beleg->text()); }
-
-void T_Buchen::zeigeBeleg(const QString& referenz) {
-  lx::Rueckfrage& r = talpo_.rueckfrage();
-  const lx::Belegsuche b = lx::sucheBeleg(talpo_.arbeitsverzeichnis(), s(referenz));
-  if (b.leer) {
-    r.meldung(lx::belegHinweisLeer());
+void T_Buchen::zeigeFokusrahmen(QWidget* fokus) {
+  const Steuerelement el = fokus ? element(fokus) : Steuerelement::Keines;
+  QWidget* w = lx::istEingabefeld(el) ? feld(el) : nullptr;
+  if (!w) {
+    fokusRahmen_->hide();
     return;
   }
-  // Only files inside the documents folder, opened by the desktop's program for them.
-  for (const auto& datei : b.kandidaten)
-    if (talpo_.schale().oeffne(QUrl::fromLocalFile(q(datei.string())))) return;
-  if (!b.mitEndung) r.meldung(b.fehlmeldung);
-}
-
-void T_Buchen::BelegDblClick() {
-  const QString ordner = q(lx::belegOrdner(talpo_.arbeitsverzeichnis()).string());
-  const QString datei = dateiWahl ? dateiWahl(ordner)
-                                  : QFileDialog::getOpenFileName(this, QString(), ordner, QString(), nullptr,
-                                                                 QFileDialog::ReadOnly);
-  if (!datei.isEmpty()) Beleg->setText(QFileInfo(datei).fileName());
-  Beleg->setText(q(lx::belegAusDateiname(s(Beleg->text()))));
-}
-
-void T_Buchen::BetragPlusClick() {
-  arbeite([this] {
-    if (const auto h = lxq::umfeld::hauptbuchzeile()) lx::BetragPlusClick(*modell_, *h);
-  });
-}
-
-void T_Buchen::abgelegt(Ablagefeld* ziel, const QString& text, bool hatText) {
-  ziel->setFocus(Qt::OtherFocusReason);
-  const QString wert = hatText ? text : SollBetrag->text();
-  ziel->setText(q(lx::abgelegterBetrag(s(wert))));
-}
-
-void T_Buchen::B_2ATSClick() {
-  arbeite([this] { lx::euroUmrechnung(*modell_, true, s(_init ? _init->EuroKurs->text() : QString::fromStdString(lx::euroKurs(*ini_)))); });
-}
-void T_Buchen::B_2EUROClick() {
-  arbeite([this] { lx::euroUmrechnung(*modell_, false, s(_init ? _init->EuroKurs->text() : QString::fromStdString(lx::euroKurs(*ini_)))); });
-}
-void T_Buchen::Button1Click() {
-  arbeite([this] { lx::Button1Click(*modell_); });
-}
-
-void T_Buchen::B_sucheClick() {
-  arbeite([this] { lx::beginneKontosuche(*suche_, talpo_.rueckfrage()); });
-  sucheWeiter(true);
-}
-
-void T_Buchen::SucheKontoClick() { sucheWeiter(false); }
-
-void T_Buchen::sucheWeiter(bool neu) {
-  arbeite([&] {
-    namespace u = lxq::umfeld;
-    const int64_t n = u::kontenAnzahl();
-    const lx::Kontotreffer t =
-        lx::sucheKonto(*suche_, n, u::konto, neu ? n : u::aktuelleKontozeile(), talpo_.rueckfrage());
-    if (n > 0) u::geheZuKonto(talpo_, t.zeile);
-    u::journalSuche(q(suche_->begriff), !t.gefunden);
-    if (n > 0) lx::uebernimmKonto(*modell_, u::konto(t.zeile).Knr);
-  });
-}
-
-void T_Buchen::KontoWechselClick() {
-  arbeite([this] { lx::KontoWechselClick(*modell_); });
-}
-
-void T_Buchen::ScrollBoxDblClick() { lxq::umfeld::wechsleHauptbuch(modell_->zeile().SollKnt, modell_->zeile().HabenKnt); }
-
-// The VAT closing: the return goes to the printer, or without one into a PDF file beside the
-// books; the journal shows the inserted closing lines.
-void T_Buchen::B_ustClick() {
-  arbeite([this] {
-    modell_->B_ustClick([this](const lx::Berichtsseite& seite) {
-      lxq::drucke(seite, talpo_.arbeitsverzeichnis(), talpo_.rueckfrage());
-    });
-  });
-}
-
-void T_Buchen::BuchenVerbotenClick() {
-  arbeite([this] { modell_->BuchenVerbotenClick(); });
-}
-
-// A click on Ok: the line is posted first when the journal window shows it in another state,
-// then journal and ledger are checked and the protection password asked.
-void T_Buchen::OkClick() {
-  arbeite([this] { modell_->OkClick(lxq::umfeld::journalOk()); });
-}
-
-void T_Buchen::FormDeactivate() {
-  if (!modell_) return;
-  arbeite([this] { modell_->FormDeactivate(); });
-}
-
-void T_Buchen::programmende() {
-  if (!modell_) return;
-  QWidget* fokus = QApplication::focusWidget();
-  if (fokus && element(fokus) != Steuerelement::Keines) uebernimm(feld(element(fokus)));
-  modell_->FormDestroy();
+  fokusRahmen_->setGeometry(w->geometry());
+  fokusRahmen_->raise();
+  fokusRahmen_->show();
 }

@@ -14,6 +14,7 @@
 #include "app/lxkind.h"
 #include "booking/nachbarn.h"
 
+class QFrame;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -183,6 +184,8 @@ class T_Buchen : public Kindfenster {
   void betrete(QWidget* feld);
   void sucheWeiter(bool neu);
   void zeigeBeleg(const QString& referenz);
+  void zeigeFokusrahmen(QWidget* fokus);
+  void setzeBeleg(const QString& text);  // the document field's text into the line, then its exit
   void abgelegt(Ablagefeld* ziel, const QString& text, bool hatText);
   QWidget* feld(lx::Steuerelement s) const;
   lx::Steuerelement element(QObject* o) const;
@@ -192,6 +195,7 @@ class T_Buchen : public Kindfenster {
   std::unique_ptr<lx::Buchen> modell_;
   std::unique_ptr<lx::Kontosuche> suche_;
   std::optional<lx::Steuerelement> fokusWunsch_;
+  QFrame* fokusRahmen_ = nullptr;
   bool still_ = false;  // the window itself moves the focus or refreshes: no exits run
   int arbeitet_ = 0;
 };

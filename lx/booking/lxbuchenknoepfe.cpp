@@ -1,0 +1,197 @@
+// The buttons of the booking window: each runs its operation of the booking model.
+#include "booking/lxbuchen.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "app/lx_main.h"
+#include "app/lxinit.h"
+#include "app/lxschale.h"
+#include "booking/belege.h"
+#include "booking/buchen.h"
+#include "booking/lxbuchenteile.h"
+#include "booking/lxbuchenumfeld.h"
+#include "booking/vorlagen.h"
+#include "booking/werkzeuge.h"
+#include "data/buecher.h"
+#include "data/einstellungen.h"
+#include "data/inidatei.h"
+#include "report/lxdruck.h"
+
+using lx::Steuerelement;
+using lxq::q;
+using lxq::s;
+using lxq::buchen::betragText;
+using lxq::buchen::setzeFarben;
+
+void T_Buchen::JournalPlusClick() {
+  arbeite([this] { modell_->JournalPlusClick(); }, true);
+}
+void T_Buchen::JournalMinusClick() {
+  arbeite([this] { modell_->JournalMinusClick(); });
+}
+void T_Buchen::JournalEinfuegenClick() {
+  arbeite([this] { modell_->JournalEinfuegenClick(true); });
+}
+void T_Buchen::JournalLoeschenClick() {
+  arbeite([this] { modell_->JournalLoeschenClick(); });
+}
+void T_Buchen::DatumMinusClick() {
+  arbeite([this] { modell_->DatumMinusClick(); });
+}
+void T_Buchen::DatumPlusClick() {
+  arbeite([this] { modell_->DatumPlusClick(); });
+}
+void T_Buchen::AnrMinusClick() {
+  arbeite([this] { modell_->AnrMinusClick(); });
+}
+void T_Buchen::AnrPlusClick() {
+  arbeite([this] { modell_->AnrPlusClick(); });
+}
+// The document buttons only set the field's text; the line takes it when the field is left.
+void T_Buchen::BelegMinusClick() {
+  Beleg->setFocus();
+  Beleg->setText(QString::number(modell_->werte().BelegNR));
+}
+void T_Buchen::BelegPlusClick() {
+  Beleg->setFocus();
+  Beleg->setText(QString::number(modell_->werte().BelegNR + 1));
+}
+// "x" and the file pick put the reference into the line at once, as leaving the field would:
+// the focus may be in another field, which would never hand the document field's text over.
+void T_Buchen::B_BelegALTClick() { setzeBeleg(q(modell_->werte().BelegALT)); }
+
+void T_Buchen::setzeBeleg(const QString& text) {
+  Beleg->setText(text);
+  arbeite([&] { modell_->gibEin(Steuerelement::Beleg, s(text)); });
+}
+
+void T_Buchen::B_StoVorlageClick() {
+  arbeite([this] {
+    std::vector<std::string>& v = modell_->werte().vorlagen;
+    lx::nimmVorlageAuf(v, modell_->zeile().Buchtext);
+    modell_->setzeFokusWunsch(Steuerelement::Buchtext);
+    lx::schreibeVorlagen(talpo_.arbeitsverzeichnis(), v);
+  });
+}
+
+void T_Buchen::B_delVorlageClick() {
+  arbeite([this] {
+    std::vector<std::string>& v = modell_->werte().vorlagen;
+    lx::entferneVorlage(v, lx::findeVorlage(v, modell_->zeile().Buchtext));
+    modell_->setzeFokusWunsch(Steuerelement::Buchtext);
+    lx::schreibeVorlagen(talpo_.arbeitsverzeichnis(), v);
+  });
+}
+
+void T_Buchen::sollNameDblClick() {
+  arbeite([this] { lx::kontonameAlsBuchtext(*modell_, talpo_.buecher().kontenplan(), false); });
+}
+void T_Buchen::habenNameDblClick() {
+  arbeite([this] { lx::kontonameAlsBuchtext(*modell_, talpo_.buecher().kontenplan(), true); });
+}
+
+void T_Buchen::L_belegClick() { zeigeBeleg(Beleg->text()); }
+
+void T_Buchen::zeigeBeleg(const QString& referenz) {
+  lx::Rueckfrage& r = talpo_.rueckfrage();
+  const lx::Belegsuche b = lx::sucheBeleg(talpo_.arbeitsverzeichnis(), s(referenz));
+  if (b.leer) {
+    r.meldung(lx::belegHinweisLeer());
+    return;
+  }
+  // Only files inside the documents folder, opened by the desktop's program for them.
+  for (const auto& datei : b.kandidaten)
+    if (talpo_.schale().oeffne(QUrl::fromLocalFile(q(datei.string())))) return;
+  if (!b.mitEndung) r.meldung(b.fehlmeldung);
+}
+
+void T_Buchen::BelegDblClick() {
+  const QString ordner = q(lx::belegOrdner(talpo_.arbeitsverzeichnis()).string());
+  const QString datei = dateiWahl ? dateiWahl(ordner)
+                                  : QFileDialog::getOpenFileName(this, QString(), ordner, QString(), nullptr,
+                                                                 QFileDialog::ReadOnly);
+  const QString name = datei.isEmpty() ? Beleg->text() : QFileInfo(datei).fileName();
+  setzeBeleg(q(lx::belegAusDateiname(s(name))));
+}
+
+void T_Buchen::BetragPlusClick() {
+  arbeite([this] {
+    if (const auto h = lxq::umfeld::hauptbuchzeile()) lx::BetragPlusClick(*modell_, *h);
+  });
+}
+
+void T_Buchen::abgelegt(Ablagefeld* ziel, const QString& text, bool hatText) {
+  ziel->setFocus(Qt::OtherFocusReason);
+  const QString wert = hatText ? text : SollBetrag->text();
+  ziel->setText(q(lx::abgelegterBetrag(s(wert))));
+}
+
+void T_Buchen::B_2ATSClick() {
+  arbeite([this] { lx::euroUmrechnung(*modell_, true, s(_init ? _init->EuroKurs->text() : QString::fromStdString(lx::euroKurs(*ini_)))); });
+}
+void T_Buchen::B_2EUROClick() {
+  arbeite([this] { lx::euroUmrechnung(*modell_, false, s(_init ? _init->EuroKurs->text() : QString::fromStdString(lx::euroKurs(*ini_)))); });
+}
+void T_Buchen::Button1Click() {
+  arbeite([this] { lx::Button1Click(*modell_); });
+}
+
+void T_Buchen::B_sucheClick() {
+  arbeite([this] { lx::beginneKontosuche(*suche_, talpo_.rueckfrage()); });
+  sucheWeiter(true);
+}
+
+void T_Buchen::SucheKontoClick() { sucheWeiter(false); }
+
+void T_Buchen::sucheWeiter(bool neu) {
+  arbeite([&] {
+    namespace u = lxq::umfeld;
+    const int64_t n = u::kontenAnzahl();
+    const lx::Kontotreffer t =
+        lx::sucheKonto(*suche_, n, u::konto, neu ? n : u::aktuelleKontozeile(), talpo_.rueckfrage());
+    if (n > 0) u::geheZuKonto(talpo_, t.zeile);
+    u::journalSuche(q(suche_->begriff), !t.gefunden);
+    if (n > 0) lx::uebernimmKonto(*modell_, u::konto(t.zeile).Knr);
+  });
+}
+
+void T_Buchen::KontoWechselClick() {
+  arbeite([this] { lx::KontoWechselClick(*modell_); });
+}
+
+void T_Buchen::ScrollBoxDblClick() { lxq::umfeld::wechsleHauptbuch(modell_->zeile().SollKnt, modell_->zeile().HabenKnt); }
+
+// The VAT closing: the return goes to the printer, or without one into a PDF file beside the
+// books; the journal shows the inserted closing lines.
+void T_Buchen::B_ustClick() {
+  arbeite([this] {
+    modell_->B_ustClick([this](const lx::Berichtsseite& seite) {
+      lxq::drucke(seite, talpo_.arbeitsverzeichnis(), talpo_.rueckfrage());
+    });
+  });
+}
+
+void T_Buchen::BuchenVerbotenClick() {
+  arbeite([this] { modell_->BuchenVerbotenClick(); });
+}
+
+// A click on Ok: the line is posted first when the journal window shows it in another state,
+// then journal and ledger are checked and the protection password asked.
+void T_Buchen::OkClick() {
+  arbeite([this] { modell_->OkClick(lxq::umfeld::journalOk()); });
+}
+
+void T_Buchen::FormDeactivate() {
+  if (!modell_) return;
+  arbeite([this] { modell_->FormDeactivate(); });
+}
+
+void T_Buchen::programmende() {
+  if (!modell_) return;
+  QWidget* fokus = QApplication::focusWidget();
+  if (fokus && element(fokus) != Steuerelement::Keines) uebernimm(feld(element(fokus)));
+  modell_->FormDestroy();
+}
