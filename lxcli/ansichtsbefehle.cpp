@@ -166,12 +166,22 @@ int druck(const std::vector<std::string>& a, Umgebung& u) {
   const lx::Druckzeit zeit = lx::druckzeitJetzt();
   // The journal and ledger lines go out as they are made: as text at once; for the PDF, which
   // scales the page to its widest line, into a temporary file first.
+  // The text goes out in blocks of some 64 KiB, not line by line.
   const auto speicher = mitPdf ? std::make_shared<lx::Zeilenspeicher>() : nullptr;
+  std::string block;
+  const auto schreibeBlock = [&] {
+    u.aus.write(block.data(), static_cast<std::streamsize>(block.size()));
+    block.clear();
+  };
   const lx::Zeilenabnehmer zeilenweise =
-      mitPdf ? speicher->abnehmer()
-             : [&u](const lx::Berichtsseite&, const lx::Berichtszeile& z) { u.aus << z.text << '\n'; };
+      mitPdf ? speicher->abnehmer() : [&](const lx::Berichtsseite&, const lx::Berichtszeile& z) {
+        block += z.text;
+        block += '\n';
+        if (block.size() >= (1 << 16)) schreibeBlock();
+      };
   const auto mitZeilen = [&](lx::Berichtsseite seite) {
     if (speicher) seite.uebernimm(speicher);
+    schreibeBlock();
     return seite;
   };
   if (was == "journal" && !mitKonto && !(mitModus && mitAb)) {

@@ -218,14 +218,41 @@ Zeilenformat::Zeilenformat(std::string_view format) : format_(format) {
   }
 }
 
+namespace {
+
+// The first n characters of s (UTF-8), without a copy.
+std::string_view vorne(std::string_view s, size_t n) {
+  size_t zeichen = 0;
+  for (size_t i = 0; i < s.size(); ++i)
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && zeichen++ == n) return s.substr(0, i);
+  return s;
+}
+
+}  // namespace
+
 std::string Zeilenformat::operator()(std::span<const FormatWert> werte) const {
   std::string aus;
+  aus.reserve(format_.size() + 64);
   size_t naechsterWert = 0;
   for (const Teil& t : teile_) {
     switch (t.art) {
       case Teil::Art::Text: aus += t.text; break;
       case Teil::Art::Fehler: throw std::invalid_argument(t.text);
       case Teil::Art::Wert: {
+        // Text, the most frequent value, is cut and padded in place.
+        const auto* text = t.typ == 's' && naechsterWert < werte.size()
+                               ? std::get_if<std::string>(&werte[naechsterWert].wert())
+                               : nullptr;
+        if (text) {
+          ++naechsterWert;
+          const std::string_view v = t.genauigkeit >= 0 ? vorne(*text, t.genauigkeit) : std::string_view(*text);
+          const size_t laenge = t.breite > 0 ? zeichenAnzahl(v) : 0;
+          const size_t fuellung = laenge >= static_cast<size_t>(t.breite) ? 0 : t.breite - laenge;
+          if (!t.links) aus.append(fuellung, ' ');
+          aus += v;
+          if (t.links) aus.append(fuellung, ' ');
+          break;
+        }
         Platzhalter p;
         p.links = t.links;
         p.breite = t.breite;
