@@ -164,9 +164,8 @@ int druck(const std::vector<std::string>& a, Umgebung& u) {
 
   AusgabeRueckfrage r(u.fehler, lx::Antwort::Ja);
   const lx::Druckzeit zeit = lx::druckzeitJetzt();
-  // The journal and ledger lines go out as they are made: as text at once; for the PDF, which
-  // scales the page to its widest line, into a temporary file first.
-  // The text goes out in blocks of some 64 KiB, not line by line.
+  // The journal and ledger lines go out as they are made: as text at once (in blocks of some
+  // 64 KiB); for the PDF, which scales the page to its widest line, into a temporary file first.
   const auto speicher = mitPdf ? std::make_shared<lx::Zeilenspeicher>() : nullptr;
   std::string block;
   const auto schreibeBlock = [&] {
