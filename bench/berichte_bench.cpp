@@ -1,6 +1,7 @@
-// The data check and the ledger export on the year of 100,000 posted lines (300,000 ledger
-// lines), on open books and as lxcli runs them (opening the books included), beside the ledger
-// print of every account. Medians:
+// The data check, the ledger export, the journal and ledger prints, the group sums and the
+// consistency check on the year of 100,000 posted lines (300,000 ledger lines), on open books
+// (the reports' own time, lines handed out one by one and dropped) and as lxcli runs them
+// (opening the books included). Medians:
 //   build/bench/lxbench --benchmark_filter=Bericht --benchmark_repetitions=5 \
 //     --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
@@ -16,6 +17,10 @@
 #include "gebuchte_buecher.h"
 #include "reports/datenpruefung.h"
 #include "reports/hauptbuchexport.h"
+#include "booking/buchungsschutz.h"
+#include "views/journaldruck.h"
+#include "views/kontodruck.h"
+#include "views/kontoplandruck.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -58,6 +63,51 @@ void BerichtExport(benchmark::State& s) {
   }
 }
 
+// Every line handed out and dropped, as a print to a file or a pipe takes it.
+struct Zaehler {
+  int64_t zeichen = 0;
+  Zeilenabnehmer abnehmer() {
+    return [this](const Berichtsseite&, const Berichtszeile& z) { zeichen += static_cast<int64_t>(z.text.size()); };
+  }
+};
+
+void BerichtKontenModus2(benchmark::State& s) {
+  const fs::path dir = jahr();
+  Buecher b(dir, tabellenpasswort(IniDatei(dir)));
+  const Druckzeit zeit{*Datum::aus(2026, 3, 14), 9, 5, 7};
+  for (auto _ : s) {
+    Zaehler z;
+    kontoDruck(b, 2, std::nullopt, "Muster", zeit, z.abnehmer());
+    benchmark::DoNotOptimize(z.zeichen);
+  }
+}
+
+void BerichtJournalModus1(benchmark::State& s) {
+  const fs::path dir = jahr();
+  Buecher b(dir, tabellenpasswort(IniDatei(dir)));
+  const Druckzeit zeit{*Datum::aus(2026, 3, 14), 9, 5, 7};
+  for (auto _ : s) {
+    SkriptRueckfrage r;
+    Zaehler z;
+    journalDruck(b.journal(), 1, "Muster", zeit, r, z.abnehmer());
+    benchmark::DoNotOptimize(z.zeichen);
+  }
+}
+
+void BerichtGruppensummen(benchmark::State& s) {
+  const fs::path dir = jahr();
+  Buecher b(dir, tabellenpasswort(IniDatei(dir)));
+  const Druckzeit zeit{*Datum::aus(2026, 3, 14), 9, 5, 7};
+  for (auto _ : s) benchmark::DoNotOptimize(gruppensummenDruck(b.kontenplan(), "Muster", "/tmp", zeit).zeilen().size());
+}
+
+void BerichtAbstimmung(benchmark::State& s) {
+  const fs::path dir = jahr();
+  Buecher b(dir, tabellenpasswort(IniDatei(dir)));
+  for (auto _ : s)
+    if (!stimmeAb(b).stimmt()) s.SkipWithError("Journal und Hauptbuch stimmen nicht");
+}
+
 // One lxcli verb in-process, as a user runs it.
 void verb(benchmark::State& s, const std::vector<std::string>& argumente) {
   const fs::path dir = jahr();
@@ -76,6 +126,10 @@ void BerichtLxcliDruckKontenModus2(benchmark::State& s) { verb(s, {"druck", "kon
 
 }  // namespace
 
+BENCHMARK(BerichtKontenModus2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BerichtJournalModus1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BerichtGruppensummen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BerichtAbstimmung)->Unit(benchmark::kMillisecond);
 BENCHMARK(BerichtPruefung)->Unit(benchmark::kMillisecond);
 BENCHMARK(BerichtExport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BerichtLxcliPruefen)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // konto, druck, suche: the chart rules, the prints as text and the journal search, on the
 // same views the windows use.
 #include <map>
+#include <memory>
 #include <ostream>
 
 #include "app/rueckfrage.h"
@@ -163,6 +164,25 @@ int druck(const std::vector<std::string>& a, Umgebung& u) {
 
   AusgabeRueckfrage r(u.fehler, lx::Antwort::Ja);
   const lx::Druckzeit zeit = lx::druckzeitJetzt();
+  // The journal and ledger lines go out as they are made: as text at once (in blocks of some
+  // 64 KiB); for the PDF, which scales the page to its widest line, into a temporary file first.
+  const auto speicher = mitPdf ? std::make_shared<lx::Zeilenspeicher>() : nullptr;
+  std::string block;
+  const auto schreibeBlock = [&] {
+    u.aus.write(block.data(), static_cast<std::streamsize>(block.size()));
+    block.clear();
+  };
+  const lx::Zeilenabnehmer zeilenweise =
+      mitPdf ? speicher->abnehmer() : [&](const lx::Berichtsseite&, const lx::Berichtszeile& z) {
+        block += z.text;
+        block += '\n';
+        if (block.size() >= (1 << 16)) schreibeBlock();
+      };
+  const auto mitZeilen = [&](lx::Berichtsseite seite) {
+    if (speicher) seite.uebernimm(speicher);
+    schreibeBlock();
+    return seite;
+  };
   if (was == "journal" && !mitKonto && !(mitModus && mitAb)) {
     Buchhaltung bh(u, r);
     if (mitAb) {
@@ -170,7 +190,7 @@ int druck(const std::vector<std::string>& a, Umgebung& u) {
       if (!m) return 0;  // 0: nothing is printed
       modus = *m;
     }
-    schreibeSeite(u.aus, bh.a.druckeJournal(std::max(modus, 0), zeit));
+    schreibeSeite(u.aus, mitZeilen(bh.a.druckeJournal(std::max(modus, 0), zeit, zeilenweise)));
     return 0;
   }
   if (was == "konten" && !mitAb && (!mitModus || (modus >= 1 && modus <= 3))) {
@@ -182,7 +202,7 @@ int druck(const std::vector<std::string>& a, Umgebung& u) {
     }
     lx::KontoAnsicht& k = bh.a.konto();
     k.druckModus = mitModus || mitKonto ? modus : 2;
-    schreibeSeite(u.aus, k.drucke(bh.a.mandant(), zeit));
+    schreibeSeite(u.aus, mitZeilen(k.drucke(bh.a.mandant(), zeit, zeilenweise)));
     return 0;
   }
   if (was == "kontoplan" && !mitAb && !mitKonto && (!mitModus || modus <= 1)) {

@@ -1,5 +1,6 @@
 // Opening the journal, ledger and chart windows on books of a busy year: 100,000 journal lines
-// and 300,000 ledger lines, of which 100,000 on the bank account the windows show.
+// and 300,000 ledger lines, of which 100,000 on the bank account the windows show; the program's
+// start to a usable window, the refresh of every view after a posting, and scrolling.
 //   build/bench/lxfensterbench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
@@ -143,9 +144,88 @@ void Fenster(benchmark::State& s) {
   }
 }
 
+// From nothing to a usable main window: the books opened, the child windows created, shown in
+// normal size on the bank account and painted once.
+void Programmstart(benchmark::State& s) {
+  const fs::path dir = buecher();
+  SkriptRueckfrage r;
+  StilleSchale schale;
+  for (auto _ : s) {
+    auto talpo = std::make_unique<T_Talpo>(dir, r, schale);
+    talpo->resize(1280, 900);
+    talpo->show();
+    talpo->erzeugeKindfenster();
+    for (Kindfenster* k : std::initializer_list<Kindfenster*>{_Journal, _Konto, _Kontoplan}) k->showNormal();
+    _Kontoplan->setzeSuchwort(QString::fromStdString(kBank));
+    QApplication::processEvents();
+    for (Kindfenster* k : std::initializer_list<Kindfenster*>{_Journal, _Konto, _Kontoplan}) k->grab();
+    s.PauseTiming();
+    talpo.reset();
+    s.ResumeTiming();
+  }
+}
+
+// What every window does after a posting on the bank account: the journal and chart models
+// read again, the ledger re-reads the account (its 100,000 booking numbers) and its model,
+// and a screenful of each is read as the grids read them.
+void AuffrischenNachBuchung(benchmark::State& s) {
+  const fs::path dir = buecher();
+  Buecher b(dir, tabellenpasswort(IniDatei(dir)));
+  SkriptRueckfrage r;
+  Ansichten a(b, dir, r);
+  lxq::JournalModell journal(a.journal());
+  lxq::KontoModell konto(a.konto());
+  lxq::KontoplanModell plan(a.kontoplan());
+  a.kontoplan().setzeSuchwort(kBank);
+  konto.aktualisiere();
+  for (auto _ : s) {
+    journal.aktualisiere();
+    a.journalSucheBnr("");
+    a.konto().neuLesen();
+    konto.aktualisiere();
+    plan.aktualisiere();
+    int64_t zeichen = 0;
+    for (int row = journal.rowCount() - 6; row < journal.rowCount(); ++row)
+      for (int sp = 0; sp < lxq::JournalModell::Spalten; ++sp) zeichen += journal.text(row, sp).size();
+    for (int row = 0; row < 25; ++row)
+      for (int sp = 0; sp < lxq::KontoModell::Spalten; ++sp)
+        zeichen += konto.data(konto.index(row, sp)).toString().size();
+    for (int row = 0; row < 25; ++row)
+      for (int sp = 0; sp < plan.columnCount(); ++sp) zeichen += plan.data(plan.index(row, sp)).toString().size();
+    benchmark::DoNotOptimize(zeichen);
+  }
+}
+
+// Scrolling: a screenful of journal and ledger rows far from the last ones, 50 rows further
+// each time, as a grid reads them when the scroll bar is dragged.
+void Blaettern(benchmark::State& s) {
+  const fs::path dir = buecher();
+  Buecher b(dir, tabellenpasswort(IniDatei(dir)));
+  SkriptRueckfrage r;
+  Ansichten a(b, dir, r);
+  lxq::JournalModell journal(a.journal());
+  lxq::KontoModell konto(a.konto());
+  a.kontoplan().setzeSuchwort(kBank);
+  konto.aktualisiere();
+  int start = 0;
+  for (auto _ : s) {
+    start = (start + 50) % (kJournalZeilen - 40);
+    int64_t zeichen = 0;
+    for (int row = start; row < start + 40; ++row) {
+      for (int sp = 0; sp < lxq::JournalModell::Spalten; ++sp) zeichen += journal.text(row, sp).size();
+      for (int sp = 0; sp < lxq::KontoModell::Spalten; ++sp)
+        zeichen += konto.data(konto.index(row, sp)).toString().size();
+    }
+    benchmark::DoNotOptimize(zeichen);
+  }
+}
+
 }  // namespace
 
 BENCHMARK(Ansichtsmodelle)->Unit(benchmark::kMillisecond);
+BENCHMARK(Programmstart)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(AuffrischenNachBuchung)->Unit(benchmark::kMillisecond);
+BENCHMARK(Blaettern)->Unit(benchmark::kMillisecond);
 BENCHMARK(Fenster)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv) {

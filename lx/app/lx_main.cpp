@@ -414,8 +414,11 @@ void T_Talpo::DrukAlleKontenAusserBClick() {
 void T_Talpo::DruckeEinzelkontoClick() { lxq::ansichten(*this).druckeEinzelkonto(); }
 
 void T_Talpo::JournalAbBNRClick() {
-  if (const auto seite = lxq::ansichten(*this).druckeJournalAbBnr(lx::druckzeitJetzt()))
+  const auto speicher = std::make_shared<lx::Zeilenspeicher>();  // the lines wait in a file, not in memory
+  if (auto seite = lxq::ansichten(*this).druckeJournalAbBnr(lx::druckzeitJetzt(), speicher->abnehmer())) {
+    seite->uebernimm(speicher);
     lxq::ansichtenhalter(*this).drucke(*seite);
+  }
 }
 
 void T_Talpo::Journal1Click() {

@@ -1,6 +1,7 @@
 #include "data/betrag.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "data/dateien.h"
 
@@ -46,16 +47,6 @@ int64_t teileKaufmaennisch(i128 q, i128 d) {
   return alsZahl(ganz);
 }
 
-std::string gruppiere(std::string ziffern) {
-  std::string aus;
-  const int n = static_cast<int>(ziffern.size());
-  for (int i = 0; i < n; ++i) {
-    if (i > 0 && (n - i) % 3 == 0) aus += '.';
-    aus += ziffern[i];
-  }
-  return aus;
-}
-
 }  // namespace
 
 void betragUeberlauf() {
@@ -76,6 +67,7 @@ Betrag rundeKaufmaennisch(Betrag b, int stellen) {
   if (stellen >= 4) return b;
   if (stellen < 0) stellen = 0;
   const int64_t schritt = zehnHoch(4 - stellen);
+  if (b.zehntausendstel() % schritt == 0) return b;  // already on the step, as amounts in cents are
   return Betrag::ausZehntausendstel(alsZahl(static_cast<i128>(teileKaufmaennisch(b.zehntausendstel(), schritt)) * schritt));
 }
 
@@ -120,13 +112,29 @@ std::string formatiereStellen(Betrag b, int stellen, bool tausender) {
   const bool negativ = z < 0;
   // Work on the unsigned magnitude so that the most negative value cannot overflow.
   const uint64_t betrag = negativ ? 0 - static_cast<uint64_t>(z) : static_cast<uint64_t>(z);
-  std::string ganz = std::to_string(betrag / Betrag::kProEinheit);
-  std::string bruch = std::to_string(betrag % Betrag::kProEinheit);
-  bruch.insert(0, 4 - bruch.size(), '0');
-  std::string aus = negativ ? "-" : "";
-  aus += tausender ? gruppiere(ganz) : ganz;
-  if (stellen > 0) aus += ',' + bruch.substr(0, stellen);
-  return aus;
+  // Written from the last digit backwards into a buffer: reports print hundreds of thousands
+  // of amounts.
+  char puffer[48];
+  char* const ende = puffer + sizeof puffer;
+  char* p = ende;
+  if (stellen > 0) {
+    uint64_t bruch = betrag % Betrag::kProEinheit;
+    char vier[4];
+    for (int i = 3; i >= 0; --i, bruch /= 10) vier[i] = static_cast<char>('0' + bruch % 10);
+    p -= stellen;
+    std::memcpy(p, vier, static_cast<size_t>(stellen));
+    *--p = ',';
+  }
+  uint64_t ganz = betrag / Betrag::kProEinheit;
+  int ziffern = 0;
+  do {
+    if (tausender && ziffern > 0 && ziffern % 3 == 0) *--p = '.';
+    *--p = static_cast<char>('0' + ganz % 10);
+    ganz /= 10;
+    ++ziffern;
+  } while (ganz > 0);
+  if (negativ) *--p = '-';
+  return std::string(p, ende);
 }
 
 std::string formatiere(Betrag b, BetragFormat f) {

@@ -175,12 +175,15 @@ std::optional<int64_t> Journal::findeBnr(int32_t bnr) const {
 }
 
 std::pair<Betrag, Betrag> Journal::summenGebucht() const {
-  Anweisung a(v_, "SELECT coalesce(sum(coalesce(SollBetrag, 0) + coalesce(UstSoll, 0)), 0), "
-                  "coalesce(sum(coalesce(HabenBetrag, 0) + coalesce(UstHaben, 0)), 0) FROM " + tabelle_ +
-                  " WHERE Pos < coalesce((SELECT min(Pos) FROM " + tabelle_ +
-                  " WHERE Ok IS NULL OR Ok NOT IN ('=', '#')), 9223372036854775807)");
-  a.schritt();
-  return {Betrag::ausCent(a.zahl(0)), Betrag::ausCent(a.zahl(1))};
+  // One walk in journal order that stops at the first line neither posted nor secured: Ok has
+  // no index, so finding that line first in SQL would read the whole journal twice.
+  Anweisung a(v_, "SELECT Ok IN ('=', '#'), coalesce(SollBetrag, 0) + coalesce(UstSoll, 0), "
+                  "coalesce(HabenBetrag, 0) + coalesce(UstHaben, 0) FROM " + tabelle_ + " ORDER BY Pos");
+  int64_t soll = 0, haben = 0;
+  while (a.schritt() && a.zahl(0) == 1)
+    if (__builtin_add_overflow(soll, a.zahl(1), &soll) || __builtin_add_overflow(haben, a.zahl(2), &haben))
+      throw Fehler("Die Summen des Journals sind zu groß.");
+  return {Betrag::ausCent(soll), Betrag::ausCent(haben)};
 }
 
 void Journal::durchlaufe(int64_t von, int64_t bis,

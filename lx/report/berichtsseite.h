@@ -1,7 +1,12 @@
-// The report page: every printed list is first built here as data (lines of text, each with
-// the character format it was added with) and then handed to the printing layer as a whole.
+// The report page: every printed list is built here as data (lines of text, each with the
+// character format it was added with). The page either keeps its lines and is handed to the
+// printing layer as a whole, or passes each line on as it is made (to standard output, a file,
+// the printer), so that a year's report never has to sit in memory whole.
 #pragma once
 
+#include <cstdio>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +35,34 @@ struct Zeichenformat {
 struct Berichtszeile {
   std::string text;
   Zeichenformat format;
+};
+
+class Berichtsseite;
+
+// Takes the lines of a page one by one, with the page (its font, orientation and job title as
+// set up before the first line).
+using Zeilenabnehmer = std::function<void(const Berichtsseite&, const Berichtszeile&)>;
+
+// Lines kept in an anonymous temporary file instead of memory, for a print that must see every
+// line before it puts the first on paper (the page scale follows the widest line) and so cannot
+// take them one by one: the report hands its lines to abnehmer(), the printer reads them back.
+class Zeilenspeicher {
+ public:
+  Zeilenspeicher();  // throws Fehler when no temporary file can be made
+  ~Zeilenspeicher();
+  Zeilenspeicher(const Zeilenspeicher&) = delete;
+  Zeilenspeicher& operator=(const Zeilenspeicher&) = delete;
+
+  void zeile(const Berichtszeile& z);
+  // Hands this store every line of a report; the store must outlive the report's run.
+  Zeilenabnehmer abnehmer();
+  // Every line kept so far, in order; may be called again.
+  void durchlaufe(const std::function<void(const Berichtszeile&)>& f) const;
+  size_t anzahl() const { return anzahl_; }
+
+ private:
+  std::FILE* datei_;
+  size_t anzahl_ = 0;
 };
 
 class Berichtsseite {
@@ -66,7 +99,19 @@ class Berichtsseite {
 
   void zeile(std::string text);  // an empty text is an empty line
 
-  const std::vector<Berichtszeile>& zeilen() const { return zeilen_; }
+  // From now on every line goes to abnehmer as it is added and the page keeps none; an empty
+  // abnehmer keeps the lines on the page again.
+  void leiteUm(Zeilenabnehmer abnehmer) { abnehmer_ = std::move(abnehmer); }
+  // The lines that a report handed to speicher become this page's lines, in place of those the
+  // page holds; copies of the page share them.
+  void uebernimm(std::shared_ptr<const Zeilenspeicher> speicher) {
+    zeilen_.clear();
+    ausgelagert_ = std::move(speicher);
+  }
+  // Every line of the page, in order, whether held in memory or in a Zeilenspeicher.
+  void durchlaufe(const std::function<void(const Berichtszeile&)>& f) const;
+
+  const std::vector<Berichtszeile>& zeilen() const { return zeilen_; }  // none once uebernimm() was called
   std::string text() const;  // the lines joined by "\n", without format
 
  private:
@@ -76,6 +121,8 @@ class Berichtsseite {
   std::optional<Ausrichtung> ausrichtung_;
   std::string jobTitel_;
   std::vector<Berichtszeile> zeilen_;
+  Zeilenabnehmer abnehmer_;
+  std::shared_ptr<const Zeilenspeicher> ausgelagert_;
 };
 
 // Area of the sheet into which a report prints, in printer pixels.

@@ -1,6 +1,8 @@
 #include "report/lxdruck.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include <QFontInfo>
 #include <QFontDatabase>
@@ -31,17 +33,51 @@ QFont festbreitenSchrift(const QString& familie, int punkte, bool fett) {
   return f;
 }
 
-double massstab(const QPaintDevice& geraet, const lx::Berichtsseite& seite, int breite) {
+namespace {
+
+// The font and its measures for each size and weight of a page, looked up once: a year's
+// print has hundreds of thousands of lines in two or three formats.
+class Schriften {
+ public:
+  Schriften(const QString& familie, const QPaintDevice& geraet) : familie_(familie), geraet_(geraet) {}
+  struct Eintrag {
+    QFont schrift;
+    QFontMetrics masse;
+  };
+  const Eintrag& fuer(const lx::Zeichenformat& f) {
+    const auto schluessel = std::make_pair(f.groesse, f.fett);
+    auto it = eintraege_.find(schluessel);
+    if (it == eintraege_.end()) {
+      QFont schrift = festbreitenSchrift(familie_, f.groesse, f.fett);
+      QFontMetrics masse(schrift, const_cast<QPaintDevice*>(&geraet_));
+      it = eintraege_.emplace(schluessel, Eintrag{std::move(schrift), std::move(masse)}).first;
+    }
+    return it->second;
+  }
+
+ private:
+  QString familie_;
+  const QPaintDevice& geraet_;
+  std::map<std::pair<int, bool>, Eintrag> eintraege_;
+};
+
+double massstab(Schriften& schriften, const lx::Berichtsseite& seite, int breite) {
   int breitesteZeile = 0;
-  for (const lx::Berichtszeile& z : seite.zeilen()) {
+  seite.durchlaufe([&](const lx::Berichtszeile& z) {
     // Blanks at the end print nothing.
     const size_t ende = z.text.find_last_not_of(' ');
-    if (ende == std::string::npos) continue;
-    const QFontMetrics m(festbreitenSchrift(q(seite.schrift()), z.format.groesse, z.format.fett),
-                         const_cast<QPaintDevice*>(&geraet));
+    if (ende == std::string::npos) return;
+    const QFontMetrics& m = schriften.fuer(z.format).masse;
     breitesteZeile = std::max(breitesteZeile, m.horizontalAdvance(q(z.text.substr(0, ende + 1))));
-  }
+  });
   return breitesteZeile > breite && breite > 0 ? static_cast<double>(breite) / breitesteZeile : 1.0;
+}
+
+}  // namespace
+
+double massstab(const QPaintDevice& geraet, const lx::Berichtsseite& seite, int breite) {
+  Schriften schriften(q(seite.schrift()), geraet);
+  return massstab(schriften, seite, breite);
 }
 
 bool druckeAuf(QPrinter& drucker, const lx::Berichtsseite& seite) {
@@ -62,8 +98,9 @@ bool druckeAuf(QPrinter& drucker, const lx::Berichtsseite& seite) {
   }
   QPainter p;
   if (!p.begin(&drucker)) return false;
+  Schriften schriften(q(seite.schrift()), drucker);
   // A line wider than the rectangle makes the whole page smaller instead of being cut.
-  const double m = massstab(drucker, seite, flaeche.width());
+  const double m = massstab(schriften, seite, flaeche.width());
   if (m < 1.0) {
     p.scale(m, m);
     flaeche = QRect(static_cast<int>(flaeche.left() / m), static_cast<int>(flaeche.top() / m),
@@ -71,19 +108,19 @@ bool druckeAuf(QPrinter& drucker, const lx::Berichtsseite& seite) {
   }
   p.setClipRect(flaeche);
   int y = flaeche.top();
-  for (const lx::Berichtszeile& z : seite.zeilen()) {
-    const QFont f = festbreitenSchrift(q(seite.schrift()), z.format.groesse, z.format.fett);
-    const QFontMetrics m(f, &drucker);
+  seite.durchlaufe([&](const lx::Berichtszeile& z) {
+    const Schriften::Eintrag& s = schriften.fuer(z.format);
+    const QFontMetrics& m = s.masse;
     if (y + m.height() > flaeche.bottom() + 1 && y > flaeche.top()) {
       drucker.newPage();
       y = flaeche.top();
     }
-    p.setFont(f);
+    p.setFont(s.schrift);
     p.setPen(QColor(z.format.farbe.rot, z.format.farbe.gruen, z.format.farbe.blau));
     // No wrapping: the scale above keeps every line inside the rectangle.
     p.drawText(QRect(flaeche.left(), y, 1 << 20, m.height()), Qt::TextSingleLine | Qt::TextExpandTabs, q(z.text));
     y += m.lineSpacing();
-  }
+  });
   return p.end();
 }
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 
 #include "data/text.h"
@@ -136,61 +137,141 @@ std::string wertText(std::string_view format, const Platzhalter& p, const Format
   fehler(format, "unbekannter Platzhalter \"" + std::string(p.text) + "\".");
 }
 
-std::string feld(std::string wert, const Platzhalter& p) {
-  const size_t laenge = zeichenAnzahl(wert);
-  if (laenge >= static_cast<size_t>(p.breite)) return wert;
-  const std::string fuellung(p.breite - laenge, ' ');
-  return p.links ? wert + fuellung : fuellung + wert;
+void feldAnhaengen(std::string& aus, const std::string& wert, const Platzhalter& p) {
+  const size_t laenge = p.breite > 0 ? zeichenAnzahl(wert) : 0;
+  const size_t fuellung = laenge >= static_cast<size_t>(p.breite) ? 0 : p.breite - laenge;
+  if (!p.links) aus.append(fuellung, ' ');
+  aus += wert;
+  if (p.links) aus.append(fuellung, ' ');
 }
 
-// Reads a decimal number at format[i]; none gives -1.
-int zahlLesen(std::string_view format, size_t& i) {
+// Reads a decimal number at format[i]; none gives -1. Too large: nullopt.
+std::optional<int> zahlLesen(std::string_view format, size_t& i) {
   if (i >= format.size() || format[i] < '0' || format[i] > '9') return -1;
   int zahl = 0;
   for (; i < format.size() && format[i] >= '0' && format[i] <= '9'; ++i) {
     zahl = zahl * 10 + (format[i] - '0');
-    if (zahl > kGroessteZahl) fehler(format, "Breite oder Genauigkeit zu groß.");
+    if (zahl > kGroessteZahl) return std::nullopt;
   }
   return zahl;
 }
 
 }  // namespace
 
-std::string formatZeile(std::string_view format, std::span<const FormatWert> werte) {
-  std::string aus;
-  size_t naechsterWert = 0;
+Zeilenformat::Zeilenformat(std::string_view format) : format_(format) {
+  const auto text = [&](std::string_view t) {
+    if (t.empty()) return;
+    if (teile_.empty() || teile_.back().art != Teil::Art::Text) teile_.push_back({});
+    teile_.back().text += t;
+  };
+  // A fault of the format is thrown when a line reaches it, as formatZeile does.
+  const auto fehlerTeil = [&](const std::string& was) {
+    Teil t;
+    t.art = Teil::Art::Fehler;
+    t.text = "Zeilenformat \"" + format_ + "\": " + was;
+    teile_.push_back(std::move(t));
+  };
   size_t i = 0;
   while (i < format.size()) {
     const size_t prozent = format.find('%', i);
     if (prozent == std::string_view::npos) {
-      aus += format.substr(i);
+      text(format.substr(i));
       break;
     }
-    aus += format.substr(i, prozent - i);
+    text(format.substr(i, prozent - i));
     i = prozent + 1;
     if (i < format.size() && format[i] == '%') {
-      aus += '%';
+      text("%");
       ++i;
       continue;
     }
-    Platzhalter p;
-    if (i < format.size() && format[i] == '-') { p.links = true; ++i; }
-    p.breite = std::max(zahlLesen(format, i), 0);
+    Teil t;
+    t.art = Teil::Art::Wert;
+    if (i < format.size() && format[i] == '-') {
+      t.links = true;
+      ++i;
+    }
+    const auto breite = zahlLesen(format, i);
+    if (!breite) {
+      fehlerTeil("Breite oder Genauigkeit zu groß.");
+      return;
+    }
+    t.breite = std::max(*breite, 0);
     if (i < format.size() && format[i] == '.') {
       ++i;
-      p.genauigkeit = std::max(zahlLesen(format, i), 0);
+      const auto genauigkeit = zahlLesen(format, i);
+      if (!genauigkeit) {
+        fehlerTeil("Breite oder Genauigkeit zu groß.");
+        return;
+      }
+      t.genauigkeit = std::max(*genauigkeit, 0);
     }
     if (i >= format.size()) break;  // cut off before its type letter: the line ends here
-    p.typ = format[i++];
-    p.text = format.substr(prozent, i - prozent);
-    if (p.typ != 's' && p.typ != 'd' && p.typ != 'n' && p.typ != 'f')
-      fehler(format, "unbekannter Platzhalter \"" + std::string(p.text) + "\".");
-    if (naechsterWert >= werte.size())
-      fehler(format, "zu wenige Werte, der Platzhalter \"" + std::string(p.text) + "\" hat keinen.");
-    p.wertNummer = naechsterWert + 1;
-    aus += feld(wertText(format, p, werte[naechsterWert++].wert()), p);
+    t.typ = format[i++];
+    t.von = prozent;
+    t.bis = i;
+    if (t.typ != 's' && t.typ != 'd' && t.typ != 'n' && t.typ != 'f') {
+      fehlerTeil("unbekannter Platzhalter \"" + std::string(format.substr(prozent, i - prozent)) + "\".");
+      return;
+    }
+    teile_.push_back(std::move(t));
+  }
+}
+
+namespace {
+
+// The first n characters of s (UTF-8), without a copy.
+std::string_view vorne(std::string_view s, size_t n) {
+  size_t zeichen = 0;
+  for (size_t i = 0; i < s.size(); ++i)
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && zeichen++ == n) return s.substr(0, i);
+  return s;
+}
+
+}  // namespace
+
+std::string Zeilenformat::operator()(std::span<const FormatWert> werte) const {
+  std::string aus;
+  aus.reserve(format_.size() + 64);
+  size_t naechsterWert = 0;
+  for (const Teil& t : teile_) {
+    switch (t.art) {
+      case Teil::Art::Text: aus += t.text; break;
+      case Teil::Art::Fehler: throw std::invalid_argument(t.text);
+      case Teil::Art::Wert: {
+        // Text, the most frequent value, is cut and padded in place.
+        const auto* text = t.typ == 's' && naechsterWert < werte.size()
+                               ? std::get_if<std::string>(&werte[naechsterWert].wert())
+                               : nullptr;
+        if (text) {
+          ++naechsterWert;
+          const std::string_view v = t.genauigkeit >= 0 ? vorne(*text, t.genauigkeit) : std::string_view(*text);
+          const size_t laenge = t.breite > 0 ? zeichenAnzahl(v) : 0;
+          const size_t fuellung = laenge >= static_cast<size_t>(t.breite) ? 0 : t.breite - laenge;
+          if (!t.links) aus.append(fuellung, ' ');
+          aus += v;
+          if (t.links) aus.append(fuellung, ' ');
+          break;
+        }
+        Platzhalter p;
+        p.links = t.links;
+        p.breite = t.breite;
+        p.genauigkeit = t.genauigkeit;
+        p.typ = t.typ;
+        p.text = std::string_view(format_).substr(t.von, t.bis - t.von);
+        if (naechsterWert >= werte.size())
+          fehler(format_, "zu wenige Werte, der Platzhalter \"" + std::string(p.text) + "\" hat keinen.");
+        p.wertNummer = naechsterWert + 1;
+        feldAnhaengen(aus, wertText(format_, p, werte[naechsterWert++].wert()), p);
+        break;
+      }
+    }
   }
   return aus;
+}
+
+std::string formatZeile(std::string_view format, std::span<const FormatWert> werte) {
+  return Zeilenformat(format)(werte);
 }
 
 std::string formatZeile(std::string_view format, std::initializer_list<FormatWert> werte) {

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "data/betrag.h"
 
@@ -60,5 +61,30 @@ long long FormatWert::ganzzahl(T zahl) {
 
 std::string formatZeile(std::string_view format, std::span<const FormatWert> werte);
 std::string formatZeile(std::string_view format, std::initializer_list<FormatWert> werte);
+
+// A format read once, for a report that prints many lines with it; the lines and the faults
+// are those of formatZeile with the same format.
+class Zeilenformat {
+ public:
+  explicit Zeilenformat(std::string_view format);
+
+  std::string operator()(std::span<const FormatWert> werte) const;
+  std::string operator()(std::initializer_list<FormatWert> werte) const {
+    return (*this)(std::span<const FormatWert>(werte.begin(), werte.size()));
+  }
+
+ private:
+  struct Teil {
+    enum class Art { Text, Wert, Fehler } art = Art::Text;
+    std::string text;  // Text: the literal text; Fehler: the message
+    bool links = false;
+    int breite = 0;
+    int genauigkeit = -1;  // -1: none given
+    char typ = 0;
+    size_t von = 0, bis = 0;  // the placeholder as written, in format_
+  };
+  std::string format_;
+  std::vector<Teil> teile_;
+};
 
 }  // namespace lx

@@ -86,37 +86,37 @@ void Ansichten::kontoZeileGezogen(int64_t row) {
 
 void Ansichten::setzeFixeKontowahl(bool fix) { konto_.setzeFixeKontowahl(fix); }
 
-Berichtsseite Ansichten::druckeAlleKonten(const Druckzeit& zeit) {
+Berichtsseite Ansichten::druckeAlleKonten(const Druckzeit& zeit, const Zeilenabnehmer& abnehmer) {
   konto_.druckModus = 2;
-  Berichtsseite s = konto_.drucke(mandant(), zeit);
+  Berichtsseite s = konto_.drucke(mandant(), zeit, abnehmer);
   rufe(ereignisse.kontoGewechselt);
   return s;
 }
 
-Berichtsseite Ansichten::druckeAlleKontenAusserBundK(const Druckzeit& zeit) {
+Berichtsseite Ansichten::druckeAlleKontenAusserBundK(const Druckzeit& zeit, const Zeilenabnehmer& abnehmer) {
   konto_.druckModus = 1;
-  Berichtsseite s = konto_.drucke(mandant(), zeit);
+  Berichtsseite s = konto_.drucke(mandant(), zeit, abnehmer);
   rufe(ereignisse.kontoGewechselt);
   return s;
 }
 
 void Ansichten::druckeEinzelkonto() { r_.meldung("Verwende \"Druck-Symbol\" im Hauptbuch!"); }
 
-Berichtsseite Ansichten::druckeKonto(const Druckzeit& zeit) {
+Berichtsseite Ansichten::druckeKonto(const Druckzeit& zeit, const Zeilenabnehmer& abnehmer) {
   konto_.druckModus = 3;
-  return konto_.drucke(mandant(), zeit);
+  return konto_.drucke(mandant(), zeit, abnehmer);
 }
 
-std::optional<Berichtsseite> Ansichten::druckeJournalAbBnr(const Druckzeit& zeit) {
+std::optional<Berichtsseite> Ansichten::druckeJournalAbBnr(const Druckzeit& zeit, const Zeilenabnehmer& abnehmer) {
   const std::string eingabe = r_.eingabe("Journaldruck ab Buchungsnummer", "bnr ?", "1").value_or("1");
   const auto modus = journalModusAbBnr(eingabe);
   if (!modus) return std::nullopt;
-  return druckeJournal(*modus, zeit);
+  return druckeJournal(*modus, zeit, abnehmer);
 }
 
-Berichtsseite Ansichten::druckeJournal(int modus, const Druckzeit& zeit) {
+Berichtsseite Ansichten::druckeJournal(int modus, const Druckzeit& zeit, const Zeilenabnehmer& abnehmer) {
   journal_.druckModus = modus;
-  return journal_.drucke(mandant(), zeit, r_);
+  return journal_.drucke(mandant(), zeit, r_, abnehmer);
 }
 
 Kontoplandruck Ansichten::druckeKontoplan(int modus, const Druckzeit& zeit) {

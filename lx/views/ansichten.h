@@ -60,12 +60,17 @@ class Ansichten {
   void setzeFixeKontowahl(bool fix);
 
   // Main menu "&Druck". nullopt: nothing to print.
-  Berichtsseite druckeAlleKonten(const Druckzeit& zeit);               // "Alle Konten"
-  Berichtsseite druckeAlleKontenAusserBundK(const Druckzeit& zeit);    // "Alle Konten außer B und K"
+  // With an abnehmer the ledger and journal prints hand it their lines as they are made; the
+  // page returned then holds none.
+  Berichtsseite druckeAlleKonten(const Druckzeit& zeit, const Zeilenabnehmer& abnehmer = {});  // "Alle Konten"
+  // "Alle Konten außer B und K"
+  Berichtsseite druckeAlleKontenAusserBundK(const Druckzeit& zeit, const Zeilenabnehmer& abnehmer = {});
   void druckeEinzelkonto();                                            // "Einzelkonto"
-  Berichtsseite druckeKonto(const Druckzeit& zeit);                    // the ledger's print button
-  std::optional<Berichtsseite> druckeJournalAbBnr(const Druckzeit& zeit);  // "Journal gesamt oder ab BNR"
-  Berichtsseite druckeJournal(int modus, const Druckzeit& zeit);     // the other journal entries, the button (0)
+  Berichtsseite druckeKonto(const Druckzeit& zeit, const Zeilenabnehmer& abnehmer = {});  // the ledger's print button
+  // "Journal gesamt oder ab BNR"
+  std::optional<Berichtsseite> druckeJournalAbBnr(const Druckzeit& zeit, const Zeilenabnehmer& abnehmer = {});
+  // the other journal entries, the button (0)
+  Berichtsseite druckeJournal(int modus, const Druckzeit& zeit, const Zeilenabnehmer& abnehmer = {});
   // "Kontoplan gesamt" (0), "Kontoplan (nur Gruppeneinträge)" (1). The caller prints the page,
   // then writes the CSV with schreibeKontoplanCsv(verzeichnis(), …).
   Kontoplandruck druckeKontoplan(int modus, const Druckzeit& zeit);

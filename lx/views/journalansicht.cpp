@@ -130,10 +130,11 @@ std::optional<int64_t> JournalAnsicht::findeKonto(std::string_view knr) {
   return treffer;
 }
 
-Berichtsseite JournalAnsicht::drucke(std::string_view mandant, const Druckzeit& zeit, Rueckfrage& r) {
+Berichtsseite JournalAnsicht::drucke(std::string_view mandant, const Druckzeit& zeit, Rueckfrage& r,
+                                     const Zeilenabnehmer& abnehmer) {
   const int modus = druckModus;
   druckModus = 0;
-  return journalDruck(j_, modus, mandant, zeit, r);
+  return journalDruck(j_, modus, mandant, zeit, r, abnehmer);
 }
 
 void merkeErstesBuchungsdatum(const Journal& j, IniDatei& ini) {

@@ -58,7 +58,8 @@ class JournalAnsicht {
   // The print mode handed over by the main menu ("Tag" of the print button); drucke() uses it
   // and sets it back to 0.
   int druckModus = 0;
-  Berichtsseite drucke(std::string_view mandant, const Druckzeit& zeit, Rueckfrage& r);
+  Berichtsseite drucke(std::string_view mandant, const Druckzeit& zeit, Rueckfrage& r,
+                       const Zeilenabnehmer& abnehmer = {});
 
  private:
   bool suche(int64_t start);

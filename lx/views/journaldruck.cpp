@@ -25,18 +25,20 @@ bool waehlt(int modus, const JournalZeile& z) {
 }  // namespace
 
 Berichtsseite journalDruck(const Journal& j, int modus, std::string_view mandant, const Druckzeit& zeit,
-                           Rueckfrage& r) {
+                           Rueckfrage& r, const Zeilenabnehmer& abnehmer) {
   Berichtsseite s("Courier New", 8);
   s.einrichten(Ausrichtung::Querformat);
   s.setzeJobTitel("Talpo-Journal");
+  s.leiteUm(abnehmer);
   s.titelzeile(mandant, "   -   JOURNAL");
   s.zeile(kKopf);
+  static const Zeilenformat zeileFormat(kZeile);
   Betrag soll, haben;
   j.durchlaufe(1, j.anzahl(), [&](int64_t, const JournalZeile& z) {
     if (waehlt(modus, z))
-      s.zeile(formatZeile(kZeile, {z.Bnr.value_or(0), z.Ok, z.SollKnt, wert(z.SollBetrag), wert(z.UstSoll),
-                                   z.HabenKnt, wert(z.HabenBetrag), wert(z.UstHaben), z.UstKnt, z.UstP.value_or(0),
-                                   formatiere(z.Datum), z.Anr.value_or(0), z.Beleg, z.Buchtext}));
+      s.zeile(zeileFormat({z.Bnr.value_or(0), z.Ok, z.SollKnt, wert(z.SollBetrag), wert(z.UstSoll), z.HabenKnt,
+                           wert(z.HabenBetrag), wert(z.UstHaben), z.UstKnt, z.UstP.value_or(0), formatiere(z.Datum),
+                           z.Anr.value_or(0), z.Beleg, z.Buchtext}));
     if (z.Ok == kOkGebucht || z.Ok == kOkGesichert) {
       soll += wert(z.SollBetrag) + wert(z.UstSoll);
       haben += wert(z.HabenBetrag) + wert(z.UstHaben);

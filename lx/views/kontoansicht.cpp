@@ -66,11 +66,11 @@ void KontoAnsicht::neuLesen() {
   zeige(k ? std::move(k) : std::move(konto_));
 }
 
-Berichtsseite KontoAnsicht::drucke(std::string_view mandant, const Druckzeit& zeit) {
+Berichtsseite KontoAnsicht::drucke(std::string_view mandant, const Druckzeit& zeit, const Zeilenabnehmer& abnehmer) {
   const int modus = druckModus;
   druckModus = 0;
   if (konto_ && modus == 3) neuLesen();  // the balance as it stands now
-  Berichtsseite s = kontoDruck(b_, modus, konto_, mandant, zeit);
+  Berichtsseite s = kontoDruck(b_, modus, konto_, mandant, zeit, abnehmer);
   if (modus == 1 || modus == 2) {
     std::optional<Konto> letztes;
     b_.kontenplan().durchlaufe([&](const Konto& k) {

@@ -50,7 +50,7 @@ class KontoAnsicht {
   // The print mode handed over by the main menu (1, 2) or the print button (3); drucke() uses
   // it and sets it back to 0. After modes 1 and 2 the cursor stands on the last account.
   int druckModus = 0;
-  Berichtsseite drucke(std::string_view mandant, const Druckzeit& zeit);
+  Berichtsseite drucke(std::string_view mandant, const Druckzeit& zeit, const Zeilenabnehmer& abnehmer = {});
 
  private:
   void zeige(std::optional<Konto> k);

@@ -17,27 +17,33 @@ bool bankOderKasse(const std::string& typ) { return typ == "B" || typ == "b" || 
 }  // namespace
 
 Berichtsseite kontoDruck(Buecher& b, int modus, const std::optional<Konto>& aktuelles, std::string_view mandant,
-                         const Druckzeit& zeit) {
+                         const Druckzeit& zeit, const Zeilenabnehmer& abnehmer) {
   if (modus < 1 || modus > 3) throw std::invalid_argument("Kontodruck: Modus " + std::to_string(modus));
   Berichtsseite s("Courier New", 9);
   s.einrichten(Ausrichtung::Querformat);
   s.setzeJobTitel("Talpo-Konto-Druck");
+  s.leiteUm(abnehmer);
   s.titelzeile(mandant, "   -   Talpo-Konto-Druck");
   int anzahl = 0;
+  static const Zeilenformat zeileFormat(kZeile);
   const auto druckeKonto = [&](const Konto& k) {
-    const auto bnrs = b.konten().bnrListe(k.Knr, Reihenfolge::Absteigend);
-    if (bnrs.empty() || (modus == 1 && bankOderKasse(k.Typ))) return;
-    ++anzahl;
-    s.zeile("");
-    s.setzeGroesse(10);
-    s.setzeFett(true);
-    s.zeile(formatZeile(kKonto, {k.Knr, k.Typ, k.Name, k.UstKnt, k.UstP.value_or(0), wert(k.Saldo)}));
-    s.setzeFarbe(kGrau);
-    s.zeile(formatZeile(kSpalten, {"Bnr", "Datum", "Anr", "Beleg", "Gegenknt", "  SOLL", "  HABEN", "Buchungstext",
-                                   "  Saldo"}));
+    if (modus == 1 && bankOderKasse(k.Typ)) return;
+    // An account without ledger lines is left out: its heading comes with its first line.
+    bool ersteZeile = true;
     b.konten().durchlaufeKonto(k.Knr, Reihenfolge::Absteigend, [&](const KontenZeile& z) {
-      s.zeile(formatZeile(kZeile, {z.Bnr, formatiere(z.Datum), z.Anr.value_or(0), z.Beleg, z.GKnt,
-                                   wert(z.SollBetrag), wert(z.HabenBetrag), z.Buchtext, wert(z.Saldo)}));
+      if (ersteZeile) {
+        ersteZeile = false;
+        ++anzahl;
+        s.zeile("");
+        s.setzeGroesse(10);
+        s.setzeFett(true);
+        s.zeile(formatZeile(kKonto, {k.Knr, k.Typ, k.Name, k.UstKnt, k.UstP.value_or(0), wert(k.Saldo)}));
+        s.setzeFarbe(kGrau);
+        s.zeile(formatZeile(kSpalten, {"Bnr", "Datum", "Anr", "Beleg", "Gegenknt", "  SOLL", "  HABEN",
+                                       "Buchungstext", "  Saldo"}));
+      }
+      s.zeile(zeileFormat({z.Bnr, formatiere(z.Datum), z.Anr.value_or(0), z.Beleg, z.GKnt, wert(z.SollBetrag),
+                           wert(z.HabenBetrag), z.Buchtext, wert(z.Saldo)}));
       return true;
     });
   };

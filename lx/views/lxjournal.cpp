@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 #include "app/lx_main.h"
 #include "app/lxhilfen.h"
@@ -380,7 +381,10 @@ void T_Journal::sucheAbEnde(const QString& text) {
 }
 
 void T_Journal::drucke(int modus) {
-  const lx::Berichtsseite seite = halter_.ansichten().druckeJournal(modus, lx::druckzeitJetzt());
+  // A year's journal reaches the printer through a temporary file, not memory.
+  const auto speicher = std::make_shared<lx::Zeilenspeicher>();
+  lx::Berichtsseite seite = halter_.ansichten().druckeJournal(modus, lx::druckzeitJetzt(), speicher->abnehmer());
+  seite.uebernimm(speicher);
   halter_.drucke(seite);
 }
 

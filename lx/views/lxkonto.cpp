@@ -14,6 +14,7 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "app/lx_main.h"
 #include "app/lxhilfen.h"
@@ -279,9 +280,12 @@ void T_Konto::up_kontodruckClick() {
   if (modus < 1 || modus > 3) return;
   const lx::Druckzeit zeit = lx::druckzeitJetzt();
   lx::Ansichten& a = halter_.ansichten();
-  const lx::Berichtsseite seite = modus == 1   ? a.druckeAlleKontenAusserBundK(zeit)
-                                  : modus == 2 ? a.druckeAlleKonten(zeit)
-                                               : a.druckeKonto(zeit);
+  // Every ledger line of the year reaches the printer through a temporary file, not memory.
+  const auto speicher = std::make_shared<lx::Zeilenspeicher>();
+  lx::Berichtsseite seite = modus == 1   ? a.druckeAlleKontenAusserBundK(zeit, speicher->abnehmer())
+                            : modus == 2 ? a.druckeAlleKonten(zeit, speicher->abnehmer())
+                                         : a.druckeKonto(zeit, speicher->abnehmer());
+  seite.uebernimm(speicher);
   zeigeKonto();
   halter_.drucke(seite);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <regex>
 #include <sstream>
 
@@ -142,6 +144,24 @@ TEST(LxcliAnsichten, DruckAlsPdf) {
   EXPECT_EQ(seiten[0], (std::pair<std::string, fs::path>{"Talpo-Kontoplan", fs::absolute(dir.pfad() / "plan.pdf")}));
   EXPECT_EQ(seiten[1].first, "Talpo-Gruppensummen");
   EXPECT_TRUE(fs::exists(dir.pfad() / "kontoplan.csv"));  // the chart print writes its file as ever
+  // The journal and ledger pages, whose lines wait in a temporary file instead of memory, reach
+  // the PDF writer whole: the lines of the text print (but for the time in the closing line).
+  const auto ohneSchluss = [](std::string t) { return t.substr(0, t.rfind("gedruckt am")); };
+  for (const char* was : {"journal", "konten"}) {
+    std::string seitenText;
+    u.pdf = [&](const lx::Berichtsseite& s, const fs::path&) {
+      seitenText = s.text() + "\n";
+      return true;
+    };
+    aus.str("");
+    ASSERT_EQ(fuehreAus({"druck", was}, u), 0) << was;
+    const std::string text = aus.str();
+    aus.str("");
+    ASSERT_EQ(fuehreAus({"druck", was, "--pdf", "x.pdf"}, u), 0) << was;
+    EXPECT_EQ(aus.str(), "") << was;
+    EXPECT_GT(std::count(text.begin(), text.end(), '\n'), 10) << was;
+    EXPECT_EQ(ohneSchluss(seitenText), ohneSchluss(text)) << was;
+  }
   u.pdf = [](const lx::Berichtsseite&, const fs::path&) { return false; };
   EXPECT_EQ(fuehreAus({"druck", "journal", "--pdf", "j.pdf"}, u), 1);
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 namespace lx {
 namespace {
 
@@ -23,6 +26,48 @@ TEST(Berichtsseite, Seitenrechteck) {
   for (const Fall& f : faelle)
     EXPECT_EQ(seitenrechteck(f.a, f.dpiX, f.dpiY, f.breite, f.hoehe), f.erwartet)
         << f.dpiX << " " << f.breite;
+}
+
+// A print that must see every line before the first goes on paper keeps them in a temporary
+// file: they come back in order with text and format, as often as asked, and the page that
+// takes them over shows them as its own.
+TEST(Berichtsseite, ZeilenAusDemZeilenspeicher) {
+  auto speicher = std::make_shared<Zeilenspeicher>();
+  Berichtsseite seite("Courier New", 9);
+  seite.einrichten(Ausrichtung::Querformat);
+  seite.leiteUm(speicher->abnehmer());
+  seite.titelzeile("Müller & Söhne", "   -   Talpo-Konto-Druck");
+  seite.zeile("");
+  seite.setzeFett(true);
+  seite.setzeFarbe(kGrau);
+  seite.zeile("2800       B Bank €");
+  seite.zeile(std::string(300, 'x'));
+  EXPECT_TRUE(seite.zeilen().empty());
+  ASSERT_EQ(speicher->anzahl(), 4u);
+
+  const std::vector<Berichtszeile> erwartet = {
+      {"Müller & Söhne   -   Talpo-Konto-Druck", {20, false, kSchwarz}},
+      {"", {9, false, kSchwarz}},
+      {"2800       B Bank €", {9, true, kGrau}},
+      {std::string(300, 'x'), {9, true, kGrau}},
+  };
+  for (int mal = 0; mal < 2; ++mal) {
+    std::vector<Berichtszeile> gelesen;
+    speicher->durchlaufe([&](const Berichtszeile& z) { gelesen.push_back(z); });
+    ASSERT_EQ(gelesen.size(), erwartet.size());
+    for (size_t i = 0; i < erwartet.size(); ++i) {
+      EXPECT_EQ(gelesen[i].text, erwartet[i].text) << i;
+      EXPECT_EQ(gelesen[i].format, erwartet[i].format) << i;
+    }
+  }
+  // A line added after reading follows the others.
+  seite.zeile("Schluss");
+  seite.leiteUm({});
+  seite.uebernimm(speicher);
+  const Berichtsseite kopie = seite;
+  EXPECT_EQ(kopie.text(), "Müller & Söhne   -   Talpo-Konto-Druck\n\n2800       B Bank €\n" +
+                              std::string(300, 'x') + "\nSchluss");
+  EXPECT_TRUE(kopie.zeilen().empty());
 }
 
 Druckzeit beispielZeit() { return {*Datum::aus(2024, 3, 5), 9, 7, 3}; }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -123,6 +124,33 @@ TEST(Zeilenformat, FalscheWerteSindProgrammfehler) {
     EXPECT_NE(text.find("Wert 3"), std::string::npos) << text;
     EXPECT_NE(text.find("%14.2n"), std::string::npos) << text;
   }
+}
+
+// A format read once for a whole report prints each line with only that line's values, and a
+// fault of the format shows where formatZeile shows it: when a line reaches it, after the
+// faults of the values before it.
+TEST(Zeilenformat, EinmalGelesenFuerVieleZeilen) {
+  const Zeilenformat zeile("%-4d %-10.10s %14.2n|%3s");
+  EXPECT_EQ(zeile({7, "03.01.2024", Z(12345600), "ab"}), "7    03.01.2024       1.234,56| ab");
+  EXPECT_EQ(zeile({12345, "Größenänderung", Z(-50), ""}), "12345 Größenände          -0,01|   ");
+  EXPECT_EQ(zeile({1, "x", Betrag{}, "z"}), formatZeile("%-4d %-10.10s %14.2n|%3s", {1, "x", Betrag{}, "z"}));
+
+  const auto meldung = [](const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const std::invalid_argument& e) {
+      return std::string(e.what());
+    }
+    return std::string("kein Fehler");
+  };
+  for (const char* format : {"%s %5x", "%s %99999d", "%5x %s"}) {
+    const Zeilenformat gelesen(format);  // reading alone throws nothing
+    for (const std::vector<FormatWert>& werte : {std::vector<FormatWert>{}, std::vector<FormatWert>{"a", 1}})
+      EXPECT_EQ(meldung([&] { gelesen(werte); }), meldung([&] { formatZeile(format, werte); })) << format;
+  }
+  EXPECT_NE(meldung([] { Zeilenformat("%s %5x")({}); }).find("zu wenige Werte"), std::string::npos);
+  EXPECT_NE(meldung([] { Zeilenformat("%s %5x")({"a"}); }).find("unbekannter Platzhalter \"%5x\""),
+            std::string::npos);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 #include "app/rueckfrage.h"
 #include "data/dateien.h"
@@ -121,6 +122,37 @@ TEST_F(Druck, KontenInDenDreiModi) {
   a->druckeEinzelkonto();
   EXPECT_EQ(r.texte(SkriptRueckfrage::Eintrag::Art::Meldung),
             std::vector<std::string>{"Verwende \"Druck-Symbol\" im Hauptbuch!"});
+}
+
+TEST_F(Druck, ZeilenweiseGehenDieselbenZeilenHinausWieAufDieSeite) {
+  // Handed out one by one (to standard output, a file, the printer) the lines and their formats
+  // are those of the page kept whole, and the page keeps none of them.
+  struct Fall {
+    const char* name;
+    std::function<Berichtsseite(const Zeilenabnehmer&)> drucke;
+  };
+  a->kontoplan().setzeSuchwort("2000");
+  const Fall faelle[] = {
+      {"Journal 0", [&](const Zeilenabnehmer& ab) { return a->druckeJournal(0, zeit, ab); }},
+      {"Journal ab 4", [&](const Zeilenabnehmer& ab) { return a->druckeJournal(4, zeit, ab); }},
+      {"Alle Konten", [&](const Zeilenabnehmer& ab) { return a->druckeAlleKonten(zeit, ab); }},
+      {"Ohne B und K", [&](const Zeilenabnehmer& ab) { return a->druckeAlleKontenAusserBundK(zeit, ab); }},
+  };
+  for (const Fall& f : faelle) {
+    const Berichtsseite ganz = f.drucke({});
+    std::vector<Berichtszeile> einzeln;
+    const Berichtsseite leer = f.drucke([&](const Berichtsseite& s, const Berichtszeile& z) {
+      EXPECT_EQ(s.jobTitel(), ganz.jobTitel()) << f.name;
+      EXPECT_EQ(s.ausrichtung(), ganz.ausrichtung()) << f.name;
+      einzeln.push_back(z);
+    });
+    EXPECT_TRUE(leer.zeilen().empty()) << f.name;
+    ASSERT_EQ(einzeln.size(), ganz.zeilen().size()) << f.name;
+    for (size_t i = 0; i < einzeln.size(); ++i) {
+      EXPECT_EQ(einzeln[i].text, ganz.zeilen()[i].text) << f.name << " Zeile " << i;
+      EXPECT_EQ(einzeln[i].format, ganz.zeilen()[i].format) << f.name << " Zeile " << i;
+    }
+  }
 }
 
 TEST_F(Druck, KontenKopfFettUndSpaltenGrauBleibenStehen) {
