@@ -31,22 +31,30 @@ QFont festbreitenSchrift(const QString& familie, int punkte, bool fett) {
   return f;
 }
 
+namespace {
+
+// The width of a line without the blanks at its end, which print nothing.
+int zeilenbreite(const QFontMetrics& m, const std::string& text) {
+  const size_t ende = text.find_last_not_of(' ');
+  return ende == std::string::npos ? 0 : m.horizontalAdvance(q(text.substr(0, ende + 1)));
+}
+
+}  // namespace
+
 double massstab(const QPaintDevice& geraet, const lx::Berichtsseite& seite, int breite) {
   int breitesteZeile = 0;
   for (const lx::Berichtszeile& z : seite.zeilen()) {
-    // Blanks at the end print nothing.
-    const size_t ende = z.text.find_last_not_of(' ');
-    if (ende == std::string::npos) continue;
+    // The title in its large size does not make the whole page small; it is fitted on its own.
+    if (z.format.groesse >= lx::Berichtsseite::kTitelGroesse) continue;
     const QFontMetrics m(festbreitenSchrift(q(seite.schrift()), z.format.groesse, z.format.fett),
                          const_cast<QPaintDevice*>(&geraet));
-    breitesteZeile = std::max(breitesteZeile, m.horizontalAdvance(q(z.text.substr(0, ende + 1))));
+    breitesteZeile = std::max(breitesteZeile, zeilenbreite(m, z.text));
   }
   return breitesteZeile > breite && breite > 0 ? static_cast<double>(breite) / breitesteZeile : 1.0;
 }
 
-bool druckeAuf(QPrinter& drucker, const lx::Berichtsseite& seite) {
+QRect richteEin(QPrinter& drucker, const lx::Berichtsseite& seite) {
   drucker.setDocName(q(seite.jobTitel()));
-  QRect flaeche;
   if (const auto& a = seite.ausrichtung()) {
     drucker.setFullPage(true);
     drucker.setPageOrientation(*a == lx::Ausrichtung::Querformat ? QPageLayout::Landscape : QPageLayout::Portrait);
@@ -54,16 +62,17 @@ bool druckeAuf(QPrinter& drucker, const lx::Berichtsseite& seite) {
     const QRect blatt = drucker.pageLayout().fullRectPixels(dpi);
     const lx::Seitenrechteck r = lx::seitenrechteck(*a, drucker.logicalDpiX(), drucker.logicalDpiY(), blatt.width(),
                                                     blatt.height());
-    flaeche = QRect(QPoint(r.links, r.oben), QPoint(r.rechts - 1, r.unten - 1));
-  } else {
-    // A page that never set itself up prints on the whole printable area.
-    drucker.setFullPage(false);
-    flaeche = QRect(QPoint(0, 0), drucker.pageLayout().paintRectPixels(drucker.resolution()).size());
+    return QRect(QPoint(r.links, r.oben), QPoint(r.rechts - 1, r.unten - 1));
   }
-  QPainter p;
-  if (!p.begin(&drucker)) return false;
+  // A page that never set itself up prints on the whole printable area.
+  drucker.setFullPage(false);
+  return QRect(QPoint(0, 0), drucker.pageLayout().paintRectPixels(drucker.resolution()).size());
+}
+
+void zeichne(QPainter& p, const QPaintDevice& geraet, QRect flaeche, const lx::Berichtsseite& seite,
+             const std::function<void()>& neuesBlatt) {
   // A line wider than the rectangle makes the whole page smaller instead of being cut.
-  const double m = massstab(drucker, seite, flaeche.width());
+  const double m = massstab(geraet, seite, flaeche.width());
   if (m < 1.0) {
     p.scale(m, m);
     flaeche = QRect(static_cast<int>(flaeche.left() / m), static_cast<int>(flaeche.top() / m),
@@ -73,17 +82,34 @@ bool druckeAuf(QPrinter& drucker, const lx::Berichtsseite& seite) {
   int y = flaeche.top();
   for (const lx::Berichtszeile& z : seite.zeilen()) {
     const QFont f = festbreitenSchrift(q(seite.schrift()), z.format.groesse, z.format.fett);
-    const QFontMetrics m(f, &drucker);
-    if (y + m.height() > flaeche.bottom() + 1 && y > flaeche.top()) {
-      drucker.newPage();
+    const QFontMetrics fm(f, const_cast<QPaintDevice*>(&geraet));
+    if (y + fm.height() > flaeche.bottom() + 1 && y > flaeche.top()) {
+      neuesBlatt();
       y = flaeche.top();
     }
     p.setFont(f);
     p.setPen(QColor(z.format.farbe.rot, z.format.farbe.gruen, z.format.farbe.blau));
-    // No wrapping: the scale above keeps every line inside the rectangle.
-    p.drawText(QRect(flaeche.left(), y, 1 << 20, m.height()), Qt::TextSingleLine | Qt::TextExpandTabs, q(z.text));
-    y += m.lineSpacing();
+    // No wrapping: the scale above keeps every line inside the rectangle; a title that is
+    // wider still (a long client name) is drawn smaller on its own.
+    const int breite = zeilenbreite(fm, z.text);
+    p.save();
+    if (breite > flaeche.width()) {
+      const double e = static_cast<double>(flaeche.width()) / breite;
+      p.translate(flaeche.left(), y);
+      p.scale(e, e);
+      p.translate(-flaeche.left(), -y);
+    }
+    p.drawText(QRect(flaeche.left(), y, 1 << 20, fm.height()), Qt::TextSingleLine | Qt::TextExpandTabs, q(z.text));
+    p.restore();
+    y += fm.lineSpacing();
   }
+}
+
+bool druckeAuf(QPrinter& drucker, const lx::Berichtsseite& seite) {
+  const QRect flaeche = richteEin(drucker, seite);
+  QPainter p;
+  if (!p.begin(&drucker)) return false;
+  zeichne(p, drucker, flaeche, seite, [&] { drucker.newPage(); });
   return p.end();
 }
 
