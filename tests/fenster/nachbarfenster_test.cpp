@@ -16,10 +16,13 @@
 #include <QTimer>
 #include <QToolButton>
 #include <fstream>
+#include <functional>
 
 #include "booking/buchen.h"
 #include "booking/lxbuchen.h"
 #include "data/betrag.h"
+#include "data/einstellungen.h"
+#include "data/passwort.h"
 #include "fenstertest.h"
 #include "views/journalansicht.h"
 #include "views/kontoansicht.h"
@@ -39,8 +42,10 @@ struct Nachbarn {
   AufzeichnendeSchale schale;
   std::unique_ptr<T_Talpo> talpo;
 
-  Nachbarn() {
+  // vorbereiten: changes the books before the program opens them.
+  explicit Nachbarn(const std::function<void(const std::filesystem::path&)>& vorbereiten = {}) {
     legeMusterbuecherAn(dir);
+    if (vorbereiten) vorbereiten(dir);
     talpo = std::make_unique<T_Talpo>(dir.pfad(), r, schale);
     talpo->resize(1400, 1000);
     talpo->show();
@@ -214,6 +219,42 @@ TEST(Nachbarfenster, KontoplanZeigtDieSaldenGleichNachDemBuchen) {
   warte();
   ASSERT_EQ(u.talpo->buecher().kontenplan().finde("5000")->Saldo, vorher);
   erwarteSaldenWieInDenBuechern(*u.talpo, "nach &Up");
+}
+
+// After the VAT closing the user posts its lines one by one with "&Dn": the chart window shows
+// each step, and at the end the VAT accounts at zero.
+TEST(Nachbarfenster, KontoplanZeigtDieSaldenBeimBuchenDesUstAbschlusses) {
+  Nachbarn u([](const std::filesystem::path& dir) {
+    IniDatei ini(dir);
+    setzeUstKonten(ini, {"2500", "3500"});
+    setzeZahllast(ini, "3520");
+    setzeUeberschuss(ini, "2520");
+    setzeFiamVerrechnung(ini, "3600");
+    Buecher b(dir, tabellenpasswort(ini));
+    for (const char* knr : {"3520", "2520", "3600"}) {
+      Konto k;
+      k.Knr = knr;
+      k.Typ = "U";
+      k.Name = std::string("Verrechnung ") + knr;
+      b.kontenplan().einfuegen(k);
+    }
+  });
+  u.talpo->bringeNachVorn(_Buchen);
+  u.r.eingaben = {std::string("UVA Jänner"), std::string("U-1"), std::string("31.01.2026")};
+  u.r.antworten = {Antwort::Ja};
+  _Buchen->B_ust->click();
+  warte();
+  ASSERT_EQ(u.talpo->buecher().journal().lese(_Buchen->modell().position()).Bnr, -2);
+  u.r.protokoll.clear();
+  for (int i = 0; i < 3; ++i) {  // the result line and one line per VAT account
+    _Buchen->JournalPlus->click();
+    warte();
+    erwarteSaldenWieInDenBuechern(*u.talpo, "nach Abschlusszeile " + std::to_string(i + 1));
+  }
+  EXPECT_TRUE(u.r.protokoll.empty()) << u.r.protokoll.front().text;
+  for (const char* knr : {"2500", "3500"}) {
+    EXPECT_EQ(wert(u.talpo->buecher().kontenplan().finde(knr)->Saldo), Betrag{}) << knr;
+  }
 }
 
 // The ledger's balance check walks its own cursor to the end of the chart: the ledger shows the
