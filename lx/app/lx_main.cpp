@@ -300,6 +300,12 @@ void T_Talpo::baueMenue() {
   eintrag(d, QStringLiteral("IGErwerb1"), QStringLiteral("IG-Erwerb (für UST Voranmeldung)"), {},
           &T_Talpo::IGErwerb1Click);
 
+  // "&Beleg" has no entries: clicking the title itself shows the document.
+  QAction* beleg = menuBar()->addAction(QStringLiteral("&Beleg"));
+  beleg->setObjectName(QStringLiteral("Beleg1"));
+  lxq::setzeHinweis(beleg, QStringLiteral("Beleganzeige (./belege/... .jpg .xls .doc)"));
+  connect(beleg, &QAction::triggered, this, &T_Talpo::Beleg1Click);
+
   QMenu* h = menuBar()->addMenu(QStringLiteral("&Hilfe"));
   h->setObjectName(QStringLiteral("Hilfe1"));
   lxq::setzeHinweis(h->menuAction(), QStringLiteral("Hilfethemen"));
@@ -464,6 +470,12 @@ void T_Talpo::IGErwerb1Click() {
     return;
   }
   lxq::drucke(*ag2_, verzeichnis_, r_);
+}
+
+// The document of the journal window's current line, shown by the booking window's display.
+void T_Talpo::Beleg1Click() {
+  const std::optional<lx::JournalZeile> z = lxq::ansichten(*this).journal().aktuelleZeile();
+  if (_Buchen) _Buchen->beleganzeige(z ? lxq::q(z->Beleg) : QString());
 }
 
 void T_Talpo::HelpAboutItemClick() { bringeNachVorn(_Info); }

@@ -95,6 +95,7 @@ class T_Talpo : public QMainWindow {
   void Gruppensummen1Click();
   void EARechnung1Click();
   void IGErwerb1Click();
+  void Beleg1Click();  // "&Beleg": the document of the journal window's current line
   void PruefenClick();           // the data check, "prüfung.txt"
   void HauptbuchExport1Click();  // the ledger export, "konten.csv"
   void Hilfethemen1Click();

@@ -37,6 +37,15 @@ void Kindfenster::setzeLage(const QRect& lage, bool normal) {
   if (!normal) showMinimized();
 }
 
+void Kindfenster::zeigeNormal() {
+  QMdiArea* mdi = talpo_.mdi();
+  QMdiSubWindow* aktiv = mdi->activeSubWindow();
+  nurGezeigt_ = true;
+  if (isMinimized() || isMaximized()) showNormal();
+  if (aktiv && aktiv != this && mdi->activeSubWindow() != aktiv) mdi->setActiveSubWindow(aktiv);
+  nurGezeigt_ = false;
+}
+
 void Kindfenster::closeEvent(QCloseEvent* e) {
   e->ignore();
   showMinimized();

@@ -20,6 +20,11 @@ class Kindfenster : public QMdiSubWindow {
   // Geometry in normal size, then minimised unless normal.
   void setzeLage(const QRect& lage, bool normal);
 
+  // Normal size (from minimised or maximised) while the window the user works in stays the
+  // active one: a window shown because another one selected something in it is not entered.
+  void zeigeNormal();
+  bool wirdNurGezeigt() const { return nurGezeigt_; }  // zeigeNormal() is running
+
   // The window's content; a window made smaller than its content (a saved layout may do that)
   // scrolls it instead of refusing the size.
   void setzeInhalt(QWidget* inhalt);
@@ -41,4 +46,5 @@ class Kindfenster : public QMdiSubWindow {
   void merkeLage();
   int hilfekontext_;
   QRect normalLage_;
+  bool nurGezeigt_ = false;
 };

@@ -37,6 +37,12 @@ void Buchen::stelleWiederHer(const Stand& s) {
 bool Buchen::arbeitsgang(const std::function<bool()>& f) {
   if (tiefe_ > 0) return f();
   const Stand vorher = sichere();
+  // Whatever the operation wrote into the chart (balances, statement numbers), committed or
+  // rolled back, reaches the chart window as soon as the operation is over.
+  const uint64_t planVorher = b_.kontenplan().aenderungen();
+  const auto planGeaendert = [&] {
+    if (b_.kontenplan().aenderungen() != planVorher) n_.kontoplanNeuLesen();
+  };
   struct Tiefe {
     int& t;
     explicit Tiefe(int& x) : t(x) { ++t; }
@@ -54,17 +60,20 @@ bool Buchen::arbeitsgang(const std::function<bool()>& f) {
       // hands one out twice.
       const std::string warnung = merkeWerte();
       t.bestaetige();
+      planGeaendert();
       if (!warnung.empty()) meldungsbox(warnung);
       return true;
     }
   } catch (...) {
     stelleWiederHer(vorher);
+    planGeaendert();
     throw;
   }
   // Refused: the books are as before; the window keeps the entries and the message it shows,
   // and the line is written again by the next save.
   if (pos_ != vorher.pos) stelleWiederHer(vorher);
   gespeichert_ = vorher.gespeichert;
+  planGeaendert();
   return false;
 }
 

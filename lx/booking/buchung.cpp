@@ -160,7 +160,6 @@ bool Buchen::storniere() {
   SollKntExit();
   n_.zeigeBnr(zeile_.Bnr);
   n_.hauptbuchNeuLesen();
-  n_.kontoplanNeuLesen();
   return true;
 }
 

@@ -151,6 +151,9 @@ class T_Buchen : public Kindfenster {
   void sollNameDblClick();
   void habenNameDblClick();
   void L_belegClick();
+  // The document display: opens the document of a reference from the folder "belege" (also
+  // for the main menu's "&Beleg", with the journal window's line).
+  void beleganzeige(const QString& referenz);
   void BelegDblClick();
   void BetragPlusClick();
   void B_2ATSClick();
@@ -183,7 +186,6 @@ class T_Buchen : public Kindfenster {
   void verlasse(QWidget* feld);    // leaving a field: its text into the line, then its check
   void betrete(QWidget* feld);
   void sucheWeiter(bool neu);
-  void zeigeBeleg(const QString& referenz);
   void zeigeFokusrahmen(QWidget* fokus);
   void setzeBeleg(const QString& text);  // the document field's text into the line, then its exit
   void abgelegt(Ablagefeld* ziel, const QString& text, bool hatText);

@@ -93,9 +93,9 @@ void T_Buchen::habenNameDblClick() {
   arbeite([this] { lx::kontonameAlsBuchtext(*modell_, talpo_.buecher().kontenplan(), true); });
 }
 
-void T_Buchen::L_belegClick() { zeigeBeleg(Beleg->text()); }
+void T_Buchen::L_belegClick() { beleganzeige(Beleg->text()); }
 
-void T_Buchen::zeigeBeleg(const QString& referenz) {
+void T_Buchen::beleganzeige(const QString& referenz) {
   lx::Rueckfrage& r = talpo_.rueckfrage();
   const lx::Belegsuche b = lx::sucheBeleg(talpo_.arbeitsverzeichnis(), s(referenz));
   if (b.leer) {

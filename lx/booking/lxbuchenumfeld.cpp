@@ -38,14 +38,9 @@ struct Fensternachbarn : lx::BuchenNachbarn {
     if (_Konto) _Konto->neuLesen();
   }
   void saldenGeprueft() override {
-    if (_Konto) _Konto->setzeKontoWahl(QString());
+    if (_Konto) _Konto->saldenGeprueft();
   }
-  void kontoplanNeuLesen() override {
-    if (!_Kontoplan) return;
-    _Kontoplan->kontoplan().neuLesen();
-    _Kontoplan->modell()->aktualisiere();
-    emit ansichtenhalter(talpo).kontoplanBewegt();
-  }
+  void kontoplanNeuLesen() override { ansichtenhalter(talpo).kontoplanGeaendert(); }
   void suchwortLeeren() override {
     if (_Kontoplan) _Kontoplan->setzeSuchwort(QString());
   }
@@ -82,7 +77,7 @@ std::optional<lx::KontenZeile> hauptbuchzeile() {
 
 void wechsleHauptbuch(const std::string& soll, const std::string& haben) {
   if (!_Konto || !_Kontoplan) return;
-  _Konto->showNormal();
+  _Konto->zeigeNormal();
   _Konto->fixeKontowahl->setChecked(false);
   const QString s = QString::fromStdString(soll);
   _Kontoplan->setzeSuchwort(_Kontoplan->Suchwort->text() != s ? s : QString::fromStdString(haben));

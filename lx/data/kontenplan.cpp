@@ -97,6 +97,7 @@ void Kontenplan::einfuegen(const Konto& k) {
               "INSERT INTO kntplan.kntplan (Knr, Typ, Name, UstKnt, UstP, Saldo, Budget, Gruppe, LastAnr, "
               "Seite) VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10)");
   bindeKonto(a, k);
+  ++aenderungen_;
   a.ausfuehren();
 }
 
@@ -108,15 +109,20 @@ void Kontenplan::aendern(std::string_view knr, const Konto& k) {
               "Gruppe=?8, LastAnr=?9, Seite=?10 WHERE Knr=?11");
   bindeKonto(a, k);
   a.bindeSchluessel(11, knr);
+  ++aenderungen_;
   a.ausfuehren();
 }
 
 void Kontenplan::loeschen(std::string_view knr) {
   Anweisung a(v_, "DELETE FROM kntplan.kntplan WHERE Knr = ?1");
   a.bindeSchluessel(1, knr);
+  ++aenderungen_;
   a.ausfuehren();
 }
 
-void Kontenplan::leeren() { v_.fuehreAus("DELETE FROM kntplan.kntplan"); }
+void Kontenplan::leeren() {
+  ++aenderungen_;
+  v_.fuehreAus("DELETE FROM kntplan.kntplan");
+}
 
 }  // namespace lx

@@ -1,6 +1,7 @@
 // The chart of accounts, kntplan.DB: one record per account, in Knr order.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -33,8 +34,13 @@ class Kontenplan {
   void loeschen(std::string_view knr);
   void leeren();
 
+  // Counts the writes through this object (insert, change, delete, empty), so that an operation
+  // can tell afterwards whether the chart changed and the windows that show it must re-read it.
+  uint64_t aenderungen() const { return aenderungen_; }
+
  private:
   Verbindung& v_;
+  uint64_t aenderungen_ = 0;
 };
 
 }  // namespace lx

@@ -61,14 +61,18 @@ class Schriften {
   std::map<std::pair<int, bool>, Eintrag> eintraege_;
 };
 
+// The width of a line without the blanks at its end, which print nothing.
+int zeilenbreite(const QFontMetrics& m, const std::string& text) {
+  const size_t ende = text.find_last_not_of(' ');
+  return ende == std::string::npos ? 0 : m.horizontalAdvance(q(text.substr(0, ende + 1)));
+}
+
 double massstab(Schriften& schriften, const lx::Berichtsseite& seite, int breite) {
   int breitesteZeile = 0;
   seite.durchlaufe([&](const lx::Berichtszeile& z) {
-    // Blanks at the end print nothing.
-    const size_t ende = z.text.find_last_not_of(' ');
-    if (ende == std::string::npos) return;
-    const QFontMetrics& m = schriften.fuer(z.format).masse;
-    breitesteZeile = std::max(breitesteZeile, m.horizontalAdvance(q(z.text.substr(0, ende + 1))));
+    // The title in its large size does not make the whole page small; it is fitted on its own.
+    if (z.format.groesse >= lx::Berichtsseite::kTitelGroesse) return;
+    breitesteZeile = std::max(breitesteZeile, zeilenbreite(schriften.fuer(z.format).masse, z.text));
   });
   return breitesteZeile > breite && breite > 0 ? static_cast<double>(breite) / breitesteZeile : 1.0;
 }
@@ -80,9 +84,8 @@ double massstab(const QPaintDevice& geraet, const lx::Berichtsseite& seite, int 
   return massstab(schriften, seite, breite);
 }
 
-bool druckeAuf(QPrinter& drucker, const lx::Berichtsseite& seite) {
+QRect richteEin(QPrinter& drucker, const lx::Berichtsseite& seite) {
   drucker.setDocName(q(seite.jobTitel()));
-  QRect flaeche;
   if (const auto& a = seite.ausrichtung()) {
     drucker.setFullPage(true);
     drucker.setPageOrientation(*a == lx::Ausrichtung::Querformat ? QPageLayout::Landscape : QPageLayout::Portrait);
@@ -90,15 +93,16 @@ bool druckeAuf(QPrinter& drucker, const lx::Berichtsseite& seite) {
     const QRect blatt = drucker.pageLayout().fullRectPixels(dpi);
     const lx::Seitenrechteck r = lx::seitenrechteck(*a, drucker.logicalDpiX(), drucker.logicalDpiY(), blatt.width(),
                                                     blatt.height());
-    flaeche = QRect(QPoint(r.links, r.oben), QPoint(r.rechts - 1, r.unten - 1));
-  } else {
-    // A page that never set itself up prints on the whole printable area.
-    drucker.setFullPage(false);
-    flaeche = QRect(QPoint(0, 0), drucker.pageLayout().paintRectPixels(drucker.resolution()).size());
+    return QRect(QPoint(r.links, r.oben), QPoint(r.rechts - 1, r.unten - 1));
   }
-  QPainter p;
-  if (!p.begin(&drucker)) return false;
-  Schriften schriften(q(seite.schrift()), drucker);
+  // A page that never set itself up prints on the whole printable area.
+  drucker.setFullPage(false);
+  return QRect(QPoint(0, 0), drucker.pageLayout().paintRectPixels(drucker.resolution()).size());
+}
+
+void zeichne(QPainter& p, const QPaintDevice& geraet, QRect flaeche, const lx::Berichtsseite& seite,
+             const std::function<void()>& neuesBlatt) {
+  Schriften schriften(q(seite.schrift()), geraet);
   // A line wider than the rectangle makes the whole page smaller instead of being cut.
   const double m = massstab(schriften, seite, flaeche.width());
   if (m < 1.0) {
@@ -110,17 +114,36 @@ bool druckeAuf(QPrinter& drucker, const lx::Berichtsseite& seite) {
   int y = flaeche.top();
   seite.durchlaufe([&](const lx::Berichtszeile& z) {
     const Schriften::Eintrag& s = schriften.fuer(z.format);
-    const QFontMetrics& m = s.masse;
-    if (y + m.height() > flaeche.bottom() + 1 && y > flaeche.top()) {
-      drucker.newPage();
+    const QFontMetrics& fm = s.masse;
+    if (y + fm.height() > flaeche.bottom() + 1 && y > flaeche.top()) {
+      neuesBlatt();
       y = flaeche.top();
     }
     p.setFont(s.schrift);
     p.setPen(QColor(z.format.farbe.rot, z.format.farbe.gruen, z.format.farbe.blau));
-    // No wrapping: the scale above keeps every line inside the rectangle.
-    p.drawText(QRect(flaeche.left(), y, 1 << 20, m.height()), Qt::TextSingleLine | Qt::TextExpandTabs, q(z.text));
-    y += m.lineSpacing();
+    // No wrapping: the scale above keeps every line inside the rectangle; a title that is
+    // wider still (a long client name) is drawn smaller on its own.
+    const int breite = zeilenbreite(fm, z.text);
+    if (breite > flaeche.width()) {
+      const double e = static_cast<double>(flaeche.width()) / breite;
+      p.save();
+      p.translate(flaeche.left(), y);
+      p.scale(e, e);
+      p.translate(-flaeche.left(), -y);
+      p.drawText(QRect(flaeche.left(), y, 1 << 20, fm.height()), Qt::TextSingleLine | Qt::TextExpandTabs, q(z.text));
+      p.restore();
+    } else {
+      p.drawText(QRect(flaeche.left(), y, 1 << 20, fm.height()), Qt::TextSingleLine | Qt::TextExpandTabs, q(z.text));
+    }
+    y += fm.lineSpacing();
   });
+}
+
+bool druckeAuf(QPrinter& drucker, const lx::Berichtsseite& seite) {
+  const QRect flaeche = richteEin(drucker, seite);
+  QPainter p;
+  if (!p.begin(&drucker)) return false;
+  zeichne(p, drucker, flaeche, seite, [&] { drucker.newPage(); });
   return p.end();
 }
 

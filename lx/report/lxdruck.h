@@ -3,13 +3,16 @@
 #pragma once
 
 #include <QFont>
+#include <QRect>
 #include <QString>
 #include <filesystem>
+#include <functional>
 
 #include "app/rueckfrage.h"
 #include "report/berichtsseite.h"
 
 class QPaintDevice;
+class QPainter;
 class QPrinter;
 
 namespace lxq {
@@ -19,8 +22,20 @@ namespace lxq {
 QFont festbreitenSchrift(const QString& familie, int punkte, bool fett = false);
 
 // The factor (at most 1) by which the page is drawn smaller so that its widest line, without
-// the blanks at its end, fits into breite pixels of the device.
+// the blanks at its end, fits into breite pixels of the device. The title line in its large
+// size does not count: where it is wider still, it alone is drawn smaller (zeichne), so that a
+// long client name does not shrink the whole list.
 double massstab(const QPaintDevice& geraet, const lx::Berichtsseite& seite, int breite);
+
+// Sets the printer up for the page (job title, orientation) and returns the page rectangle in
+// printer pixels: the report's margins, or the printable area for a page that never set itself up.
+QRect richteEin(QPrinter& drucker, const lx::Berichtsseite& seite);
+
+// Paints the page into flaeche of the painter's device: lines that do not fit below each other
+// go on a new sheet (neuesBlatt), and a page whose widest line does not fit across is drawn
+// smaller (massstab). druckeAuf() paints with it, and so can a test on a device of its own.
+void zeichne(QPainter& p, const QPaintDevice& geraet, QRect flaeche, const lx::Berichtsseite& seite,
+             const std::function<void()>& neuesBlatt);
 
 // Paints the page on the printer as one job: orientation and page rectangle from the page and
 // the printer's resolution, lines that do not fit on a sheet continue on the next one, and a page

@@ -71,15 +71,22 @@ Berichtsseite KontoAnsicht::drucke(std::string_view mandant, const Druckzeit& ze
   druckModus = 0;
   if (konto_ && modus == 3) neuLesen();  // the balance as it stands now
   Berichtsseite s = kontoDruck(b_, modus, konto_, mandant, zeit, abnehmer);
-  if (modus == 1 || modus == 2) {
-    std::optional<Konto> letztes;
-    b_.kontenplan().durchlaufe([&](const Konto& k) {
-      letztes = k;
-      return true;
-    });
-    if (letztes) zeige(std::move(letztes));
-  }
+  if (modus == 1 || modus == 2) zumLetztenKonto();
   return s;
+}
+
+void KontoAnsicht::nachSaldenpruefung() {
+  kontoWahl_.clear();
+  zumLetztenKonto();
+}
+
+void KontoAnsicht::zumLetztenKonto() {
+  std::optional<Konto> letztes;
+  b_.kontenplan().durchlaufe([&](const Konto& k) {
+    letztes = k;
+    return true;
+  });
+  if (letztes) zeige(std::move(letztes));
 }
 
 }  // namespace lx

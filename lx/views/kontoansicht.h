@@ -47,6 +47,10 @@ class KontoAnsicht {
   // selects the newest line.
   void neuLesen();
 
+  // The balance check walked this cursor over the whole chart: the account choice is empty,
+  // the cursor stands on the last account with its balance as the check left it.
+  void nachSaldenpruefung();
+
   // The print mode handed over by the main menu (1, 2) or the print button (3); drucke() uses
   // it and sets it back to 0. After modes 1 and 2 the cursor stands on the last account.
   int druckModus = 0;
@@ -54,6 +58,7 @@ class KontoAnsicht {
 
  private:
   void zeige(std::optional<Konto> k);
+  void zumLetztenKonto();
 
   Buecher& b_;
   std::optional<Konto> konto_;

@@ -37,6 +37,11 @@ void Ansichtenhalter::lege() {
   };
 }
 
+void Ansichtenhalter::kontoplanGeaendert() {
+  a_->kontoplan().neuLesen();
+  emit kontoplanBewegt();
+}
+
 bool Ansichtenhalter::drucke(const lx::Berichtsseite& seite) {
   return lxq::drucke(seite, talpo_.arbeitsverzeichnis(), talpo_.rueckfrage());
 }

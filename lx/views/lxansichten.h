@@ -31,6 +31,11 @@ class Ansichtenhalter : public QObject {
   // Set by the prior-years window: the chart's current account for its account field.
   std::function<void(const std::string&)> vorjahreKonto;
 
+  // The chart was written by another part of the program (posting, reversal, the balance
+  // check): the chart's view reads it again, keeping its account, and every window that shows
+  // accounts or balances follows at once.
+  void kontoplanGeaendert();
+
   // Puts the page on the printer (or into a PDF in the working directory) and tells the user.
   bool drucke(const lx::Berichtsseite& seite);
 

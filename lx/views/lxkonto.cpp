@@ -258,12 +258,17 @@ void T_Konto::KontoauswahlClick(int index) {
 
 void T_Konto::DBGrid1StartDrag(int row) { halter_.ansichten().kontoZeileGezogen(row); }
 
+// The check walks the window's own cursor over the chart: it ends on the last account, which the
+// window then shows; the chart window shows the new balances.
 void T_Konto::B_pruefeClick() {
   setzeKontoWahl(QString());
   if (saldenabgleich) saldenabgleich(talpo_.buecher(), talpo_.rueckfrage());
-  halter_.ansichten().kontoplan().neuLesen();
-  konto().neuLesen();
-  emit halter_.kontoplanBewegt();
+  saldenGeprueft();
+}
+
+void T_Konto::saldenGeprueft() {
+  konto().nachSaldenpruefung();
+  halter_.kontoplanGeaendert();
   zeigeKonto();
 }
 

@@ -98,6 +98,7 @@ class T_Konto : public Kindfenster {
   void setzeKontoWahl(const QString& knr);
   void drucke(int modus);  // 1 all but bank and cash, 2 all accounts, 3 the account shown
   void neuLesen();         // after posting or a reversal: the newest line selected, EditSaldo empty
+  void saldenGeprueft();   // after a balance check: the last account, the chart's new balances
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;

@@ -156,9 +156,19 @@ T_Kontoplan::T_Kontoplan(T_Talpo& talpo)
     if (zeigt_ || !i.isValid() || i.row() == kontoplan().aktuelleZeile()) return;
     if (!kontoplan().geheZu(i.row())) QTimer::singleShot(0, this, &T_Kontoplan::zeigeStand);
   });
+  // The window is left when another child window becomes the active one. The main window
+  // losing the activation (a message box, another program) does not leave it.
+  connect(talpo.mdi(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
+    if (w == this) {
+      aktiv_ = !wirdNurGezeigt();
+    } else if (w && aktiv_) {
+      aktiv_ = false;
+      FormDeactivate();
+    }
+  });
   connect(&halter_, &lxq::Ansichtenhalter::kontoplanBewegt, this, &T_Kontoplan::zeigeStand);
   connect(&halter_, &lxq::Ansichtenhalter::kontoplanZeigen, this, [this] {
-    if (isMinimized()) showNormal();
+    if (isMinimized()) zeigeNormal();
   });
   connect(&halter_, &lxq::Ansichtenhalter::neuAngelegt, this, [this] {
     modell_->setzeAnsicht(kontoplan());
@@ -267,14 +277,13 @@ void T_Kontoplan::setzeSuchwort(const QString& text) {
 }
 
 // Leaving the window empties the search word, which puts the chart (and the ledger that follows
-// it) on the first account. A message box shown by this window does not count as leaving it.
+// it) on the first account. It happens at once, when the other window becomes active and before
+// the click that activated it is handled: the account that click selects must stay.
 void T_Kontoplan::FormDeactivate() {
-  QTimer::singleShot(0, this, [this] {
-    if (talpo_.endet() || talpo_.mdi()->currentSubWindow() == this) return;
-    uebernimmEingabe();
-    kontoplan().verlassen();
-    zeigeStand();
-  });
+  if (talpo_.endet()) return;
+  uebernimmEingabe();
+  kontoplan().verlassen();
+  zeigeStand();
 }
 
 void T_Kontoplan::B_druKontoplanClick() { drucke(kontoplan().druckModus); }

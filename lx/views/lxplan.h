@@ -56,9 +56,6 @@ class T_Kontoplan : public Kindfenster {
   void setzeSuchwort(const QString& text);  // selects the account (and the ledger follows)
   void drucke(int modus);                   // chart print: 0 all accounts, 1 with a group code
 
- protected:
-  void deaktiviert() override { FormDeactivate(); }
-
  private:
   void zeigeStand();        // grid row, search word and buttons as the chart's view has them
   void uebernimmEingabe();  // an open cell editor hands its text to the record
@@ -66,6 +63,7 @@ class T_Kontoplan : public Kindfenster {
   lxq::Ansichtenhalter& halter_;
   lxq::KontoplanModell* modell_;
   bool zeigt_ = false;
+  bool aktiv_ = false;  // the active child window, as far as this window knows
 };
 
 extern T_Kontoplan* _Kontoplan;

@@ -93,10 +93,11 @@ inline void gibEin(Buchen& m, const Eingabe& e) {
 // Records what the other windows were asked to do.
 struct ProtokollNachbarn : BuchenNachbarn {
   std::vector<ZahlFeld> gezeigt;
-  int hauptbuch = 0, saldenGeprueftZahl = 0;
+  int hauptbuch = 0, saldenGeprueftZahl = 0, kontoplan = 0;
   std::vector<Steuerelement> fokusse;
   void zeigeBnr(const ZahlFeld& bnr) override { gezeigt.push_back(bnr); }
   void hauptbuchNeuLesen() override { ++hauptbuch; }
+  void kontoplanNeuLesen() override { ++kontoplan; }
   void saldenGeprueft() override { ++saldenGeprueftZahl; }
   void fokus(Steuerelement s) override { fokusse.push_back(s); }
 };

@@ -242,6 +242,27 @@ TEST_F(BuchenTest, FehlerzeileWirdNichtGebucht) {
   }
 }
 
+// The chart window showed the old balances after "&Dn" (only "&Up" told it): every operation
+// that writes the chart tells it once it is over, one that writes nothing does not.
+TEST_F(BuchenTest, KontoplanfensterErfaehrtJedeSaldenaenderung) {
+  const auto gesagt = [&](const std::function<void()>& schritt) {
+    nachbarn.kontoplan = 0;
+    schritt();
+    return nachbarn.kontoplan;
+  };
+  EXPECT_EQ(gesagt([&] { bucheAusgabe("12"); }), 1);
+  EXPECT_EQ(gesagt([&] { bucheAusgabe("24", "06.01.2026"); }), 1);
+  EXPECT_EQ(gesagt([&] { ASSERT_TRUE(m->JournalMinusClick()); }), 1);
+  EXPECT_EQ(gesagt([&] { ASSERT_TRUE(m->JournalEinfuegenClick(true)); }), 0);
+  // Refused: nothing written, nothing to re-read.
+  EXPECT_EQ(gesagt([&] {
+              gibEin(*m, {.SollKnt = "9900", .HabenKnt = "1100", .SollBetrag = eur("5"), .Datum = tag("07.01.2026")});
+              m->setzeFokus(Steuerelement::JournalPlus);
+              EXPECT_FALSE(m->JournalPlusClick());
+            }),
+            0);
+}
+
 TEST_F(BuchenTest, AlteKontenzeilenDerNummerWerdenErsetzt) {
   KontenZeile alt;
   alt.Knr = "4000";

@@ -209,8 +209,8 @@ TEST(Ansichtsfenster, DoppelklickAufDieKopfleisteRuftDenSaldenabgleich) {
   T_Konto::saldenabgleich = lx::saldenpruefung;
   EXPECT_EQ(aufrufe, 1);
   EXPECT_EQ(u.r.texte(Art::Meldung), std::vector<std::string>{"SALDOPRÜFUNG ABGESCHLOSSEN"});
-  EXPECT_EQ(kontoWahl(), "");  // kontoWahl emptied: the first account shown
-  EXPECT_EQ(_Konto->EditName->text(), "Bank Giro");
+  EXPECT_EQ(kontoWahl(), "");  // kontoWahl emptied; the walk over the chart ended on the last account
+  EXPECT_EQ(_Konto->EditName->text(), "Eröffnungsbilanzkonto");
 }
 
 // The real check: a chart balance that drifted from the ledger is set back, and the window shows it.
@@ -223,7 +223,7 @@ TEST(Ansichtsfenster, SaldenabgleichStelltDenKontoplanRichtig) {
   QTest::mouseDClick(_Konto->Panel, Qt::LeftButton, {}, QPoint(2, 2));
   EXPECT_EQ(u.talpo->buecher().kontenplan().finde("2000")->Saldo, richtig);
   EXPECT_EQ(u.r.texte(Art::Meldung), std::vector<std::string>{"SALDOPRÜFUNG ABGESCHLOSSEN"});
-  EXPECT_EQ(_Konto->EditSaldo->text(), "1.580,00");
+  EXPECT_EQ(zelle(_Kontoplan->modell(), 0, 5), "1.580,00");  // the chart window shows it at once
 }
 
 TEST(Ansichtsfenster, KontoplanLoeschenWirdAbgewiesenOderGefragt) {

@@ -137,6 +137,7 @@ int main(int argc, char** argv) {
 
   for (QAction* m : talpo.menuBar()->actions()) {
     QMenu* menue = m->menu();
+    if (!menue) continue;  // "&Beleg" has no entries
     emit menue->aboutToShow();
     menue->adjustSize();
     menue->show();
@@ -245,6 +246,22 @@ int main(int argc, char** argv) {
     _Konto->Kontoauswahl->hidePopup();
     zweites.aktion("WindowTileItem")->trigger();
     speichere(&zweites, ziel, "3g-gebucht-nebeneinander.png");
+    // The journal, ledger and chart windows side by side on the usual screens, after a click on
+    // a journal line (chart and ledger on its SOLL account).
+    for (const QSize groesse : {QSize(1024, 768), QSize(1600, 1000)}) {
+      zweites.resize(groesse);
+      zweites.aktion("WindowMinimizeItem")->trigger();
+      for (Kindfenster* k : std::initializer_list<Kindfenster*>{_Journal, _Konto, _Kontoplan}) k->showNormal();
+      const QRect flaeche = zweites.mdi()->viewport()->rect();
+      const int halb = flaeche.width() / 2, oben = flaeche.height() * 11 / 20;
+      _Journal->setGeometry(0, 0, halb, oben);
+      _Kontoplan->setGeometry(halb, 0, flaeche.width() - halb, oben);
+      _Konto->setGeometry(0, oben, flaeche.width(), flaeche.height() - oben - 30);
+      zweites.bringeNachVorn(_Journal);
+      _Journal->GridClick(2);
+      const std::string name = "3m-ansichten-" + std::to_string(groesse.width()) + "x" + std::to_string(groesse.height()) + ".png";
+      speichere(&zweites, ziel, name.c_str());
+    }
   }
   return 0;
 }

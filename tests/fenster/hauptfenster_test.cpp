@@ -117,6 +117,7 @@ std::vector<std::string> menueText(const T_Talpo& t) {
   std::vector<std::string> aus;
   for (QAction* m : t.menuBar()->actions()) {
     aus.push_back(m->text().toStdString() + (m->statusTip().isEmpty() ? "" : " | " + m->statusTip().toStdString()));
+    if (!m->menu()) continue;  // a title without entries acts itself
     for (QAction* a : m->menu()->actions())
       aus.push_back(a->isSeparator() ? "  ---"
                                      : "  " + a->text().toStdString() +
@@ -166,6 +167,7 @@ TEST(Hauptfenster, MenuesUndMeldezeile) {
                 "  Gruppensummen",
                 "  EA Rechnung",
                 "  IG-Erwerb (für UST Voranmeldung)",
+                "&Beleg | Beleganzeige (./belege/... .jpg .xls .doc)",
                 "&Hilfe | Hilfethemen",
                 "  &Hilfethemen | Hilfedatei anzeigen",
                 "  LxDoku.pdf Dokumentation anzeigen",
