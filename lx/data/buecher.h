@@ -60,6 +60,7 @@ class Buecher {
 
    private:
     Buecher& b_;
+    bool innen_;  // a savepoint inside an open transaction
     bool offen_ = true;
   };
 
