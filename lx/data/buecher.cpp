@@ -156,12 +156,17 @@ void Buecher::legeAn(const fs::path& verzeichnis, std::string_view passwort) {
 
 // Inside a transaction that is already open (a whole script as one step) the change becomes
 // a savepoint of it: undone on its own when it fails, committed only with the whole.
-Buecher::Transaktion::Transaktion(Buecher& b) : b_(b), innen_(!sqlite3_get_autocommit(b.v_->handle())) {
-  b_.v_->fuehreAus(innen_ ? "SAVEPOINT aenderung" : "BEGIN IMMEDIATE");
+Buecher::Transaktion::Transaktion(Buecher& b)
+    : b_(b), imStapel_(b.stapel_), innen_(!sqlite3_get_autocommit(b.v_->handle())) {
+  if (!imStapel_) b_.v_->fuehreAus(innen_ ? "SAVEPOINT aenderung" : "BEGIN IMMEDIATE");
 }
 
 Buecher::Transaktion::~Transaktion() {
   if (!offen_) return;
+  if (imStapel_) {
+    b_.stapelVerdorben_ = true;
+    return;
+  }
   try {
     if (innen_) {
       b_.v_->fuehreAus("ROLLBACK TO aenderung");
@@ -177,7 +182,7 @@ Buecher::Transaktion::~Transaktion() {
 }
 
 void Buecher::Transaktion::bestaetige() {
-  b_.v_->fuehreAus(innen_ ? "RELEASE aenderung" : "COMMIT");
+  if (!imStapel_) b_.v_->fuehreAus(innen_ ? "RELEASE aenderung" : "COMMIT");
   offen_ = false;
 }
 

@@ -49,6 +49,15 @@ class Buecher {
   Konten& konten() { return *konten_; }
   Verbindung& verbindung() { return *v_; }
 
+  // While a run of many changes as one step is open (stapel.h), each change joins its one
+  // transaction without a savepoint of its own (a savepoint copies, encrypted, every page it
+  // touches); a change dropped unconfirmed then spoils the whole run, which only rolls back.
+  void setzeStapel(bool offen) {
+    stapel_ = offen;
+    stapelVerdorben_ = false;
+  }
+  bool stapelVerdorben() const { return stapelVerdorben_; }
+
   // One change over several tables: rolled back unless bestaetige() ran.
   class Transaktion {
    public:
@@ -60,6 +69,7 @@ class Buecher {
 
    private:
     Buecher& b_;
+    bool imStapel_;  // part of a run's transaction: nothing of its own
     bool innen_;  // a savepoint inside an open transaction
     bool offen_ = true;
   };
@@ -75,6 +85,7 @@ class Buecher {
   std::unique_ptr<Journal> journal_, journal1_;
   std::unique_ptr<Kontenplan> kontenplan_;
   std::unique_ptr<Konten> konten_;
+  bool stapel_ = false, stapelVerdorben_ = false;
 };
 
 }  // namespace lx

@@ -15,6 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kSchema = "stapel";
+constexpr int64_t kStapelCache = -262144;  // KiB per table file: a busy year's tables whole
 // The files beside the tables that commands of a run write.
 constexpr const char* kGeschuetzt[] = {"Talpo.Ini", "vorlagen.txt"};
 
@@ -107,7 +108,15 @@ Stapel::Stapel(Buecher& b) : b_(b) {
     }
     synchronisiere(dir);
     b.verbindung().haengeAn(stapel, kSchema, "", false);
+    // Every page the run changes stays in memory until its commit: a page written out in the
+    // middle would be written, encrypted and read back again.
+    for (size_t i = 0; i < std::size(kTabellenSchemata); ++i) {
+      const std::string s = kTabellenSchemata[i];
+      cache_[i] = b.verbindung().einzelwert("PRAGMA " + s + ".cache_size");
+      b.verbindung().fuehreAus("PRAGMA " + s + ".cache_size = " + std::to_string(kStapelCache));
+    }
     b.verbindung().fuehreAus("BEGIN IMMEDIATE");
+    b.setzeStapel(true);
   } catch (...) {
     entferneKopien(dir);
     entferneStapel(dir);
@@ -127,9 +136,16 @@ Stapel::~Stapel() {
 
 void Stapel::bestaetige() {
   Verbindung& v = b_.verbindung();
+  // A change that failed halfway has left its part in the transaction.
+  if (b_.stapelVerdorben()) {
+    verwirf();
+    throw Fehler("Eine Änderung des Skripts ist gescheitert; das Skript wurde nicht übernommen.");
+  }
+  b_.setzeStapel(false);
   v.fuehreAus(std::string("UPDATE ") + kSchema + ".stand SET Fertig = 1");
   v.fuehreAus("COMMIT");  // tables and flag together: from here on the run holds
   offen_ = false;
+  stelleCacheZurueck();
   v.haengeAb(kSchema);
   entferneKopien(b_.verzeichnis());
   entferneStapel(b_.verzeichnis());
@@ -138,6 +154,7 @@ void Stapel::bestaetige() {
 void Stapel::verwirf() {
   Verbindung& v = b_.verbindung();
   offen_ = false;
+  b_.setzeStapel(false);
   try {
     v.fuehreAus("ROLLBACK");
   } catch (...) {
@@ -145,10 +162,17 @@ void Stapel::verwirf() {
   }
   b_.journal().ladeReihenfolge();
   b_.journal1().ladeReihenfolge();
+  stelleCacheZurueck();
   stelleZurueck(v, kSchema, b_.verzeichnis());
   v.haengeAb(kSchema);
   entferneKopien(b_.verzeichnis());
   entferneStapel(b_.verzeichnis());
+}
+
+void Stapel::stelleCacheZurueck() {
+  for (size_t i = 0; i < std::size(kTabellenSchemata); ++i)
+    b_.verbindung().fuehreAus("PRAGMA " + std::string(kTabellenSchemata[i]) + ".cache_size = " +
+                              std::to_string(cache_[i]));
 }
 
 void setzeStapelFort(const fs::path& verzeichnis) {

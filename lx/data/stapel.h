@@ -9,6 +9,7 @@
 // go; not set, the engine rolls the tables back and the copies are put back.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 
 namespace lx {
@@ -32,7 +33,11 @@ class Stapel {
   void verwirf();
 
  private:
+  void stelleCacheZurueck();
+
+  static constexpr const char* kTabellenSchemata[] = {"main", "kntplan", "konten", "journal1"};
   Buecher& b_;
+  int64_t cache_[4] = {};  // the page caches' sizes before the run
   bool offen_ = false;
 };
 
