@@ -88,7 +88,10 @@ bool gibGemeinsamesSalz(Verbindung& v, std::string_view schemaName, const fs::pa
   entferneSalzReste(datei);
   bool angehaengt = false;
   try {
-    v.haengeAnMitHauptschluessel(neu, kNeu, true);
+    // The connection was opened without the right to create files: an empty file is an empty
+    // database to the engine.
+    if (!std::ofstream(neu, std::ios::binary)) return false;
+    v.haengeAnMitHauptschluessel(neu, kNeu, false);
     angehaengt = true;
     kopiere(v, schema);
     v.haengeAb(kNeu);

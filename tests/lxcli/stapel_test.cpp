@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <fstream>
 #include <random>
 #include <thread>
 
@@ -63,7 +64,7 @@ constexpr const char* kSkript =
     "zeile --SollKnt 7777 --HabenKnt 2800 --HabenBetrag 120 --Datum 12.01.2026 --Buchtext Probe\n"
     "dn\n"
     "belegplus\n"
-    "vorlage speichern\n"
+    "vorlage speichern 'Miete Büro'\n"
     "konto aendern --Knr 4000 --Name 'Erlöse neu'\n"
     "zeile --SollKnt 2800 --HabenKnt 4000 --SollBetrag 60 --Datum 13.01.2026\n"
     "dn\n";
@@ -72,7 +73,7 @@ TEST(Stapel, VerweigerteZeileNimmtAllesZurueck) {
   // The last line is refused in different ways; each time nothing of the script remains.
   for (const char* verweigert : {"zeile --SollKnt NIXDA --HabenKnt 2800\n",       // unknown account
                                  "konto neu --Knr 7777 --Typ A --Name doppelt\n",  // the account exists now
-                                 "up\nup\nup\nup\n",                               // nothing left to take back
+                                 "zeile --SollKnt 2800 --SollBetrag 12x\n",      // not an amount
                                  "pruefen\n",                                      // writes a report: not in one step
                                  "passwort tabelle\n"}) {
     SCOPED_TRACE(verweigert);
