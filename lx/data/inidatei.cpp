@@ -157,7 +157,6 @@ IniDatei::IniDatei(fs::path verzeichnis, std::string dateiname)
 fs::path IniDatei::pfad() const { return findeDatei(verzeichnis_, dateiname_); }
 
 std::string IniDatei::leseBytes() const {
-  const fs::path p = pfad();
   // Every read looks at the file: unchanged since the last read in this process (same file,
   // size and change times; a write replaces it by rename), its bytes are taken from then.
   // A booking reads a dozen settings, and opening the file each time cost more than the rest.
@@ -167,12 +166,18 @@ std::string IniDatei::leseBytes() const {
   };
   static std::unordered_map<std::string, Stand> zuletzt;
   struct stat st;
-  if (::stat(p.c_str(), &st) != 0) return {};
   const auto gleich = [&](const struct stat& a) {
     return a.st_dev == st.st_dev && a.st_ino == st.st_ino && a.st_size == st.st_size &&
            a.st_mtim.tv_sec == st.st_mtim.tv_sec && a.st_mtim.tv_nsec == st.st_mtim.tv_nsec &&
            a.st_ctim.tv_sec == st.st_ctim.tv_sec && a.st_ctim.tv_nsec == st.st_ctim.tv_nsec;
   };
+  {  // the file under exactly its name, as read before: no search of the folder
+    const std::string genau = (verzeichnis_ / dateiname_).string();
+    const auto it = zuletzt.find(genau);
+    if (it != zuletzt.end() && ::stat(genau.c_str(), &st) == 0 && gleich(it->second.st)) return it->second.bytes;
+  }
+  const fs::path p = pfad();
+  if (::stat(p.c_str(), &st) != 0) return {};
   const auto it = zuletzt.find(p.string());
   if (it != zuletzt.end() && gleich(it->second.st)) return it->second.bytes;
   std::string bytes = leseDatei(p);
