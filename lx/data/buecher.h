@@ -29,7 +29,10 @@ class Buecher {
   // password is wrong, a file is not one of our tables or another program holds the books
   // (BuecherSperre, held while the books are open). Opening writes nothing of the tables'
   // content; it finishes or undoes an interrupted change of the table password
-  // (umschluesselung.h) and removes super-journals that a crash left and no journal names.
+  // (umschluesselung.h) or script run as one step (stapel.h), removes super-journals that a
+  // crash left and no journal names, and gives a table with a salt of its own the salt of
+  // journal.DB (salz.h), so that later openings derive the key once. The journal order is read
+  // at its first use.
   Buecher(const std::filesystem::path& verzeichnis, std::string_view passwort);
   ~Buecher();
 
