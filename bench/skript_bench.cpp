@@ -44,7 +44,7 @@ void SkriptKontenAnlegen(benchmark::State& s) {
 }
 
 // n postings as one step on a copy of books with 100,000 posted lines; items per second is
-// postings per second.
+// postings per second, on the clock (the commit waits for the disk).
 void SkriptAllesOderNichts(benchmark::State& s) {
   const int n = static_cast<int>(s.range(0));
   std::ostringstream text;
@@ -67,5 +67,5 @@ void SkriptAllesOderNichts(benchmark::State& s) {
 
 }  // namespace
 
-BENCHMARK(SkriptKontenAnlegen)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(SkriptAllesOderNichts)->Arg(10000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(SkriptKontenAnlegen)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SkriptAllesOderNichts)->Arg(10000)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
