@@ -79,6 +79,16 @@ void Oeffnen(benchmark::State& s) {
   }
 }
 
+// Opening alone: the key derivation and the checks of the four files; the journal order is read
+// only by a verb that uses it (Oeffnen above includes it).
+void NurOeffnen(benchmark::State& s) {
+  const fs::path dir = buecher(s.range(0));
+  for (auto _ : s) {
+    Buecher b(dir, passwortFuer(s.range(0)));
+    benchmark::DoNotOptimize(&b);
+  }
+}
+
 void Anhaengen(benchmark::State& s) {
   Buecher b(buecher(s.range(0)), passwortFuer(s.range(0)));
   JournalZeile z;
@@ -137,6 +147,7 @@ void HauptbuchSumme(benchmark::State& s) {
 
 // Argument: 1 encrypted, 0 plain.
 BENCHMARK(Oeffnen)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(NurOeffnen)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(Anhaengen)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(EinfuegenVorZeile10)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(ZeileNachBnr)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);

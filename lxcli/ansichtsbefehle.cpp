@@ -52,10 +52,16 @@ constexpr const char* kKontoAufruf =
     "konto neu|aendern|loeschen|schutz [--Knr KNR] [--Typ T] [--Name N] [--UstKnt K] [--UstP P] [--Budget B] "
     "[--Gruppe G] [--Seite S] [--ja|--nein]";
 
+// The books of a script that holds them open, or books opened for this verb alone.
 struct Buchhaltung {
   explicit Buchhaltung(Umgebung& u, lx::Rueckfrage& r)
-      : b(u.verzeichnis, lx::tabellenpasswort(lx::IniDatei(u.verzeichnis))), a(b, u.verzeichnis, r) {}
-  lx::Buecher b;
+      : eigene(u.buecher ? nullptr
+                         : std::make_unique<lx::Buecher>(u.verzeichnis,
+                                                         lx::tabellenpasswort(lx::IniDatei(u.verzeichnis)))),
+        b(u.buecher ? *u.buecher : *eigene),
+        a(b, u.verzeichnis, r) {}
+  std::unique_ptr<lx::Buecher> eigene;
+  lx::Buecher& b;
   lx::Ansichten a;
 };
 

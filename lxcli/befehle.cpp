@@ -6,6 +6,7 @@
 
 #include "data/dateien.h"
 #include "data/inidatei.h"
+#include "data/stapel.h"
 
 namespace lxcli {
 
@@ -75,7 +76,7 @@ constexpr const char* kHilfe =
     "  tausch                             SOLL und HABEN der aktuellen Zeile vertauschen\n"
     "  euro mal|durch [--kurs K] | euro zurueck   HABEN-Betrag mal | durch Kurs umrechnen | alter Betrag\n"
     "  kontosuche [BEGRIFF] [--SollKnt|--HabenKnt]   Kontoplan rückwärts durchsuchen | Suche fortsetzen\n"
-    "  skript DATEI|- [--weiter]          viele Befehle in einem Lauf des Buchungsfensters\n"
+    "  skript DATEI|- [--weiter|--alles-oder-nichts]   viele Befehle in einem Lauf des Buchungsfensters\n"
     "  ust [--Buchungstext T] [--Beleg T] [--Datum D] [--nein] [--pdf DATEI]   UST-Abschluss und Voranmeldung\n"
     "  sperren [--nein] | freigeben       Buchungsschutz setzen | aufheben (Passwort von der Standardeingabe)\n"
     "  pruefe-ok                          Journal und Hauptbuch abstimmen\n"
@@ -108,6 +109,9 @@ int fuehreAus(const std::vector<std::string>& argumente, Umgebung& u) {
     return 2;
   }
   try {
+    // A script run as one step that ended without its commit is settled before anything reads
+    // the settings it may have changed.
+    if (!u.buecher) lx::setzeStapelFort(u.verzeichnis);
     // A settings file that is no text stops every verb before it reads a default from it.
     lx::IniDatei(u.verzeichnis).pruefe();
     return verb->second(std::vector<std::string>(argumente.begin() + 1, argumente.end()), u);

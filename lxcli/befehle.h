@@ -23,6 +23,8 @@ struct Umgebung {
   // Renders a report page as a PDF file ("druck ... --pdf DATEI"); false when the file cannot be
   // written. Empty where no PDF writer is linked.
   std::function<bool(const lx::Berichtsseite&, const std::filesystem::path&)> pdf = {};
+  // The books a script holds open: verbs that can work on them do so instead of opening their own.
+  lx::Buecher* buecher = nullptr;
 };
 
 // Exit status: 0 success, 1 refused or failed (message on fehler), 2 wrong call.

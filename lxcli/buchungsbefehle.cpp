@@ -15,6 +15,7 @@
 #include "data/buecher.h"
 #include "data/einstellungen.h"
 #include "data/passwort.h"
+#include "data/stapel.h"
 #include "data/text.h"
 #include "werkzeugbefehle.h"
 #include "zeilenlesen.h"
@@ -55,15 +56,15 @@ class AusgabeRueckfrage : public lx::Rueckfrage {
 // One run of the booking window over the books of the working directory.
 struct Sitzung {
   lx::IniDatei ini;
-  lx::Buecher buecher;
+  lx::Buecher& buecher;
   AusgabeRueckfrage rueckfrage;
   lx::BuchenNachbarn nachbarn;
   lx::Buchen buchen;
   Werkzeugstand werkzeuge;
 
-  Sitzung(const std::filesystem::path& dir, std::ostream& aus, bool verzoegert)
+  Sitzung(const std::filesystem::path& dir, lx::Buecher& b, std::ostream& aus, bool verzoegert)
       : ini(dir),
-        buecher(dir, lx::tabellenpasswort(ini)),
+        buecher(b),
         rueckfrage(aus),
         buchen(buecher, ini, rueckfrage, nachbarn) {
     buchen.setzeSofortSpeichern(!verzoegert);
@@ -230,7 +231,8 @@ bool istBuchungsverb(const std::string& v) {
 
 std::function<int(const std::vector<std::string>&, Umgebung&)> buchungsverb(const std::string& verb) {
   return [verb](const std::vector<std::string>& a, Umgebung& u) {
-    Sitzung s(u.verzeichnis, u.aus, false);
+    lx::Buecher buecher(u.verzeichnis, lx::tabellenpasswort(lx::IniDatei(u.verzeichnis)));
+    Sitzung s(u.verzeichnis, buecher, u.aus, false);
     int ergebnis;
     try {
       ergebnis = fuehreAusIn(s, verb, a, u);
@@ -244,8 +246,12 @@ std::function<int(const std::vector<std::string>&, Umgebung&)> buchungsverb(cons
 }
 
 int skript(const std::vector<std::string>& a, Umgebung& u) {
+  // --weiter goes on after a refused command; --alles-oder-nichts takes the whole script as
+  // one step that a refused command undoes whole.
   const bool weiter = a.size() == 2 && a[1] == "--weiter";
-  if (a.empty() || a.size() > 2 || (a.size() == 2 && !weiter)) return falscherAufruf(u, "skript DATEI|- [--weiter]");
+  const bool allesOderNichts = a.size() == 2 && a[1] == "--alles-oder-nichts";
+  if (a.empty() || a.size() > 2 || (a.size() == 2 && !weiter && !allesOderNichts))
+    return falscherAufruf(u, "skript DATEI|- [--weiter|--alles-oder-nichts]");
   std::ifstream datei;
   if (a[0] != "-") {
     // A folder opens like a file here and reads as empty: the script would do nothing.
@@ -257,11 +263,32 @@ int skript(const std::vector<std::string>& a, Umgebung& u) {
   }
   std::istream& ein = a[0] == "-" ? u.ein : datei;
 
+  // The books stay open across the commands that can work on them; the booking window's run
+  // ends before a command of another window and starts again at the next booking command.
+  std::unique_ptr<lx::Buecher> buecher;
+  std::optional<lx::Stapel> stapel;  // --alles-oder-nichts: the whole script as one step
   std::unique_ptr<Sitzung> s;
-  const auto schliesse = [&] {
+  const auto offen = [&]() -> lx::Buecher& {
+    if (!buecher) buecher = std::make_unique<lx::Buecher>(u.verzeichnis, lx::tabellenpasswort(lx::IniDatei(u.verzeichnis)));
+    return *buecher;
+  };
+  const auto beendeSitzung = [&] {
     if (s) s->schliesse();
     s.reset();
   };
+  const auto schliesse = [&] {
+    beendeSitzung();
+    u.buecher = nullptr;
+    buecher.reset();
+  };
+  struct Zurueck {  // the caller's environment does not keep the script's books
+    Umgebung& u;
+    ~Zurueck() { u.buecher = nullptr; }
+  } zurueck{u};
+  if (allesOderNichts) {
+    stapel.emplace(offen());
+    u.buecher = buecher.get();
+  }
   int ergebnis = 0;
   long nummer = 0;
   for (;;) {
@@ -283,7 +310,7 @@ int skript(const std::vector<std::string>& a, Umgebung& u) {
       if (w.empty() || w[0][0] == '#') continue;
       const std::vector<std::string> rest(w.begin() + 1, w.end());
       if (istBuchungsverb(w[0])) {
-        if (!s) s = std::make_unique<Sitzung>(u.verzeichnis, u.aus, true);
+        if (!s) s = std::make_unique<Sitzung>(u.verzeichnis, offen(), u.aus, true);
         status = fuehreAusIn(*s, w[0], rest, u);
       } else if (w[0] == "zeige" && s && rest.size() == 1 &&
                  (rest[0] == "journal" || rest[0] == "kontoplan" || rest[0] == "konten")) {
@@ -292,9 +319,19 @@ int skript(const std::vector<std::string>& a, Umgebung& u) {
       } else if (w[0] == "skript") {
         u.fehler << "Ein Skript kann kein Skript aufrufen.\n";
         status = 2;
+      } else if (w[0] == "einstellung") {
+        status = fuehreAus(w, u);
+      } else if (w[0] == "konto" || w[0] == "zeige" || w[0] == "suche" || (w[0] == "druck" && !allesOderNichts)) {
+        // Verbs of the chart, journal and ledger windows work on the books the script holds.
+        beendeSitzung();
+        u.buecher = &offen();
+        status = fuehreAus(w, u);
+      } else if (allesOderNichts) {
+        u.fehler << "\"" << w[0] << "\" ist in einem Skript mit --alles-oder-nichts nicht möglich.\n";
+        status = 2;
       } else {
-        // Other verbs open the books themselves: the booking window's run ends first.
-        if (w[0] != "einstellung") schliesse();
+        // Other verbs open the books themselves: the script's books close first.
+        schliesse();
         status = fuehreAus(w, u);
       }
     } catch (const Fehler& f) {
@@ -306,6 +343,21 @@ int skript(const std::vector<std::string>& a, Umgebung& u) {
       ergebnis = status;
       if (!weiter) break;
     }
+  }
+  if (stapel) {
+    try {
+      beendeSitzung();
+    } catch (const Fehler& f) {
+      u.fehler << f.what() << "\n";
+      if (ergebnis == 0) ergebnis = 1;
+    }
+    if (ergebnis == 0) {
+      stapel->bestaetige();
+    } else {
+      stapel->verwirf();
+      u.fehler << "Das Skript wurde nicht übernommen: die Bücher sind wie vorher.\n";
+    }
+    stapel.reset();
   }
   schliesse();
   return ergebnis;

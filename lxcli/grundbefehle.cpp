@@ -56,6 +56,10 @@ int zeige(const std::vector<std::string>& a, Umgebung& u) {
   }
   if (a.size() != 1 || (a[0] != "journal" && a[0] != "kontoplan" && a[0] != "konten"))
     return falscherAufruf(u, "zeige journal|kontoplan|konten|knt9plan|journal9");
+  if (u.buecher) {
+    zeigeTabelle(*u.buecher, a[0], u.aus);
+    return 0;
+  }
   const lx::IniDatei ini(u.verzeichnis);
   lx::Buecher b(u.verzeichnis, lx::tabellenpasswort(ini));
   zeigeTabelle(b, a[0], u.aus);

@@ -1,9 +1,13 @@
 #include "data/buecher.h"
 
+#include <sqlite3.h>
+
 #include <system_error>
 
 #include "data/inidatei.h"
 #include "data/passwort.h"
+#include "data/salz.h"
+#include "data/stapel.h"
 #include "data/sicherung.h"
 #include "data/superjournal.h"
 #include "data/umschluesselung.h"
@@ -71,15 +75,27 @@ Buecher::Buecher(const fs::path& verzeichnis, std::string_view passwortGegeben, 
                    anzeige(verzeichnis) + "\".");
   }
   if (!sperre_) sperre_.emplace(verzeichnis);
-  if (fortsetzen) setzeUmschluesselungFort(verzeichnis);
+  if (fortsetzen) {
+    setzeUmschluesselungFort(verzeichnis);
+    setzeStapelFort(verzeichnis);
+  }
   v_ = std::make_unique<Verbindung>(dateien[0], passwort, false);
   pruefe(*v_, kTabellen[0], dateien[0]);
+  // Tables with the salt of journal.DB take its derived key (salz.h); others derive their own.
+  const std::optional<Salz> hauptsalz = passwort.empty() ? std::nullopt : leseSalz(dateien[0]);
+  bool eigenesSalz[4] = {};
   for (int i = 1; i < 4; ++i) {
-    v_->haengeAn(dateien[i], kTabellen[i].schema, passwort, false);
+    entferneSalzReste(dateien[i]);
+    eigenesSalz[i] = !hauptsalz || leseSalz(dateien[i]) != hauptsalz;
+    if (eigenesSalz[i]) v_->haengeAn(dateien[i], kTabellen[i].schema, passwort, false);
+    else v_->haengeAnMitHauptschluessel(dateien[i], kTabellen[i].schema, false);
     pruefe(*v_, kTabellen[i], dateien[i]);
   }
   // Every table has been read, so the engine has rolled back what a crash left half-done.
   entferneVerwaisteSuperjournale(dateien[0]);
+  if (fortsetzen && hauptsalz)
+    for (int i = 1; i < 4; ++i)
+      if (eigenesSalz[i]) gibGemeinsamesSalz(*v_, kTabellen[i].schema, dateien[i], passwort);
   richteEin(*v_);
   journal_ = std::make_unique<Journal>(*v_, "main");
   journal1_ = std::make_unique<Journal>(*v_, "journal1");
@@ -105,9 +121,14 @@ void Buecher::legeAn(const fs::path& verzeichnis, std::string_view passwort) {
   try {
     Verbindung v(verzeichnis / kTabellen[0].datei, passwort, true);
     angelegt.push_back(verzeichnis / kTabellen[0].datei);
+    // The engine derives the main file's key at its first write; only then can the other
+    // tables take it.
+    v.fuehreAus("PRAGMA main.application_id = " + std::to_string(kAnwendungsKennung));
     for (int i = 1; i < 4; ++i) {
       angelegt.push_back(verzeichnis / kTabellen[i].datei);
-      v.haengeAn(verzeichnis / kTabellen[i].datei, kTabellen[i].schema, passwort, true);
+      // One salt and one derived key for all tables (salz.h).
+      if (passwort.empty()) v.haengeAn(verzeichnis / kTabellen[i].datei, kTabellen[i].schema, passwort, true);
+      else v.haengeAnMitHauptschluessel(verzeichnis / kTabellen[i].datei, kTabellen[i].schema, true);
     }
     v.fuehreAus("BEGIN");
     Journal::legeAn(v, "main");
@@ -119,6 +140,10 @@ void Buecher::legeAn(const fs::path& verzeichnis, std::string_view passwort) {
       v.fuehreAus(std::string("PRAGMA ") + t.schema + ".user_version = " + std::to_string(kSchemaVersion));
     }
     v.fuehreAus("COMMIT");
+    if (!passwort.empty())
+      for (const fs::path& p : angelegt)
+        if (leseSalz(p) != leseSalz(angelegt.front()))
+          throw Fehler("Die Tabelle \"" + p.filename().string() + "\" wurde nicht verschlüsselt angelegt.");
   } catch (...) {
     std::error_code ec;
     for (const fs::path& p : angelegt) {
@@ -129,12 +154,26 @@ void Buecher::legeAn(const fs::path& verzeichnis, std::string_view passwort) {
   }
 }
 
-Buecher::Transaktion::Transaktion(Buecher& b) : b_(b) { b_.v_->fuehreAus("BEGIN IMMEDIATE"); }
+// Inside a transaction that is already open (a whole script as one step) the change becomes
+// a savepoint of it: undone on its own when it fails, committed only with the whole.
+Buecher::Transaktion::Transaktion(Buecher& b)
+    : b_(b), imStapel_(b.stapel_), innen_(!sqlite3_get_autocommit(b.v_->handle())) {
+  if (!imStapel_) b_.v_->fuehreAus(innen_ ? "SAVEPOINT aenderung" : "BEGIN IMMEDIATE");
+}
 
 Buecher::Transaktion::~Transaktion() {
   if (!offen_) return;
+  if (imStapel_) {
+    b_.stapelVerdorben_ = true;
+    return;
+  }
   try {
-    b_.v_->fuehreAus("ROLLBACK");
+    if (innen_) {
+      b_.v_->fuehreAus("ROLLBACK TO aenderung");
+      b_.v_->fuehreAus("RELEASE aenderung");
+    } else {
+      b_.v_->fuehreAus("ROLLBACK");
+    }
   } catch (...) {
     // A failed statement may already have ended the transaction.
   }
@@ -143,7 +182,7 @@ Buecher::Transaktion::~Transaktion() {
 }
 
 void Buecher::Transaktion::bestaetige() {
-  b_.v_->fuehreAus("COMMIT");
+  if (!imStapel_) b_.v_->fuehreAus(innen_ ? "RELEASE aenderung" : "COMMIT");
   offen_ = false;
 }
 

@@ -29,7 +29,10 @@ class Buecher {
   // password is wrong, a file is not one of our tables or another program holds the books
   // (BuecherSperre, held while the books are open). Opening writes nothing of the tables'
   // content; it finishes or undoes an interrupted change of the table password
-  // (umschluesselung.h) and removes super-journals that a crash left and no journal names.
+  // (umschluesselung.h) or script run as one step (stapel.h), removes super-journals that a
+  // crash left and no journal names, and gives a table with a salt of its own the salt of
+  // journal.DB (salz.h), so that later openings derive the key once. The journal order is read
+  // at its first use.
   Buecher(const std::filesystem::path& verzeichnis, std::string_view passwort);
   ~Buecher();
 
@@ -49,6 +52,15 @@ class Buecher {
   Konten& konten() { return *konten_; }
   Verbindung& verbindung() { return *v_; }
 
+  // While a run of many changes as one step is open (stapel.h), each change joins its one
+  // transaction without a savepoint of its own (a savepoint copies, encrypted, every page it
+  // touches); a change dropped unconfirmed then spoils the whole run, which only rolls back.
+  void setzeStapel(bool offen) {
+    stapel_ = offen;
+    stapelVerdorben_ = false;
+  }
+  bool stapelVerdorben() const { return stapelVerdorben_; }
+
   // One change over several tables: rolled back unless bestaetige() ran.
   class Transaktion {
    public:
@@ -60,6 +72,8 @@ class Buecher {
 
    private:
     Buecher& b_;
+    bool imStapel_;  // part of a run's transaction: nothing of its own
+    bool innen_;  // a savepoint inside an open transaction
     bool offen_ = true;
   };
 
@@ -74,6 +88,7 @@ class Buecher {
   std::unique_ptr<Journal> journal_, journal1_;
   std::unique_ptr<Kontenplan> kontenplan_;
   std::unique_ptr<Konten> konten_;
+  bool stapel_ = false, stapelVerdorben_ = false;
 };
 
 }  // namespace lx

@@ -71,6 +71,22 @@ void Verbindung::haengeAn(const fs::path& datei, std::string_view schema, std::s
   Anweisung a(*this, "ATTACH DATABASE ?1 AS " + std::string(schema) + " KEY ?2");
   a.bindeText(1, uri(datei, neu));
   a.bindeSchluessel(2, passwort);
+  haengeAn(a, datei, schema);
+}
+
+void Verbindung::haengeAnMitHauptschluessel(const fs::path& datei, std::string_view schema, bool neu) {
+  // Without a key the engine hands the attached file the main file's derived key and salt.
+  Anweisung a(*this, "ATTACH DATABASE ?1 AS " + std::string(schema));
+  a.bindeText(1, uri(datei, neu));
+  haengeAn(a, datei, schema);
+}
+
+void Verbindung::haengeAb(std::string_view schema) {
+  fuehreAus("DETACH DATABASE " + std::string(schema));
+  std::erase_if(schemata_, [&](const auto& s) { return s.first == schema; });
+}
+
+void Verbindung::haengeAn(Anweisung& a, const fs::path& datei, std::string_view schema) {
   // Failures while attaching name the attached file.
   struct Zurueck {
     fs::path& ziel;

@@ -60,6 +60,10 @@ class Verbindung {
   // Attaches a further keyed file under schema; must exist unless neu.
   void haengeAn(const std::filesystem::path& datei, std::string_view schema, std::string_view passwort,
                 bool neu);
+  // Attaches a further file with the key the engine derived for the main file (no second key
+  // derivation). Only a file with the main file's salt opens so; a new file gets that salt.
+  void haengeAnMitHauptschluessel(const std::filesystem::path& datei, std::string_view schema, bool neu);
+  void haengeAb(std::string_view schema);
   void fuehreAus(std::string_view sql) const;  // statements without results
   int64_t einzelwert(std::string_view sql) const;
   void setzeSchluesselNeu(std::string_view schema, std::string_view passwort) const;
@@ -76,6 +80,7 @@ class Verbindung {
   // The damaged file among main and the attached ones (quick check of each); datei_ when
   // none shows damage.
   std::filesystem::path beschaedigteDatei() const;
+  void haengeAn(Anweisung& attach, const std::filesystem::path& datei, std::string_view schema);
 
   sqlite3* db_ = nullptr;
   std::filesystem::path datei_;

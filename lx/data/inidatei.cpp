@@ -1,8 +1,11 @@
 #include "data/inidatei.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <limits>
 #include <system_error>
+#include <unordered_map>
 
 #include "data/dateien.h"
 #include "data/text.h"
@@ -154,9 +157,29 @@ IniDatei::IniDatei(fs::path verzeichnis, std::string dateiname)
 fs::path IniDatei::pfad() const { return findeDatei(verzeichnis_, dateiname_); }
 
 std::string IniDatei::leseBytes() const {
+  // Every read looks at the file: unchanged since the last read in this process (same file,
+  // size and change times; a write replaces it by rename), its bytes are taken from then.
+  // A booking reads a dozen settings, and opening the file each time cost more than the rest.
+  struct Stand {
+    struct stat st;
+    std::string bytes;
+  };
+  static std::unordered_map<std::string, Stand> zuletzt;
+  struct stat st;
+  const auto gleich = [&](const struct stat& a) {
+    return a.st_dev == st.st_dev && a.st_ino == st.st_ino && a.st_size == st.st_size &&
+           a.st_mtim.tv_sec == st.st_mtim.tv_sec && a.st_mtim.tv_nsec == st.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == st.st_ctim.tv_sec && a.st_ctim.tv_nsec == st.st_ctim.tv_nsec;
+  };
+  {  // the file under exactly its name, as read before: no search of the folder
+    const std::string genau = (verzeichnis_ / dateiname_).string();
+    const auto it = zuletzt.find(genau);
+    if (it != zuletzt.end() && ::stat(genau.c_str(), &st) == 0 && gleich(it->second.st)) return it->second.bytes;
+  }
   const fs::path p = pfad();
-  std::error_code ec;
-  if (!fs::exists(p, ec)) return {};
+  if (::stat(p.c_str(), &st) != 0) return {};
+  const auto it = zuletzt.find(p.string());
+  if (it != zuletzt.end() && gleich(it->second.st)) return it->second.bytes;
   std::string bytes = leseDatei(p);
   // A file saved as UTF-16 or damaged would read as a file without keys: every setting would
   // silently take its default and the next write would append to it.
@@ -165,6 +188,12 @@ std::string IniDatei::leseBytes() const {
                  "\" ist keine Textdatei (Windows-1252 oder UTF-8), sondern beschädigt oder z. B. "
                  "als UTF-16 gespeichert. Bitte als Text (ANSI) speichern oder aus einer Sicherung "
                  "zurückholen; bis dahin wird sie weder gelesen noch geändert.");
+  // Only a file that stayed the same while it was read is remembered.
+  struct stat nachher;
+  if (::stat(p.c_str(), &nachher) == 0 && gleich(nachher) && static_cast<size_t>(st.st_size) == bytes.size()) {
+    if (zuletzt.size() > 64) zuletzt.clear();
+    zuletzt[p.string()] = Stand{st, bytes};
+  }
   return bytes;
 }
 

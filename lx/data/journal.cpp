@@ -58,9 +58,7 @@ void bindeZeile(Anweisung& a, const JournalZeile& z) {
 
 }  // namespace
 
-Journal::Journal(Verbindung& v, std::string schema) : v_(v), tabelle_(schema + ".journal") {
-  ladeReihenfolge();
-}
+Journal::Journal(Verbindung& v, std::string schema) : v_(v), tabelle_(schema + ".journal") {}
 
 void Journal::legeAn(Verbindung& v, const std::string& schema) {
   v.fuehreAus("CREATE TABLE " + schema +
@@ -77,15 +75,24 @@ bool Journal::hatTabelle(Verbindung& v, const std::string& schema) {
 }
 
 void Journal::ladeReihenfolge() {
+  geladen_ = false;
   pos_.clear();
-  Anweisung a(v_, "SELECT Pos FROM " + tabelle_ + " ORDER BY Pos");
-  while (a.schritt()) pos_.push_back(a.zahl(0));
+}
+
+std::vector<int64_t>& Journal::reihenfolge() const {
+  if (!geladen_) {
+    pos_.clear();
+    Anweisung a(v_, "SELECT Pos FROM " + tabelle_ + " ORDER BY Pos");
+    while (a.schritt()) pos_.push_back(a.zahl(0));
+    geladen_ = true;
+  }
+  return pos_;
 }
 
 int64_t Journal::schluessel(int64_t position) const {
   if (position < 1 || position > anzahl())
     throw Fehler("Die Journalzeile " + std::to_string(position) + " gibt es nicht.");
-  return pos_[position - 1];
+  return reihenfolge()[position - 1];
 }
 
 JournalZeile Journal::lese(int64_t position) const {
@@ -110,51 +117,52 @@ void Journal::schreibeZeile(int64_t pos, const JournalZeile& z, bool neu) {
 void Journal::schreibe(int64_t position, const JournalZeile& z) { schreibeZeile(schluessel(position), z, false); }
 
 void Journal::haengeAn(const JournalZeile& z) {
-  if (!pos_.empty() && pos_.back() > std::numeric_limits<int64_t>::max() - kAbstand) nummeriereNeu();
-  const int64_t neu = pos_.empty() ? kAbstand : pos_.back() + kAbstand;
+  if (!reihenfolge().empty() && reihenfolge().back() > std::numeric_limits<int64_t>::max() - kAbstand) nummeriereNeu();
+  const int64_t neu = reihenfolge().empty() ? kAbstand : reihenfolge().back() + kAbstand;
   schreibeZeile(neu, z, true);
-  pos_.push_back(neu);
+  reihenfolge().push_back(neu);
 }
 
 void Journal::fuegeEinVor(int64_t position, const JournalZeile& z) {
   if (position == anzahl() + 1) return haengeAn(z);
   schluessel(position);
-  int64_t unten = position > 1 ? pos_[position - 2] : 0;
-  int64_t oben = pos_[position - 1];
+  int64_t unten = position > 1 ? reihenfolge()[position - 2] : 0;
+  int64_t oben = reihenfolge()[position - 1];
   if (oben - unten < 2) {
     nummeriereNeu();
-    unten = position > 1 ? pos_[position - 2] : 0;
-    oben = pos_[position - 1];
+    unten = position > 1 ? reihenfolge()[position - 2] : 0;
+    oben = reihenfolge()[position - 1];
   }
   const int64_t neu = unten + (oben - unten) / 2;
   schreibeZeile(neu, z, true);
-  pos_.insert(pos_.begin() + (position - 1), neu);
+  reihenfolge().insert(reihenfolge().begin() + (position - 1), neu);
 }
 
 void Journal::loesche(int64_t position) {
   Anweisung a(v_, "DELETE FROM " + tabelle_ + " WHERE Pos = ?1");
   a.bindeZahl(1, schluessel(position));
   a.ausfuehren();
-  pos_.erase(pos_.begin() + (position - 1));
+  reihenfolge().erase(reihenfolge().begin() + (position - 1));
 }
 
 void Journal::leeren() {
   v_.fuehreAus("DELETE FROM " + tabelle_);
   pos_.clear();
+  geladen_ = true;
 }
 
 // Spreads the keys evenly again. Only needed after many inserts at one spot.
 // One savepoint, so that it is a single commit outside a transaction and all or nothing inside.
 void Journal::nummeriereNeu() {
-  std::vector<int64_t> neu(pos_.size());
+  std::vector<int64_t> neu(reihenfolge().size());
   v_.fuehreAus("SAVEPOINT nummerierung");
   try {
     v_.fuehreAus("UPDATE " + tabelle_ + " SET Pos = -Pos");
     Anweisung a(v_, "UPDATE " + tabelle_ + " SET Pos = ?1 WHERE Pos = ?2");
-    for (size_t i = 0; i < pos_.size(); ++i) {
+    for (size_t i = 0; i < reihenfolge().size(); ++i) {
       neu[i] = static_cast<int64_t>(i + 1) * kAbstand;
       a.bindeZahl(1, neu[i]);
-      a.bindeZahl(2, -pos_[i]);
+      a.bindeZahl(2, -reihenfolge()[i]);
       a.ausfuehren();
     }
     v_.fuehreAus("RELEASE nummerierung");
@@ -170,8 +178,8 @@ std::optional<int64_t> Journal::findeBnr(int32_t bnr) const {
   Anweisung a(v_, "SELECT min(Pos) FROM " + tabelle_ + " WHERE Bnr = ?1");
   a.bindeZahl(1, bnr);
   if (!a.schritt() || a.istLeer(0)) return std::nullopt;
-  const auto it = std::lower_bound(pos_.begin(), pos_.end(), a.zahl(0));
-  return (it - pos_.begin()) + 1;
+  const auto it = std::lower_bound(reihenfolge().begin(), reihenfolge().end(), a.zahl(0));
+  return (it - reihenfolge().begin()) + 1;
 }
 
 std::pair<Betrag, Betrag> Journal::summenGebucht() const {
@@ -193,8 +201,8 @@ void Journal::durchlaufe(int64_t von, int64_t bis,
   if (von > bis) return;
   Anweisung a(v_, std::string("SELECT ") + kSpalten + " FROM " + tabelle_ +
                       " WHERE Pos BETWEEN ?1 AND ?2 ORDER BY Pos");
-  a.bindeZahl(1, pos_[von - 1]);
-  a.bindeZahl(2, pos_[bis - 1]);
+  a.bindeZahl(1, reihenfolge()[von - 1]);
+  a.bindeZahl(2, reihenfolge()[bis - 1]);
   for (int64_t position = von; a.schritt(); ++position)
     if (!f(position, leseZeile(a))) break;
 }

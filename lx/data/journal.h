@@ -24,7 +24,7 @@ class Journal {
   static void legeAn(Verbindung& v, const std::string& schema);
   static bool hatTabelle(Verbindung& v, const std::string& schema);
 
-  int64_t anzahl() const { return pos_.size(); }
+  int64_t anzahl() const { return static_cast<int64_t>(reihenfolge().size()); }
   JournalZeile lese(int64_t position) const;  // 1 … anzahl()
   void schreibe(int64_t position, const JournalZeile& z);
   // The new line takes the given position; the lines from there on move one down.
@@ -42,7 +42,7 @@ class Journal {
   // up to the first line that is neither posted ("=") nor secured ("#"), without it.
   std::pair<Betrag, Betrag> summenGebucht() const;
 
-  // Re-reads the order after a rolled-back transaction.
+  // Forgets the order after a rolled-back transaction; the next use reads it again.
   void ladeReihenfolge();
 
  private:
@@ -50,9 +50,14 @@ class Journal {
   void nummeriereNeu();
   void schreibeZeile(int64_t pos, const JournalZeile& z, bool neu);
 
+  // The order is read at its first use, not when the books open: a verb that never touches
+  // the journal's lines by position does not pay for reading every key of a long journal.
+  std::vector<int64_t>& reihenfolge() const;
+
   Verbindung& v_;
   std::string tabelle_;  // schema.journal
-  std::vector<int64_t> pos_;  // the Pos key of each line, ascending
+  mutable std::vector<int64_t> pos_;  // the Pos key of each line, ascending (when geladen_)
+  mutable bool geladen_ = false;
 };
 
 }  // namespace lx

@@ -143,6 +143,8 @@ TEST(Sicherung, ARestoreKilledAtAnyMomentLeavesTheOldOrTheRestoredBooks) {
 TEST(Sicherung, AFullDiskFailsTheBackupWithAMessageAndTouchesNothing) {
   TempVerzeichnis dir;
   kopiereMuster(dir);
+  // The sample books carry a salt per table; their first opening gives them the shared one.
+  { Buecher b(dir, tabellenpasswort(IniDatei(dir))); }
   const std::string vorher = tabellenStand(dir);
   const pid_t pid = fork();
   if (pid == 0) {

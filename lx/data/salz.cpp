@@ -1,0 +1,120 @@
+#include "data/salz.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "data/datenbank.h"
+
+namespace lx {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr const char* kNeu = "salzneu";  // schema of the new file while it is filled
+
+void synchronisiere(const fs::path& verzeichnis) {
+  const int fd = ::open(verzeichnis.empty() ? "." : verzeichnis.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// The CREATE statement of the old file, made to create the same object in the new one; empty
+// for anything but our tables and indices.
+std::string imNeuen(const std::string& sql) {
+  for (const char* anfang : {"CREATE TABLE ", "CREATE INDEX ", "CREATE UNIQUE INDEX "}) {
+    const std::string a = anfang;
+    if (sql.compare(0, a.size(), a) == 0) return a + kNeu + "." + sql.substr(a.size());
+  }
+  return {};
+}
+
+// Copies schema and rows of the table file into the new file, in one transaction.
+void kopiere(Verbindung& v, const std::string& schema) {
+  std::vector<std::pair<std::string, std::string>> objekte;  // type, sql
+  {
+    Anweisung a(v, "SELECT type, name, sql FROM " + schema +
+                       ".sqlite_master WHERE sql IS NOT NULL ORDER BY type = 'table' DESC, rowid");
+    while (a.schritt()) {
+      const std::string sql = imNeuen(a.text(2));
+      if (sql.empty()) throw Fehler("unbekanntes Objekt " + a.text(1));
+      objekte.emplace_back(a.text(0) == "table" ? a.text(1) : std::string(), sql);
+    }
+  }
+  v.fuehreAus("BEGIN");
+  try {
+    for (const auto& [tabelle, sql] : objekte) v.fuehreAus(sql);
+    for (const auto& [tabelle, sql] : objekte)
+      if (!tabelle.empty())
+        v.fuehreAus("INSERT INTO " + std::string(kNeu) + ".\"" + tabelle + "\" SELECT * FROM " + schema + ".\"" +
+                    tabelle + "\"");
+    for (const char* pragma : {"application_id", "user_version"})
+      v.fuehreAus("PRAGMA " + std::string(kNeu) + "." + pragma + " = " +
+                  std::to_string(v.einzelwert("PRAGMA " + schema + "." + pragma)));
+    v.fuehreAus("COMMIT");
+  } catch (...) {
+    try {
+      v.fuehreAus("ROLLBACK");
+    } catch (...) {
+    }
+    throw;
+  }
+}
+
+}  // namespace
+
+std::optional<Salz> leseSalz(const fs::path& datei) {
+  std::ifstream ein(datei, std::ios::binary);
+  Salz s;
+  if (!ein.read(reinterpret_cast<char*>(s.data()), s.size())) return std::nullopt;
+  return s;
+}
+
+void entferneSalzReste(const fs::path& datei) {
+  std::error_code ec;
+  const std::string neu = datei.string() + kSalzEndung;
+  fs::remove(neu + "-journal", ec);
+  fs::remove(neu, ec);
+}
+
+bool gibGemeinsamesSalz(Verbindung& v, std::string_view schemaName, const fs::path& datei,
+                        std::string_view passwort) {
+  const std::string schema(schemaName);
+  const fs::path neu = datei.string() + kSalzEndung;
+  entferneSalzReste(datei);
+  bool angehaengt = false;
+  try {
+    // The connection was opened without the right to create files: an empty file is an empty
+    // database to the engine.
+    if (!std::ofstream(neu, std::ios::binary)) return false;
+    v.haengeAnMitHauptschluessel(neu, kNeu, false);
+    angehaengt = true;
+    kopiere(v, schema);
+    v.haengeAb(kNeu);
+    angehaengt = false;
+  } catch (const Fehler&) {
+    if (angehaengt) {
+      try {
+        v.haengeAb(kNeu);
+      } catch (const Fehler&) {
+      }
+    }
+    entferneSalzReste(datei);
+    return false;
+  }
+  // The engine synced the new file at its commit; the rename makes it the table.
+  v.haengeAb(schema);
+  std::error_code ec;
+  fs::rename(neu, datei, ec);
+  if (!ec) synchronisiere(datei.parent_path());
+  else entferneSalzReste(datei);
+  if (ec) v.haengeAn(datei, schema, passwort, false);
+  else v.haengeAnMitHauptschluessel(datei, schema, false);
+  return !ec;
+}
+
+}  // namespace lx

@@ -1,0 +1,207 @@
+#include "data/stapel.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "data/buecher.h"
+#include "data/inidatei.h"
+
+namespace lx {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr const char* kSchema = "stapel";
+constexpr int64_t kStapelCache = -262144;  // KiB per table file: a busy year's tables whole
+// The files beside the tables that commands of a run write.
+constexpr const char* kGeschuetzt[] = {"Talpo.Ini", "vorlagen.txt"};
+
+fs::path kopieVon(const fs::path& datei) { return datei.string() + kStapelEndung; }
+
+bool vorhanden(const fs::path& p) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(p, ec));
+}
+
+void synchronisiere(const fs::path& verzeichnis) {
+  const int fd = ::open(verzeichnis.empty() ? "." : verzeichnis.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+void kopiereSicher(const fs::path& von, const fs::path& nach) {
+  std::error_code ec;
+  fs::copy_file(von, nach, fs::copy_options::overwrite_existing, ec);
+  int fd = ec ? -1 : ::open(nach.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 || ::fsync(fd) != 0) {
+    if (fd >= 0) ::close(fd);
+    throw Fehler("Die Datei \"" + von.filename().string() + "\" kann vor dem Skript nicht gesichert werden.");
+  }
+  ::close(fd);
+}
+
+void entferneKopien(const fs::path& verzeichnis) {
+  std::error_code ec;
+  for (const char* name : kGeschuetzt) fs::remove(kopieVon(findeDatei(verzeichnis, name)), ec);
+  synchronisiere(verzeichnis);
+}
+
+void entferneStapel(const fs::path& verzeichnis) {
+  std::error_code ec;
+  const fs::path stapel = verzeichnis / kStapelDatei;
+  fs::remove(stapel, ec);
+  fs::remove(stapel.string() + "-journal", ec);
+  synchronisiere(verzeichnis);
+}
+
+// Puts every listed file back as it was before the run; repeatable after an interruption
+// (a file whose copy is gone was put back already).
+void stelleZurueck(Verbindung& v, const std::string& schema, const fs::path& verzeichnis) {
+  Anweisung a(v, "SELECT Name, Vorhanden FROM " + schema + ".dateien");
+  while (a.schritt()) {
+    const fs::path datei = findeDatei(verzeichnis, a.text(0));
+    std::error_code ec;
+    if (a.zahl(1)) {
+      if (vorhanden(kopieVon(datei))) fs::rename(kopieVon(datei), datei, ec);
+    } else {
+      fs::remove(datei, ec);
+    }
+    if (ec)
+      throw Fehler("Die Datei \"" + datei.filename().string() + "\" kann nicht zurückgestellt werden (" +
+                   ec.message() + ").");
+  }
+  synchronisiere(verzeichnis);
+}
+
+}  // namespace
+
+Stapel::Stapel(Buecher& b) : b_(b) {
+  const fs::path& dir = b.verzeichnis();
+  const fs::path stapel = dir / kStapelDatei;
+  entferneStapel(dir);
+  // The copies come first: without "lx.stapel" they mean nothing and are removed.
+  bool gibt[std::size(kGeschuetzt)];
+  for (size_t i = 0; i < std::size(kGeschuetzt); ++i) {
+    const fs::path datei = findeDatei(dir, kGeschuetzt[i]);
+    gibt[i] = vorhanden(datei);
+    if (gibt[i]) kopiereSicher(datei, kopieVon(datei));
+  }
+  synchronisiere(dir);
+  try {
+    {
+      Verbindung s(stapel, "", true);
+      s.fuehreAus("BEGIN");
+      s.fuehreAus("CREATE TABLE stand(Fertig INTEGER NOT NULL)");
+      s.fuehreAus("INSERT INTO stand VALUES (0)");
+      s.fuehreAus("CREATE TABLE dateien(Name TEXT NOT NULL, Vorhanden INTEGER NOT NULL)");
+      for (size_t i = 0; i < std::size(kGeschuetzt); ++i) {
+        Anweisung a(s, "INSERT INTO dateien VALUES (?1, ?2)");
+        a.bindeText(1, gibt[i] ? findeDatei(dir, kGeschuetzt[i]).filename().string() : kGeschuetzt[i]);
+        a.bindeZahl(2, gibt[i]);
+        a.ausfuehren();
+      }
+      s.fuehreAus("COMMIT");
+    }
+    synchronisiere(dir);
+    b.verbindung().haengeAn(stapel, kSchema, "", false);
+    // Every page the run changes stays in memory until its commit: a page written out in the
+    // middle would be written, encrypted and read back again.
+    for (size_t i = 0; i < std::size(kTabellenSchemata); ++i) {
+      const std::string s = kTabellenSchemata[i];
+      cache_[i] = b.verbindung().einzelwert("PRAGMA " + s + ".cache_size");
+      b.verbindung().fuehreAus("PRAGMA " + s + ".cache_size = " + std::to_string(kStapelCache));
+    }
+    b.verbindung().fuehreAus("BEGIN IMMEDIATE");
+    b.setzeStapel(true);
+  } catch (...) {
+    entferneKopien(dir);
+    entferneStapel(dir);
+    throw;
+  }
+  offen_ = true;
+}
+
+Stapel::~Stapel() {
+  if (!offen_) return;
+  try {
+    verwirf();
+  } catch (...) {
+    // What is left is finished at the next opening of the books.
+  }
+}
+
+void Stapel::bestaetige() {
+  Verbindung& v = b_.verbindung();
+  // A change that failed halfway has left its part in the transaction.
+  if (b_.stapelVerdorben()) {
+    verwirf();
+    throw Fehler("Eine Änderung des Skripts ist gescheitert; das Skript wurde nicht übernommen.");
+  }
+  b_.setzeStapel(false);
+  v.fuehreAus(std::string("UPDATE ") + kSchema + ".stand SET Fertig = 1");
+  v.fuehreAus("COMMIT");  // tables and flag together: from here on the run holds
+  offen_ = false;
+  stelleCacheZurueck();
+  v.haengeAb(kSchema);
+  entferneKopien(b_.verzeichnis());
+  entferneStapel(b_.verzeichnis());
+}
+
+void Stapel::verwirf() {
+  Verbindung& v = b_.verbindung();
+  offen_ = false;
+  b_.setzeStapel(false);
+  try {
+    v.fuehreAus("ROLLBACK");
+  } catch (...) {
+    // The engine may have ended the transaction itself after a failure.
+  }
+  b_.journal().ladeReihenfolge();
+  b_.journal1().ladeReihenfolge();
+  stelleCacheZurueck();
+  stelleZurueck(v, kSchema, b_.verzeichnis());
+  v.haengeAb(kSchema);
+  entferneKopien(b_.verzeichnis());
+  entferneStapel(b_.verzeichnis());
+}
+
+void Stapel::stelleCacheZurueck() {
+  for (size_t i = 0; i < std::size(kTabellenSchemata); ++i)
+    b_.verbindung().fuehreAus("PRAGMA " + std::string(kTabellenSchemata[i]) + ".cache_size = " +
+                              std::to_string(cache_[i]));
+}
+
+void setzeStapelFort(const fs::path& verzeichnis) {
+  const fs::path stapel = verzeichnis / kStapelDatei;
+  if (!vorhanden(stapel)) {
+    bool kopien = false;
+    for (const char* name : kGeschuetzt) kopien |= vorhanden(kopieVon(findeDatei(verzeichnis, name)));
+    if (kopien) {
+      const BuecherSperre sperre(verzeichnis);
+      entferneKopien(verzeichnis);
+    }
+    return;
+  }
+  const BuecherSperre sperre(verzeichnis);
+  bool fertig = false, lesbar = true;
+  {
+    // Opened alone, the engine settles its journal against the run's super-journal: still
+    // there, the commit did not happen and the flag is rolled back.
+    std::optional<Verbindung> s;
+    try {
+      s.emplace(stapel, "", false);
+      fertig = s->einzelwert("SELECT Fertig FROM stand") == 1;
+    } catch (const Fehler&) {
+      lesbar = false;  // ended while it was being written: nothing of the run happened yet
+    }
+    if (lesbar && !fertig) stelleZurueck(*s, "main", verzeichnis);
+  }
+  entferneKopien(verzeichnis);
+  entferneStapel(verzeichnis);
+}
+
+}  // namespace lx

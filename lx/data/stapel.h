@@ -1,0 +1,49 @@
+// Many changes as one step ("lxcli skript --alles-oder-nichts"): one transaction over the
+// tables for the whole run, and copies of the files beside the tables that the run may change
+// (Talpo.Ini, vorlagen.txt), so that a refused command or a crash leaves the books as before.
+//
+// While a run is open, the small database "lx.stapel" beside the tables holds the list of
+// copied files and a flag. The run's commit sets the flag in the same transaction as the
+// tables (the engine commits attached files atomically through its super-journal), so the
+// flag tells afterwards, also after kill -9, whether the tables hold the run: set, the copies
+// go; not set, the engine rolls the tables back and the copies are put back.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+namespace lx {
+
+class Buecher;
+
+inline constexpr const char* kStapelDatei = "lx.stapel";
+inline constexpr const char* kStapelEndung = ".stapel";  // copy of a file beside its original
+
+class Stapel {
+ public:
+  // Copies the files, writes "lx.stapel" and opens the transaction. The books are open and
+  // no transaction is open on them.
+  explicit Stapel(Buecher& b);
+  // Undoes everything unless bestaetige() ran.
+  ~Stapel();
+  Stapel(const Stapel&) = delete;
+  Stapel& operator=(const Stapel&) = delete;
+
+  void bestaetige();
+  void verwirf();
+
+ private:
+  void stelleCacheZurueck();
+
+  static constexpr const char* kTabellenSchemata[] = {"main", "kntplan", "konten", "journal1"};
+  Buecher& b_;
+  int64_t cache_[4] = {};  // the page caches' sizes before the run
+  bool offen_ = false;
+};
+
+// Finishes what a run that ended without commit or clean-up left in verzeichnis. Cheap when
+// there is nothing ("lx.stapel" missing and no copies). Takes the lock of the books; no table
+// of the directory may be open in this process.
+void setzeStapelFort(const std::filesystem::path& verzeichnis);
+
+}  // namespace lx
