@@ -5,7 +5,7 @@
 #   bench/gegen_ledger.sh [-r RUNS] [-b LXCLI] [-w WORKDIR] [-q PEERYEAR] [--behalten] [SIZE ...]
 #
 # SIZE: transactions of the year (default: 10000 100000). For each size the script writes the
-# plain-text journal, builds the same year as lx books through `lxcli skript` (once per run, on
+# plain-text journal, builds the same year as lx books through `lxcli skript` (once per run, as one step, on
 # /dev/shm: building 100,000 postings on disk takes many minutes) and then runs every pair of
 # commands RUNS times (default 5), lx and ledger in turn, warm cache. It prints per size a table
 # of the medians: wall time of each, their ratio, peak resident memory (GNU time %M) of each, and
@@ -81,7 +81,7 @@ baue() {
   python3 "$peer/zu_lxcli.py" "$journal" > "$skript"
   local t0=$EPOCHREALTIME
   (cd "$buecher" && "$lxcli" anlegen >/dev/null && python3 "$peer/zu_lxcli.py" --ini >> Talpo.Ini &&
-     "$lxcli" skript "$skript" > "$dir/skript.log")
+     "$lxcli" skript "$skript" --alles-oder-nichts > "$dir/skript.log")
   echo "books of $n transactions built in $(awk -v a="$t0" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }') s" >&2
   touch "$dir/fertig"
 }
