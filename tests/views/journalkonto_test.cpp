@@ -185,8 +185,11 @@ TEST_F(Ansicht, NeuLesenNachAenderungenWieFrischGelesen) {
     for (int64_t i = 0; i < v.zeilenAnzahl(); ++i) aus.push_back(v.zeile(i).Bnr);
     return aus;
   };
-  const auto wieFrisch = [&](const char* schritt) {
-    k.neuLesen();
+  const auto wieFrisch = [&](const char* schritt, bool ausDemKontoplan = false) {
+    if (ausDemKontoplan)
+      k.folgeKontoplan("2700");  // the chart's cursor comes back to the shown account
+    else
+      k.neuLesen();
     KontoAnsicht frisch(*b);
     frisch.setzeKontoWahl("2700");
     EXPECT_EQ(bnrs(k), bnrs(frisch)) << schritt;
@@ -206,6 +209,10 @@ TEST_F(Ansicht, NeuLesenNachAenderungenWieFrischGelesen) {
   b->konten().loescheBnr(6);
   b->konten().loeschen("2700", 2);
   wieFrisch("gelöschte Zeilen");
+  b->konten().einfuegen(zeile("2700", 3));
+  wieFrisch("Kontoplan wieder auf dem Konto", true);
+  b->konten().loeschen("2700", 3);
+  wieFrisch("wieder gelöscht");
   {
     Buecher::Transaktion t(*b);  // rolled back: the lines come back
     b->konten().loescheBnr(9);
