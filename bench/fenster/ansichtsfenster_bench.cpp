@@ -166,7 +166,7 @@ void Programmstart(benchmark::State& s) {
 }
 
 // What every window does after a posting on the bank account: the journal and chart models
-// read again, the ledger re-reads the account (its 100,000 booking numbers) and its model,
+// read again, the ledger brings the account's booking numbers up to date and resets its model,
 // and a screenful of each is read as the grids read them.
 void AuffrischenNachBuchung(benchmark::State& s) {
   const fs::path dir = buecher();
@@ -178,7 +178,16 @@ void AuffrischenNachBuchung(benchmark::State& s) {
   lxq::KontoplanModell plan(a.kontoplan());
   a.kontoplan().setzeSuchwort(kBank);
   konto.aktualisiere();
+  // The posting itself, outside the timing: a bank line of a new booking number comes and goes.
+  KontenZeile neu;
+  neu.Knr = kBank;
+  neu.Bnr = kJournalZeilen + 1;
+  bool da = false;
   for (auto _ : s) {
+    s.PauseTiming();
+    if (da) b.konten().loeschen(kBank, neu.Bnr); else b.konten().einfuegen(neu);
+    da = !da;
+    s.ResumeTiming();
     journal.aktualisiere();
     a.journalSucheBnr("");
     a.konto().neuLesen();
@@ -192,8 +201,10 @@ void AuffrischenNachBuchung(benchmark::State& s) {
         zeichen += konto.data(konto.index(row, sp)).toString().size();
     for (int row = 0; row < 25; ++row)
       for (int sp = 0; sp < plan.columnCount(); ++sp) zeichen += plan.data(plan.index(row, sp)).toString().size();
+    if (konto.rowCount() != kJournalZeilen + (da ? 1 : 0)) s.SkipWithError("falsches Konto");
     benchmark::DoNotOptimize(zeichen);
   }
+  if (da) b.konten().loeschen(kBank, neu.Bnr);
 }
 
 // Scrolling: a screenful of journal and ledger rows far from the last ones, 50 rows further

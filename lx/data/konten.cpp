@@ -43,6 +43,9 @@ void bindeZeile(Anweisung& a, const KontenZeile& z) {
 
 const char* richtung(Reihenfolge r) { return r == Reihenfolge::Absteigend ? " DESC" : ""; }
 
+// Beyond this many noted changes a view reads its account again rather than look each one up.
+constexpr size_t kProtokollGrenze = 1000;
+
 }  // namespace
 
 void Konten::legeAn(Verbindung& v) {
@@ -113,6 +116,23 @@ std::pair<Betrag, Betrag> Konten::summen() const {
   return {Betrag::ausCent(a.zahl(0)), Betrag::ausCent(a.zahl(1))};
 }
 
+void Konten::merke(int32_t bnr) {
+  ++stand_;
+  protokoll_.push_back(bnr);
+  if (protokoll_.size() > kProtokollGrenze) merkeAlles();
+}
+
+void Konten::merkeAlles() {
+  ++stand_;
+  protokollAb_ = stand_;
+  protokoll_.clear();
+}
+
+std::optional<std::vector<int32_t>> Konten::geaenderteBnrSeit(uint64_t stand) const {
+  if (stand < protokollAb_ || stand > stand_) return std::nullopt;
+  return std::vector<int32_t>(protokoll_.begin() + static_cast<std::ptrdiff_t>(stand - protokollAb_), protokoll_.end());
+}
+
 void Konten::einfuegen(const KontenZeile& z) {
   if (finde(schneide(z.Knr, 10), z.Bnr))
     throw Fehler("Die Kontenzeile " + z.Knr + "/" + std::to_string(z.Bnr) + " gibt es schon.");
@@ -120,6 +140,7 @@ void Konten::einfuegen(const KontenZeile& z) {
               "INSERT INTO konten.konten (Knr, Bnr, SollBetrag, HabenBetrag, GKnt, Buchtext, Anr, Beleg, Datum, "
               "Saldo, Kz) VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11)");
   bindeZeile(a, z);
+  merke(z.Bnr);
   a.ausfuehren();
 }
 
@@ -135,6 +156,7 @@ void Konten::loeschen(std::string_view knr, int32_t bnr) {
   Anweisung a(v_, "DELETE FROM konten.konten WHERE Knr = ?1 AND Bnr = ?2");
   a.bindeSchluessel(1, knr);
   a.bindeZahl(2, bnr);
+  merke(bnr);
   a.ausfuehren();
 }
 
@@ -149,10 +171,14 @@ std::vector<KontenZeile> Konten::mitBnr(int32_t bnr) const {
 int64_t Konten::loescheBnr(int32_t bnr) {
   Anweisung a(v_, "DELETE FROM konten.konten WHERE Bnr = ?1");
   a.bindeZahl(1, bnr);
+  merke(bnr);
   a.ausfuehren();
   return sqlite3_changes(v_.handle());
 }
 
-void Konten::leeren() { v_.fuehreAus("DELETE FROM konten.konten"); }
+void Konten::leeren() {
+  merkeAlles();
+  v_.fuehreAus("DELETE FROM konten.konten");
+}
 
 }  // namespace lx

@@ -2,6 +2,7 @@
 // (Knr, Bnr). An account's lines can be read in key order or newest first ("absteigend").
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -46,8 +47,21 @@ class Konten {
   int64_t loescheBnr(int32_t bnr);  // returns how many lines went
   void leeren();
 
+  // Every insert and delete advances stand() and notes the booking number it touched, whether
+  // its transaction is committed or rolled back later. A view that keeps an account's booking
+  // numbers asks which ones changed since it read them and looks only those up again.
+  // nullopt: the ledger was emptied or too much changed since; read it all again.
+  uint64_t stand() const { return stand_; }
+  std::optional<std::vector<int32_t>> geaenderteBnrSeit(uint64_t stand) const;
+
  private:
+  void merke(int32_t bnr);
+  void merkeAlles();
+
   Verbindung& v_;
+  uint64_t stand_ = 0;
+  uint64_t protokollAb_ = 0;  // stand_ before the first noted booking number
+  std::vector<int32_t> protokoll_;
 };
 
 }  // namespace lx

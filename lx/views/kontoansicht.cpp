@@ -18,8 +18,23 @@ KontoAnsicht::KontoAnsicht(Buecher& b) : b_(b) {
 }
 
 void KontoAnsicht::zeige(std::optional<Konto> k) {
+  // The same account again (after a posting, or the chart's cursor coming back to it): only the
+  // booking numbers the ledger changed since are looked up.
+  const bool dasselbe = konto_ && k && k->Knr == konto_->Knr;
+  const auto geaendert = dasselbe ? b_.konten().geaenderteBnrSeit(stand_) : std::nullopt;
   konto_ = std::move(k);
-  bnrs_ = konto_ ? b_.konten().bnrListe(konto_->Knr, Reihenfolge::Absteigend) : std::vector<int32_t>{};
+  stand_ = b_.konten().stand();
+  if (geaendert) {
+    for (const int32_t bnr : *geaendert) {
+      const auto it = std::lower_bound(bnrs_.begin(), bnrs_.end(), bnr, std::greater<>());
+      const bool gezeigt = it != bnrs_.end() && *it == bnr;
+      const bool da = b_.konten().finde(konto_->Knr, bnr).has_value();
+      if (da && !gezeigt) bnrs_.insert(it, bnr);
+      if (!da && gezeigt) bnrs_.erase(it);
+    }
+  } else {
+    bnrs_ = konto_ ? b_.konten().bnrListe(konto_->Knr, Reihenfolge::Absteigend) : std::vector<int32_t>{};
+  }
   zwischenspeicher_.clear();
   markiert_ = bnrs_.empty() ? std::nullopt : std::optional<int64_t>(0);
 }
@@ -63,7 +78,7 @@ bool KontoAnsicht::markiereBnr(int32_t bnr) {
 void KontoAnsicht::neuLesen() {
   if (!konto_) return;
   auto k = b_.kontenplan().finde(konto_->Knr);
-  zeige(k ? std::move(k) : std::move(konto_));
+  zeige(k ? std::move(k) : std::optional<Konto>(konto_));
 }
 
 Berichtsseite KontoAnsicht::drucke(std::string_view mandant, const Druckzeit& zeit, const Zeilenabnehmer& abnehmer) {

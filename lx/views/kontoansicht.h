@@ -44,7 +44,8 @@ class KontoAnsicht {
   bool markiereBnr(int32_t bnr);
 
   // After posting or a reversal: re-reads the account (its balance included) and its lines and
-  // selects the newest line.
+  // selects the newest line. Of the booking numbers only those the ledger changed since are
+  // looked up again.
   void neuLesen();
 
   // The balance check walked this cursor over the whole chart: the account choice is empty,
@@ -65,6 +66,7 @@ class KontoAnsicht {
   std::string kontoWahl_ = "KONTOWAHL";
   bool fixe_ = false;
   std::vector<int32_t> bnrs_;
+  uint64_t stand_ = 0;  // the ledger's change count when bnrs_ was last brought up to date
   std::optional<int64_t> markiert_;
   mutable std::unordered_map<int64_t, KontenZeile> zwischenspeicher_;
 };

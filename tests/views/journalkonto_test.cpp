@@ -175,6 +175,61 @@ TEST_F(Ansicht, NeuLesenZeigtDenNeuenSaldo) {
   EXPECT_EQ(a->konto().markierteZeile(), 0);
 }
 
+// After a posting the ledger view looks up only the booking numbers the ledger changed; its rows
+// must still be exactly those a view opened afresh on the account shows.
+TEST_F(Ansicht, NeuLesenNachAenderungenWieFrischGelesen) {
+  KontoAnsicht& k = a->konto();
+  a->kontoplan().setzeSuchwort("2700");
+  const auto bnrs = [](const KontoAnsicht& v) {
+    std::vector<int32_t> aus;
+    for (int64_t i = 0; i < v.zeilenAnzahl(); ++i) aus.push_back(v.zeile(i).Bnr);
+    return aus;
+  };
+  const auto wieFrisch = [&](const char* schritt, bool ausDemKontoplan = false) {
+    if (ausDemKontoplan)
+      k.folgeKontoplan("2700");  // the chart's cursor comes back to the shown account
+    else
+      k.neuLesen();
+    KontoAnsicht frisch(*b);
+    frisch.setzeKontoWahl("2700");
+    EXPECT_EQ(bnrs(k), bnrs(frisch)) << schritt;
+  };
+  const auto zeile = [](const char* knr, int32_t bnr) {
+    KontenZeile z;
+    z.Knr = knr;
+    z.Bnr = bnr;
+    return z;
+  };
+  ASSERT_EQ(bnrs(k), (std::vector<int32_t>{6, 2}));
+  b->konten().einfuegen(zeile("2700", 9));
+  b->konten().einfuegen(zeile("2700", 4));
+  b->konten().einfuegen(zeile("3500", 10));
+  wieFrisch("neue Zeilen oben, in der Mitte und auf einem anderen Konto");
+  EXPECT_EQ(bnrs(k), (std::vector<int32_t>{9, 6, 4, 2}));
+  b->konten().loescheBnr(6);
+  b->konten().loeschen("2700", 2);
+  wieFrisch("gelöschte Zeilen");
+  b->konten().einfuegen(zeile("2700", 3));
+  wieFrisch("Kontoplan wieder auf dem Konto", true);
+  b->konten().loeschen("2700", 3);
+  wieFrisch("wieder gelöscht");
+  {
+    Buecher::Transaktion t(*b);  // rolled back: the lines come back
+    b->konten().loescheBnr(9);
+    b->konten().einfuegen(zeile("2700", 11));
+  }
+  wieFrisch("zurückgerollt");
+  EXPECT_EQ(bnrs(k), (std::vector<int32_t>{9, 4}));
+  for (int32_t bnr = 100; bnr < 1200; ++bnr) b->konten().einfuegen(zeile(bnr % 2 ? "2700" : "3500", bnr));
+  wieFrisch("mehr Änderungen als gemerkt");
+  EXPECT_EQ(k.zeilenAnzahl(), 552);
+  b->konten().leeren();
+  b->konten().einfuegen(zeile("2700", 1));
+  wieFrisch("geleert");
+  EXPECT_EQ(bnrs(k), (std::vector<int32_t>{1}));
+  EXPECT_EQ(k.markierteZeile(), 0);
+}
+
 TEST_F(Ansicht, ErstesBuchungsdatumInDieEinstellungen) {
   IniDatei ini(dir.pfad());
   merkeErstesBuchungsdatum(b->journal(), ini);
