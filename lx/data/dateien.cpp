@@ -13,6 +13,13 @@
 namespace lx {
 namespace fs = std::filesystem;
 
+void synchronisiereVerzeichnis(const fs::path& verzeichnis) {
+  const int fd = ::open(verzeichnis.empty() ? "." : verzeichnis.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 fs::path findeDatei(const fs::path& verzeichnis, std::string_view name) {
   const fs::path genau = verzeichnis / fs::path(std::string(name));
   std::error_code ec;

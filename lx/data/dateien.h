@@ -25,6 +25,10 @@ std::string leseDatei(const std::filesystem::path& pfad);
 // Replaces the file with inhalt atomically. Throws Fehler with a German message.
 void schreibeDateiAtomar(const std::filesystem::path& pfad, std::string_view inhalt);
 
+// Writes what the directory holds (new names, removed files) to the disk; the current directory
+// when verzeichnis is empty. Best effort: a directory that cannot be opened is left alone.
+void synchronisiereVerzeichnis(const std::filesystem::path& verzeichnis);
+
 // A file written piece by piece beside its place ("name.neu"), which takes the place of the
 // old file only when uebernimm() runs; dropped before that, it leaves the old file as it was.
 // Every step throws Fehler with a German message.

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "data/dateien.h"
 #include "data/datenbank.h"
 
 namespace lx {
@@ -15,13 +16,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kNeu = "salzneu";  // schema of the new file while it is filled
-
-void synchronisiere(const fs::path& verzeichnis) {
-  const int fd = ::open(verzeichnis.empty() ? "." : verzeichnis.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
 
 // The CREATE statement of the old file, made to create the same object in the new one; empty
 // for anything but our tables and indices.
@@ -110,7 +104,7 @@ bool gibGemeinsamesSalz(Verbindung& v, std::string_view schemaName, const fs::pa
   v.haengeAb(schema);
   std::error_code ec;
   fs::rename(neu, datei, ec);
-  if (!ec) synchronisiere(datei.parent_path());
+  if (!ec) synchronisiereVerzeichnis(datei.parent_path());
   else entferneSalzReste(datei);
   if (ec) v.haengeAn(datei, schema, passwort, false);
   else v.haengeAnMitHauptschluessel(datei, schema, false);

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "data/buecher.h"
+#include "data/dateien.h"
 #include "data/inidatei.h"
 
 namespace lx {
@@ -26,13 +27,6 @@ bool vorhanden(const fs::path& p) {
   return fs::exists(fs::symlink_status(p, ec));
 }
 
-void synchronisiere(const fs::path& verzeichnis) {
-  const int fd = ::open(verzeichnis.empty() ? "." : verzeichnis.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 void kopiereSicher(const fs::path& von, const fs::path& nach) {
   std::error_code ec;
   fs::copy_file(von, nach, fs::copy_options::overwrite_existing, ec);
@@ -47,7 +41,7 @@ void kopiereSicher(const fs::path& von, const fs::path& nach) {
 void entferneKopien(const fs::path& verzeichnis) {
   std::error_code ec;
   for (const char* name : kGeschuetzt) fs::remove(kopieVon(findeDatei(verzeichnis, name)), ec);
-  synchronisiere(verzeichnis);
+  synchronisiereVerzeichnis(verzeichnis);
 }
 
 void entferneStapel(const fs::path& verzeichnis) {
@@ -55,7 +49,7 @@ void entferneStapel(const fs::path& verzeichnis) {
   const fs::path stapel = verzeichnis / kStapelDatei;
   fs::remove(stapel, ec);
   fs::remove(stapel.string() + "-journal", ec);
-  synchronisiere(verzeichnis);
+  synchronisiereVerzeichnis(verzeichnis);
 }
 
 // Puts every listed file back as it was before the run; repeatable after an interruption
@@ -74,7 +68,7 @@ void stelleZurueck(Verbindung& v, const std::string& schema, const fs::path& ver
       throw Fehler("Die Datei \"" + datei.filename().string() + "\" kann nicht zurückgestellt werden (" +
                    ec.message() + ").");
   }
-  synchronisiere(verzeichnis);
+  synchronisiereVerzeichnis(verzeichnis);
 }
 
 }  // namespace
@@ -90,7 +84,7 @@ Stapel::Stapel(Buecher& b) : b_(b) {
     gibt[i] = vorhanden(datei);
     if (gibt[i]) kopiereSicher(datei, kopieVon(datei));
   }
-  synchronisiere(dir);
+  synchronisiereVerzeichnis(dir);
   try {
     {
       Verbindung s(stapel, "", true);
@@ -106,7 +100,7 @@ Stapel::Stapel(Buecher& b) : b_(b) {
       }
       s.fuehreAus("COMMIT");
     }
-    synchronisiere(dir);
+    synchronisiereVerzeichnis(dir);
     b.verbindung().haengeAn(stapel, kSchema, "", false);
     // Every page the run changes stays in memory until its commit: a page written out in the
     // middle would be written, encrypted and read back again.

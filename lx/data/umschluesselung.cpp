@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "data/buecher.h"
+#include "data/dateien.h"
 #include "data/einstellungen.h"
 #include "data/passwort.h"
 
@@ -22,14 +23,6 @@ fs::path sicherungVon(const fs::path& datei) { return datei.string() + ".sicheru
 bool vorhanden(const fs::path& p) {
   std::error_code ec;
   return fs::exists(fs::symlink_status(p, ec));
-}
-
-// Writes what the directory holds (new names, removed files) to the disk.
-void synchronisiere(const fs::path& verzeichnis) {
-  const int fd = ::open(verzeichnis.empty() ? "." : verzeichnis.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 void kopiereSicher(const fs::path& von, const fs::path& nach) {
@@ -47,9 +40,9 @@ void kopiereSicher(const fs::path& von, const fs::path& nach) {
 void raeumeAuf(const fs::path& verzeichnis) {
   std::error_code ec;
   for (const char* name : kTabellenDateien) fs::remove(sicherungVon(findeDatei(verzeichnis, name)), ec);
-  synchronisiere(verzeichnis);
+  synchronisiereVerzeichnis(verzeichnis);
   fs::remove(findeDatei(verzeichnis, kUmschluesselungsDatei), ec);
-  synchronisiere(verzeichnis);
+  synchronisiereVerzeichnis(verzeichnis);
 }
 
 // Each table gets its copy back. The rollback journal of a table that was being re-keyed goes
@@ -68,7 +61,7 @@ void machRueckgaengig(const fs::path& verzeichnis) {
     if (ec) throw Fehler("Die Rücksicherung der Tabelle \"" + datei.filename().string() +
                          "\" ist gescheitert (" + ec.message() + ").");
   }
-  synchronisiere(verzeichnis);
+  synchronisiereVerzeichnis(verzeichnis);
   raeumeAuf(verzeichnis);
 }
 
@@ -131,10 +124,10 @@ void Buecher::aenderePasswort(const fs::path& verzeichnis, std::string_view alt,
       kopiereSicher(datei, sicherungVon(datei));
       schritt();
     }
-    synchronisiere(verzeichnis);
+    synchronisiereVerzeichnis(verzeichnis);
     IniDatei marke(verzeichnis, kUmschluesselungsDatei);
     setzeTabellenpasswort(marke, neu);
-    synchronisiere(verzeichnis);
+    synchronisiereVerzeichnis(verzeichnis);
     schritt();
     {
       Buecher b(verzeichnis, alt, false);
