@@ -5,6 +5,7 @@
 
 #include "data/dateien.h"
 #include "data/text.h"
+#include "views/textordnung.h"
 
 namespace lx {
 namespace {
@@ -14,25 +15,7 @@ constexpr size_t kBuchtextLaenge = 50;  // the journal's Buchtext field
 
 // Upper case with the umlauts and ß spelled with their base letters: "Ärzte" sorts beside
 // "Arzt", not behind "Zins".
-std::string sortierschluessel(std::string_view text) {
-  std::string g = grossSchreiben(text);
-  std::string aus;
-  aus.reserve(g.size());
-  for (size_t i = 0; i < g.size(); ++i) {
-    const auto c = static_cast<unsigned char>(g[i]);
-    if (c == 0xC3 && i + 1 < g.size()) {
-      switch (static_cast<unsigned char>(g[i + 1])) {
-        case 0x84: aus += "A"; ++i; continue;  // Ä
-        case 0x96: aus += "O"; ++i; continue;  // Ö
-        case 0x9C: aus += "U"; ++i; continue;  // Ü
-        case 0x9F: aus += "SS"; ++i; continue;  // ß
-        default: break;
-      }
-    }
-    aus += g[i];
-  }
-  return aus;
-}
+std::string sortierschluessel(std::string_view text) { return ohneUmlaute(grossSchreiben(text)); }
 
 bool vor(const std::string& a, const std::string& b) {
   const std::string ka = sortierschluessel(a), kb = sortierschluessel(b);

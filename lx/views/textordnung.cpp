@@ -15,6 +15,20 @@ int rang(unsigned char c) {
   return 0;
 }
 
+int vergleicheGross(const std::string& ga, const std::string& gb) {
+  const size_t n = std::min(ga.size(), gb.size());
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned char x = ga[i], y = gb[i];
+    if (x == y) continue;
+    const int rx = rang(x), ry = rang(y);
+    if (rx != ry) return rx < ry ? -1 : 1;
+    return x < y ? -1 : 1;
+  }
+  return ga.size() < gb.size() ? -1 : (ga.size() > gb.size() ? 1 : 0);
+}
+
+}  // namespace
+
 // Upper-case text with the umlauts and ß spelled with their base letters.
 std::string ohneUmlaute(const std::string& gross) {
   std::string aus;
@@ -33,20 +47,6 @@ std::string ohneUmlaute(const std::string& gross) {
   }
   return aus;
 }
-
-int vergleicheGross(const std::string& ga, const std::string& gb) {
-  const size_t n = std::min(ga.size(), gb.size());
-  for (size_t i = 0; i < n; ++i) {
-    const unsigned char x = ga[i], y = gb[i];
-    if (x == y) continue;
-    const int rx = rang(x), ry = rang(y);
-    if (rx != ry) return rx < ry ? -1 : 1;
-    return x < y ? -1 : 1;
-  }
-  return ga.size() < gb.size() ? -1 : (ga.size() > gb.size() ? 1 : 0);
-}
-
-}  // namespace
 
 int vergleicheText(std::string_view a, std::string_view b) {
   const std::string ga = grossSchreiben(a), gb = grossSchreiben(b);
