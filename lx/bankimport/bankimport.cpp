@@ -267,7 +267,7 @@ Plan plane(Buecher& b, const IniDatei& ini, const std::filesystem::path& datei, 
     if (knr.empty()) {
       knr = ini.liesText(kBankkonten, zuordnung);
       if (knr.empty())
-        throw Fehler(ortsangabe(datei, a.stelle) +
+        throw KeinBankkonto(ortsangabe(datei, a.stelle) +
                      (a.kontoIban.empty() ? "Die Datei nennt kein Konto, und für das Format " + zuordnung +
                                                 " ist noch kein Bankkonto gemerkt."
                                           : "Die IBAN " + a.kontoIban + " gehört zu keinem Bankkonto.") +

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bankimport/lesen.h"
+#include "data/dateien.h"
 #include "data/saetze.h"
 
 namespace lx {
@@ -27,6 +28,13 @@ namespace lx::bank {
 // counter account of the last posted line whose text holds the keyword is taken).
 inline constexpr const char* kBankkonten = "Bankkonten";
 inline constexpr const char* kBankregeln = "Bankregeln";
+
+// The statement's IBAN (or, for a file without IBAN, its format) has no bank account yet: the
+// caller asks the user for one and plans again with it.
+class KeinBankkonto : public Fehler {
+ public:
+  using Fehler::Fehler;
+};
 
 struct Regel {
   std::string begriff;  // an IBAN or a keyword of the purpose or name
