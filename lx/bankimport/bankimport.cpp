@@ -75,17 +75,21 @@ struct GebuchteZeile {
 class Gelernt {
  public:
   Gelernt(Buecher& b, const std::map<std::string, Konto>& konten) : b_(b) {
-    b.journal().durchlaufe(1, b.journal().anzahl(), [&](int64_t pos, const JournalZeile& z) {
-      if (z.Ok != kOkGebucht && z.Ok != kOkGesichert) return true;
-      const char s = typ(konten, z.SollKnt), h = typ(konten, z.HabenKnt);
+    // Only the columns needed, in journal order: a walk over the whole lines of a long journal
+    // would decode every amount for nothing.
+    Anweisung a(b.verbindung(), "SELECT SollKnt, HabenKnt, Buchtext, Datum FROM main.journal WHERE Ok IN ('=', '#') "
+                                "ORDER BY Pos");
+    for (int64_t pos = 0; a.schritt(); ++pos) {
+      const std::string soll = a.text(0), haben = a.text(1);
+      const char s = typ(konten, soll), h = typ(konten, haben);
       std::string gegen;
-      if (s == 'B' && h != 'B') gegen = z.HabenKnt;
-      else if (h == 'B' && s != 'B') gegen = z.SollKnt;
-      if (gegen.empty()) return true;
-      zeilen_.push_back({grossSchreiben(z.Buchtext), pos, gegen});
-      if (z.Datum) nachDatumText_[{z.Datum->tagnummer(), z.Buchtext}] = gegen;
-      return true;
-    });
+      if (s == 'B' && h != 'B') gegen = haben;
+      else if (h == 'B' && s != 'B') gegen = soll;
+      if (gegen.empty()) continue;
+      const std::string text = a.text(2);
+      zeilen_.push_back({grossSchreiben(text), pos, gegen});
+      if (!a.istLeer(3)) nachDatumText_[{static_cast<int32_t>(a.zahl(3)), text}] = gegen;
+    }
     sortiert_ = zeilen_;
     std::sort(sortiert_.begin(), sortiert_.end(), [](const GebuchteZeile& a, const GebuchteZeile& b) {
       return a.text < b.text || (a.text == b.text && a.position < b.position);
