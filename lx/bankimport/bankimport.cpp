@@ -212,6 +212,24 @@ void schreibeRegeln(IniDatei& ini, const std::vector<Regel>& regeln) {
       ini.schreibeText(kBankregeln, trimme(r.begriff), r.text.empty() ? r.konto : r.konto + ";" + r.text);
 }
 
+void speichereRegeln(Buecher& b, IniDatei& ini, std::vector<Regel> regeln) {
+  std::vector<Regel> aus;
+  for (Regel& r : regeln) {
+    r.begriff = trimme(r.begriff);
+    r.konto = grossSchreiben(trimme(r.konto));
+    r.text = einzeilig(r.text);
+    if (r.begriff.empty()) continue;
+    if (r.begriff.find('=') != std::string::npos || hatSteuerzeichen(r.begriff))
+      throw Fehler("Das Stichwort \"" + r.begriff + "\" darf kein \"=\" enthalten.");
+    for (const Regel& vorher : aus)
+      if (gleichOhneFall(vorher.begriff, r.begriff)) throw Fehler("Das Stichwort \"" + r.begriff + "\" steht zweimal in den Regeln.");
+    if (!r.konto.empty() && !b.kontenplan().finde(r.konto))
+      throw Fehler("Das Konto \"" + r.konto + "\" der Regel \"" + r.begriff + "\" gibt es im Kontoplan nicht.");
+    aus.push_back(r);
+  }
+  schreibeRegeln(ini, aus);
+}
+
 std::string herkunftText(Herkunft h) {
   switch (h) {
     case Herkunft::Keine: return "ohne Regel";

@@ -44,6 +44,10 @@ struct Regel {
 };
 std::vector<Regel> liesRegeln(const IniDatei& ini);
 void schreibeRegeln(IniDatei& ini, const std::vector<Regel>& regeln);
+// The rule table as the user edited it: keywords and texts trimmed, accounts in upper case, rows
+// without keyword dropped; refused (Fehler, nothing written) for an account missing from the
+// chart, a keyword with "=" or one given twice.
+void speichereRegeln(Buecher& b, IniDatei& ini, std::vector<Regel> regeln);
 
 enum class Herkunft { Keine, RegelIban, RegelBegriff, GelerntIban, GelerntName, GelerntBegriff, VonHand };
 // "Regel IBAN", "gelernt Name", … ; "ohne Regel" for Keine.

@@ -65,6 +65,10 @@ T_Bankimport::T_Bankimport(QWidget* eltern, lx::Buecher& b, const std::filesyste
   auto* unten = new QHBoxLayout;
   Summe = new QLabel(this);
   unten->addWidget(Summe, 1);
+  Regeln = new QPushButton(QStringLiteral("&Regeln …"), this);
+  Regeln->setObjectName(QStringLiteral("Regeln"));
+  Regeln->setAutoDefault(false);
+  unten->addWidget(Regeln);
   Uebernehmen = new QPushButton(QStringLiteral("Ü&bernehmen"), this);
   Uebernehmen->setObjectName(QStringLiteral("Uebernehmen"));
   Uebernehmen->setDefault(true);
@@ -75,6 +79,7 @@ T_Bankimport::T_Bankimport(QWidget* eltern, lx::Buecher& b, const std::filesyste
   resize(900, 420);
 
   connect(Uebernehmen, &QPushButton::clicked, this, &T_Bankimport::UebernehmenClick);
+  connect(Regeln, &QPushButton::clicked, this, &T_Bankimport::RegelnClick);
   connect(Abbrechen, &QPushButton::clicked, this, &QDialog::reject);
   connect(Bankkonto, &QComboBox::currentIndexChanged, this, [this] {
     if (!still_ && !datei_.empty()) plane(s(Bankkonto->currentData().toString()));
@@ -196,6 +201,76 @@ void T_Bankimport::UebernehmenClick() {
     return;
   }
   accept();
+}
+
+void T_Bankimport::RegelnClick() {
+  T_Bankregeln d(this, lx::bank::liesRegeln(*ini_));
+  while (d.exec() == QDialog::Accepted) {
+    try {
+      lx::bank::speichereRegeln(b_, *ini_, d.regeln());
+    } catch (const lx::Fehler& f) {
+      r_.meldung(f.what());
+      continue;
+    }
+    plane(plan_ && !plan_->vorschlaege.empty() ? plan_->vorschlaege[0].bankKnr : s(Bankkonto->currentData().toString()));
+    return;
+  }
+}
+
+T_Bankregeln::T_Bankregeln(QWidget* eltern, const std::vector<lx::bank::Regel>& regeln) : QDialog(eltern) {
+  setObjectName(QStringLiteral("Bankregeln"));
+  setWindowTitle(QStringLiteral("Regeln für das Gegenkonto"));
+  auto* l = new QVBoxLayout(this);
+  auto* erklaerung = new QLabel(QStringLiteral("Stichwort (im Namen oder Verwendungszweck) oder IBAN → Gegenkonto "
+                                               "und wahlweise ein fester Buchungstext. Ohne Konto: das Konto der letzten "
+                                               "gebuchten Zeile mit dem Stichwort."), this);
+  erklaerung->setWordWrap(true);
+  l->addWidget(erklaerung);
+  Tabelle = new QTableWidget(static_cast<int>(regeln.size()), 3, this);
+  Tabelle->setObjectName(QStringLiteral("Tabelle"));
+  Tabelle->setHorizontalHeaderLabels({QStringLiteral("Stichwort oder IBAN"), QStringLiteral("Konto"),
+                                      QStringLiteral("Buchungstext")});
+  Tabelle->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+  Tabelle->setColumnWidth(0, 220);
+  for (int z = 0; z < static_cast<int>(regeln.size()); ++z) {
+    Tabelle->setItem(z, 0, new QTableWidgetItem(q(regeln[z].begriff)));
+    Tabelle->setItem(z, 1, new QTableWidgetItem(q(regeln[z].konto)));
+    Tabelle->setItem(z, 2, new QTableWidgetItem(q(regeln[z].text)));
+  }
+  l->addWidget(Tabelle, 1);
+  auto* unten = new QHBoxLayout;
+  NeueZeile = new QPushButton(QStringLiteral("&Neue Regel"), this);
+  ZeileLoeschen = new QPushButton(QStringLiteral("Regel &löschen"), this);
+  Ok = new QPushButton(QStringLiteral("OK"), this);
+  auto* abbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
+  NeueZeile->setAutoDefault(false);
+  ZeileLoeschen->setAutoDefault(false);
+  Ok->setDefault(true);
+  unten->addWidget(NeueZeile);
+  unten->addWidget(ZeileLoeschen);
+  unten->addStretch(1);
+  unten->addWidget(Ok);
+  unten->addWidget(abbrechen);
+  l->addLayout(unten);
+  resize(640, 320);
+  connect(NeueZeile, &QPushButton::clicked, this, [this] {
+    const int z = Tabelle->rowCount();
+    Tabelle->insertRow(z);
+    Tabelle->setCurrentCell(z, 0);
+    Tabelle->setFocus();
+  });
+  connect(ZeileLoeschen, &QPushButton::clicked, this, [this] {
+    if (Tabelle->currentRow() >= 0) Tabelle->removeRow(Tabelle->currentRow());
+  });
+  connect(Ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(abbrechen, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+std::vector<lx::bank::Regel> T_Bankregeln::regeln() const {
+  std::vector<lx::bank::Regel> aus;
+  const auto text = [this](int z, int sp) { return Tabelle->item(z, sp) ? s(Tabelle->item(z, sp)->text()) : std::string(); };
+  for (int z = 0; z < Tabelle->rowCount(); ++z) aus.push_back({text(z, 0), text(z, 1), text(z, 2)});
+  return aus;
 }
 
 // The main menu's entry: choose the file, show its proposals, and let the booking window put

@@ -20,6 +20,18 @@ class IniDatei;
 struct Rueckfrage;
 }
 
+// The rule table: keyword or IBAN, counter account, booking text; one rule a row.
+class T_Bankregeln : public QDialog {
+  Q_OBJECT
+ public:
+  T_Bankregeln(QWidget* eltern, const std::vector<lx::bank::Regel>& regeln);
+  std::vector<lx::bank::Regel> regeln() const;
+  QTableWidget* Tabelle = nullptr;
+  QPushButton* NeueZeile = nullptr;
+  QPushButton* ZeileLoeschen = nullptr;
+  QPushButton* Ok = nullptr;
+};
+
 class T_Bankimport : public QDialog {
   Q_OBJECT
  public:
@@ -40,10 +52,13 @@ class T_Bankimport : public QDialog {
   QTableWidget* Vorschau = nullptr;
   QLabel* Hinweis = nullptr;
   QLabel* Summe = nullptr;
+  QPushButton* Regeln = nullptr;
   QPushButton* Uebernehmen = nullptr;
   QPushButton* Abbrechen = nullptr;
 
   void UebernehmenClick();
+  // "Regeln …": the rule table in a small window; saved rules make the proposals again.
+  void RegelnClick();
 
  private:
   void plane(const std::string& konto);

@@ -254,3 +254,32 @@ TEST(Bankimport, NumerischeBankreferenzWirdKeineBelegnummer) {
 
 }  // namespace
 }  // namespace lx::test
+
+namespace lx::test {
+namespace {
+
+TEST_F(BankimportTest, RegeltabelleWirdGeprueftUndGespeichert) {
+  const std::vector<bank::Regel> vorher = bank::liesRegeln(*ini);
+  struct Fall {
+    std::vector<bank::Regel> regeln;
+    std::string erwartet;
+  } faelle[] = {
+      {{{"Miete", "7999", ""}}, "Das Konto \"7999\" der Regel \"Miete\" gibt es im Kontoplan nicht."},
+      {{{"a=b", "7200", ""}}, "Das Stichwort \"a=b\" darf kein \"=\" enthalten."},
+      {{{"Miete", "7200", ""}, {"MIETE ", "7210", ""}}, "Das Stichwort \"MIETE\" steht zweimal in den Regeln."},
+  };
+  for (const Fall& f : faelle) {
+    try {
+      bank::speichereRegeln(*buecher, *ini, f.regeln);
+      ADD_FAILURE() << f.erwartet;
+    } catch (const Fehler& e) {
+      EXPECT_EQ(e.what(), f.erwartet);
+    }
+    EXPECT_EQ(bank::liesRegeln(*ini), vorher);
+  }
+  bank::speichereRegeln(*buecher, *ini, {{" Miete ", "7200", " Büro\tmiete "}, {"", "7210", "leer"}, {"Zinsen", "", ""}});
+  EXPECT_EQ(bank::liesRegeln(*ini), (std::vector<bank::Regel>{{"Miete", "7200", "Büro miete"}, {"Zinsen", "", ""}}));
+}
+
+}  // namespace
+}  // namespace lx::test

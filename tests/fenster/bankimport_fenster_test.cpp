@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -23,12 +24,14 @@ using Art = SkriptRueckfrage::Eintrag::Art;
 
 const QString kDatei = QStringLiteral(QUELL_VERZEICHNIS "/tests/bankimport/daten/auszug5.camt053.001.02.xml");
 
-// Runs f on the import window once it is open (a deadline keeps a test that misses it from hanging).
-void imFenster(const std::function<void(T_Bankimport&)>& f) {
+// Runs f on a modal window of type D once it is open (a deadline keeps a test that misses it
+// from hanging).
+template <typename D>
+void imFenster(const std::function<void(D&)>& f) {
   auto* t = new QTimer;
   auto start = std::make_shared<int>(0);
   QObject::connect(t, &QTimer::timeout, [t, f, start] {
-    auto* d = qobject_cast<T_Bankimport*>(QApplication::activeModalWidget());
+    auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
     if (!d && ++*start < 200) return;
     t->stop();
     t->deleteLater();
@@ -38,12 +41,13 @@ void imFenster(const std::function<void(T_Bankimport&)>& f) {
     QTest::qWait(300);  // a mnemonic clicks its button after a short animation
     // A key that did not close the window fails the test instead of hanging it.
     if (d->isVisible()) {
-      ADD_FAILURE() << "Das Importfenster blieb offen.";
+      ADD_FAILURE() << "Das Fenster " << d->objectName().toStdString() << " blieb offen.";
       d->reject();
     }
   });
   t->start(10);
 }
+void imFenster(const std::function<void(T_Bankimport&)>& f) { imFenster<T_Bankimport>(f); }
 
 TEST(Bankimportfenster, KontoWaehlenGegenkontoTippenUebernehmen) {
   Fensterumgebung u;
@@ -121,6 +125,54 @@ TEST(Bankimportfenster, UnlesbareDateiWirdGemeldet) {
   ASSERT_FALSE(meldungen.empty());
   EXPECT_NE(meldungen.back().find("Die Datei \"brief.txt\" kann nicht als Kontoauszug gelesen werden: Das Format wurde nicht erkannt"),
             std::string::npos);
+}
+
+}  // namespace
+}  // namespace lx::test
+
+namespace lx::test {
+namespace {
+
+// "Regeln …": a rule typed into the table and saved gives the proposals its account at once.
+TEST(Bankimportfenster, RegelInDerTabelleEintragen) {
+  Fensterumgebung u;
+  IniDatei(u.dir.pfad()).schreibeText("Bankkonten", "AT611904300234573201", "2800");
+  u.talpo->bankdateiWahl = [] { return kDatei; };
+  bool gesehen = false;
+  imFenster([&](T_Bankimport& d) {
+    EXPECT_EQ(d.Vorschau->item(3, T_Bankimport::Herkunft)->text(), "ohne Regel");
+    imFenster<T_Bankregeln>([&](T_Bankregeln& r) {
+      gesehen = true;
+      QTest::keyClick(r.NeueZeile, Qt::Key_Space);
+      ASSERT_EQ(r.Tabelle->rowCount(), 1);
+      // The editor of the current cell, where the typing goes.
+      const auto editor = [&] {
+        QWidget* f = QApplication::focusWidget();
+        return f && f != r.Tabelle ? f : r.Tabelle->viewport()->findChild<QLineEdit*>();
+      };
+      QTest::keyClick(r.Tabelle, Qt::Key_F2);
+      ASSERT_TRUE(editor());
+      QTest::keyClicks(editor(), "Quartal");
+      QTest::keyClick(editor(), Qt::Key_Tab);  // next cell: the account
+      warte();
+      ASSERT_EQ(r.Tabelle->currentColumn(), 1);
+      if (!r.Tabelle->viewport()->findChild<QLineEdit*>() || !r.Tabelle->viewport()->findChild<QLineEdit*>()->isVisible())
+        QTest::keyClick(r.Tabelle, Qt::Key_F2);
+      QTest::keyClicks(editor(), "7780");
+      QTest::keyClick(editor(), Qt::Key_Return);
+      warte();
+      if (const char* bild = std::getenv("LX_BANKREGELN_BILD")) r.grab().save(bild);
+      QTest::keyClick(r.Tabelle, Qt::Key_Return);  // outside an edit: the default button, OK
+    });
+    QTest::keyClick(d.Regeln, Qt::Key_Space);
+    warte();
+    EXPECT_EQ(d.Vorschau->item(3, T_Bankimport::Soll)->text(), "7780");
+    EXPECT_EQ(d.Vorschau->item(3, T_Bankimport::Herkunft)->text(), "Regel Stichwort");
+    QTest::keyClick(d.Vorschau, Qt::Key_Escape);
+  });
+  u.talpo->BankimportClick();
+  EXPECT_TRUE(gesehen);
+  EXPECT_EQ(IniDatei(u.dir.pfad()).liesText("Bankregeln", "Quartal"), "7780");
 }
 
 }  // namespace
