@@ -347,6 +347,11 @@ Plan plane(Buecher& b, const IniDatei& ini, const std::filesystem::path& datei, 
       if (!schonEingelesen) p.auszuege.push_back(s);
     }
 
+    std::set<std::string> fremd;
+    for (const Eintrag& e : a.eintraege)
+      if (!e.waehrung.empty() && e.waehrung != "EUR" && fremd.insert(e.waehrung).second)
+        p.warnungen.push_back("Auszug " + a.auszugNr + " (Konto " + knr + "): Buchungen in " + e.waehrung + " (" +
+                              e.stelle + ") werden mit ihrem Betrag unverändert übernommen.");
     for (const Eintrag& e : a.eintraege) {
       if (jahr && e.buchungstag.jahr() != *jahr)
         throw Fehler(ortsangabe(datei, e.stelle) + "Das Buchungsdatum " + formatiere(e.buchungstag) +

@@ -283,3 +283,18 @@ TEST_F(BankimportTest, RegeltabelleWirdGeprueftUndGespeichert) {
 
 }  // namespace
 }  // namespace lx::test
+
+namespace lx::test {
+namespace {
+
+TEST_F(BankimportTest, FremdwaehrungGibtEineWarnung) {
+  std::string datei = leseDatei(kDaten / "auszug5.camt053.001.02.xml");
+  datei.replace(datei.find("<Amt Ccy=\"EUR\">74.50</Amt>"), 26, "<Amt Ccy=\"USD\">74.50</Amt>");
+  const bank::Plan p = plane(schreibe("usd.xml", datei));
+  ASSERT_EQ(p.warnungen.size(), 1u);
+  EXPECT_EQ(p.warnungen[0],
+            "Auszug 5 (Konto 1100): Buchungen in USD (Element Ntry, Zeile 77) werden mit ihrem Betrag unverändert übernommen.");
+}
+
+}  // namespace
+}  // namespace lx::test
