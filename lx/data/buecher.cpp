@@ -7,6 +7,7 @@
 
 #include "data/inidatei.h"
 #include "data/passwort.h"
+#include "data/reste.h"
 #include "data/salz.h"
 #include "data/stapel.h"
 #include "data/sicherung.h"
@@ -94,6 +95,7 @@ Buecher::Buecher(const fs::path& verzeichnis, std::string_view passwortGegeben, 
   }
   // Every table has been read, so the engine has rolled back what a crash left half-done.
   entferneVerwaisteSuperjournale(dateien[0]);
+  if (fortsetzen) raeumeResteAuf(verzeichnis);
   if (fortsetzen && hauptsalz)
     for (int i = 1; i < 4; ++i)
       if (eigenesSalz[i]) gibGemeinsamesSalz(*v_, kTabellen[i].schema, dateien[i], passwort);

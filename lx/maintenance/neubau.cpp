@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "data/dateien.h"
+#include "data/reste.h"
 
 namespace lx {
 namespace fs = std::filesystem;
@@ -68,9 +69,11 @@ Neubau::Neubau(fs::path ziel, const fs::path& vorbild) : ziel_(std::move(ziel)) 
   if (!fs::create_directory(bau_, ec) || ec)
     throw Fehler("Das Verzeichnis \"" + bau_.string() + "\" kann nicht angelegt werden (" + ec.message() + ").");
   if (!vorbild.empty()) uebernimmOrdnerrechte(bau_, vorbild);
+  belegt_ = belegeBaustelle(bau_);
 }
 
 Neubau::~Neubau() {
+  if (belegt_ >= 0) ::close(belegt_);
   if (fertig_) return;
   std::error_code ec;
   fs::remove_all(bau_, ec);

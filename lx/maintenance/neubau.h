@@ -35,6 +35,7 @@ class Neubau {
  private:
   std::filesystem::path ziel_, bau_, alt_;
   bool fertig_ = false;
+  int belegt_ = -1;  // marks the temporary directory as in use (reste.h)
 };
 
 // Writes a file's content and its directory entry to disk (fsync).
