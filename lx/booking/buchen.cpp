@@ -82,9 +82,9 @@ std::string Buchen::merkeWerte() {
       gemerkt_.BelegALT == w_.BelegALT)
     return {};
   try {
-    setzeBelegNr(ini_, w_.BelegNR);
     setzeBelegTx(ini_, w_.BelegTX);
     setzeBelegAlt(ini_, w_.BelegALT);
+    setzeBelegNr(ini_, w_.BelegNR);
     setzeAnrNr(ini_, w_.AnrNr);
   } catch (const Fehler& f) {
     // A document number that is not stored would be handed out again ("+") by the next start:
