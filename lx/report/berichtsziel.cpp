@@ -19,7 +19,13 @@ constexpr std::string_view kBuecherdateien[] = {
     "Talpo.Ini",  "vorlagen.txt", "lx.sperre", "lx.stapel",   "lx.umschluesselung",
 };
 
+// What operations call the files they write beside another one before it takes its place, or
+// the copies they keep until they are done ("ustmeldung12.txt.neu", "Talpo.Ini.stapel" …).
+constexpr std::string_view kVorgangsendungen[] = {".neu", ".stapel", ".sicherung", ".salz", "-journal"};
+
 bool istBuecherdatei(std::string_view name) {
+  for (const std::string_view e : kVorgangsendungen)
+    if (name.size() > e.size() && gleichOhneFall(name.substr(name.size() - e.size()), e)) return true;
   for (const std::string_view d : kBuecherdateien) {
     if (name.size() < d.size() || !gleichOhneFall(name.substr(0, d.size()), d)) continue;
     if (name.size() == d.size() || name[d.size()] == '.' || name[d.size()] == '-') return true;

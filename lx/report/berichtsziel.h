@@ -13,7 +13,8 @@ namespace lx {
 //   - a file of books in any folder: a table ("journal.DB", "kntplan.DB", "konten.DB",
 //     "journal1.DB", "knt9plan.DB", "journal9.DB"), "Talpo.Ini", "vorlagen.txt", the lock file
 //     "lx.sperre", the files of a script or a password change ("lx.stapel", "lx.umschluesselung"),
-//     or a helper file of one of these ("Talpo.Ini.neu", "journal.DB-journal", "konten.DB.sicherung" …);
+//     or a helper file of one of these ("Talpo.Ini.neu", "journal.DB-journal", "konten.DB.sicherung" …),
+//     or any file an operation writes before it takes another's place ("ustmeldung12.txt.neu");
 //   - a hidden entry of the books' folder verzeichnis, or anything inside one (a restore's copy);
 //   - anything inside a directory that an operation is building or replacing (".LX2027.im-Aufbau",
 //     ".EURO.alt");

@@ -78,7 +78,7 @@ TEST(Dateischutz, PdfBerichtUeberschreibtKeineDateiDerBuecher) {
   const std::vector<std::string> ziele = {
       "konten.DB",     "KNTPLAN.db",          "journal.DB",           "journal1.DB",  "Talpo.Ini",
       "talpo.ini",     "vorlagen.txt",        "lx.sperre",            "verweis.pdf",  "Talpo.Ini.stapel",
-      "konten.DB-journal", "kntplan.DB.sicherung", "sicherung/" + sicherung + "/journal.DB",
+      "konten.DB-journal", "kntplan.DB.sicherung", "ustmeldung12.txt.neu", "sicherung/" + sicherung + "/journal.DB",
       "sicherung/neu.pdf", ".lx-zurueck/x.pdf",    "../" + dir.pfad().filename().string() + "/konten.DB"};
   const std::vector<std::vector<std::string>> verben = {
       {"druck", "journal"}, {"druck", "kontoplan"}, {"druck", "gruppensummen"}, {"ig"}, {"ust", "--nein"}};
