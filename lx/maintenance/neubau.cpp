@@ -64,6 +64,13 @@ Neubau::Neubau(fs::path ziel, const fs::path& vorbild) : ziel_(std::move(ziel)) 
   bau_ = ziel_.parent_path() / ("." + name + ".im-Aufbau");
   alt_ = ziel_.parent_path() / ("." + name + ".alt");
   std::error_code ec;
+  // A build of the same directory that is still running (another program) is not swept away.
+  if (fs::is_directory(fs::symlink_status(bau_, ec))) {
+    const int frei = belegeBaustelle(bau_);
+    if (frei < 0)
+      throw Fehler("Das Verzeichnis \"" + ziel_.string() + "\" wird gerade von einem anderen Programm aufgebaut.");
+    ::close(frei);
+  }
   fs::remove_all(bau_, ec);
   fs::remove_all(alt_, ec);
   if (!fs::create_directory(bau_, ec) || ec)

@@ -291,6 +291,11 @@ TEST(Dateischutz, ResteAbgebrochenerVorgaengeGehenBeimNaechstenOeffnen) {
   const int belegt = lx::belegeBaustelle(eltern.pfad() / ".LX2028.im-Aufbau");
   ASSERT_GE(belegt, 0);
   ASSERT_EQ(lxcli(dir, {"status"}).status, 0);
+  // Nor does a second build of the same year sweep it away.
+  const Ergebnis zweiter = lxcli(dir, {"neues-jahr", "--jahr", "2028", "--saldouebertrag", "nein"});
+  EXPECT_NE(zweiter.status, 0);
+  EXPECT_NE((zweiter.aus + zweiter.fehler).find("gerade von einem anderen Programm aufgebaut"), std::string::npos)
+      << zweiter.aus << zweiter.fehler;
   ::close(belegt);
   for (const fs::path& r : reste) EXPECT_FALSE(fs::exists(r)) << r;
   EXPECT_FALSE(fs::exists(dir / ".EURO.im-Aufbau"));
