@@ -100,7 +100,10 @@ TEST(Sicherung, OnlyTheNewestAreKeptInTheFolderTheSettingsName) {
   ASSERT_EQ(liste.size(), 3u);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(liste[i].name, namen[i + 2]);
   EXPECT_FALSE(fs::exists(dir.pfad() / "sicherung"));
-  EXPECT_TRUE(fs::exists(dir.pfad() / "usb" / namen[4] / "Talpo.Ini"));
+  // In the named folder the books have a sub-folder of their own.
+  EXPECT_EQ(sicherungsordner(dir).parent_path(), dir.pfad() / "usb");
+  EXPECT_TRUE(sicherungsordner(dir).filename().string().starts_with(dir.pfad().filename().string() + "-"));
+  EXPECT_TRUE(fs::exists(sicherungsordner(dir) / namen[4] / "Talpo.Ini"));
 }
 
 TEST(Sicherung, ARestoreKilledAtAnyMomentLeavesTheOldOrTheRestoredBooks) {
