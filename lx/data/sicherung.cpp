@@ -271,18 +271,19 @@ fs::path legeBeiseite(const fs::path& verzeichnis, const fs::path& ordner, const
   return ordner / name;
 }
 
-// The backup name lies in a folder of other books: the one of another books folder that
-// shares the folder the settings name, or the shared folder itself (from before each books
-// had their own).
-bool gehoertAnderen(const fs::path& verzeichnis, const std::string& name) {
+// Where a backup of that name lies that is not one of these books': in the folder of another
+// books folder that shares the folder the settings name, or in the shared folder itself (made
+// before each books had a sub-folder of their own, so nobody can tell whose it is).
+enum class Fremd { nein, andereBuecher, ohneZuordnung };
+
+Fremd fremdeSicherung(const fs::path& verzeichnis, const std::string& name) {
   const fs::path gemeinsam = gemeinsamerOrdner(verzeichnis);
-  if (gemeinsam.empty()) return false;
-  if (vollstaendig(gemeinsam / name)) return true;
+  if (gemeinsam.empty()) return Fremd::nein;
   const std::string eigener = eigenerUnterordner(verzeichnis);
   std::error_code f;
   for (fs::directory_iterator it(gemeinsam, f), e; !f && it != e; it.increment(f))
-    if (it->path().filename() != eigener && vollstaendig(it->path() / name)) return true;
-  return false;
+    if (it->path().filename() != eigener && vollstaendig(it->path() / name)) return Fremd::andereBuecher;
+  return vollstaendig(gemeinsam / name) ? Fremd::ohneZuordnung : Fremd::nein;
 }
 
 std::vector<std::string> zeilenVon(const std::string& text) {
@@ -410,10 +411,19 @@ Wiederherstellung stelleWiederHerMit(const fs::path& verzeichnis, const std::opt
   if (zeitAusName(name).empty() || name.find('/') != std::string::npos)
     throw Fehler("Die Sicherung \"" + name + "\" gibt es nicht oder sie ist unvollständig.");
   if (!vollstaendig(quelle)) {
-    if (gehoertAnderen(verzeichnis, name))
-      throw Fehler("Die Sicherung \"" + name + "\" gehört nicht zu den Büchern in diesem Verzeichnis, sondern liegt bei "
-                   "anderen Büchern, die denselben Sicherungsordner nutzen; sie wird hier nicht zurückgeholt. Die "
-                   "Sicherungen dieser Bücher liegen in \"" + ordner.string() + "\".");
+    switch (fremdeSicherung(verzeichnis, name)) {
+      case Fremd::andereBuecher:
+        throw Fehler("Die Sicherung \"" + name + "\" gehört nicht zu den Büchern in diesem Verzeichnis, sondern liegt "
+                     "bei anderen Büchern, die denselben Sicherungsordner nutzen; sie wird hier nicht zurückgeholt. Die "
+                     "Sicherungen dieser Bücher liegen in \"" + ordner.string() + "\".");
+      case Fremd::ohneZuordnung:
+        throw Fehler("Die Sicherung \"" + name + "\" liegt im gemeinsamen Sicherungsordner \"" +
+                     ordner.parent_path().string() + "\" und lässt sich keinen Büchern zuordnen; sie wird nicht "
+                     "zurückgeholt. Stammt sie sicher von diesen Büchern, kann sie nach \"" + ordner.string() +
+                     "\" verschoben und dann zurückgeholt werden.");
+      case Fremd::nein:
+        break;
+    }
     throw Fehler("Die Sicherung \"" + name + "\" gibt es nicht oder sie ist unvollständig.");
   }
   // The books stay locked from keeping the current state to the end of the restore.

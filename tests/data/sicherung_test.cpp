@@ -349,6 +349,12 @@ TEST(Sicherung, ZweiBuecherImSelbenOrdnerBleibenGetrennt) {
                       "liegt bei anderen Büchern, die denselben Sicherungsordner nutzen; sie wird hier nicht "
                       "zurückgeholt. Die Sicherungen dieser Bücher liegen in \"" + sicherungsordner(a).string() + "\".\n");
   EXPECT_TRUE(tabellenStand(a) == vorher);
+  // One lying in the shared folder itself (from before the sub-folders) belongs to nobody known.
+  fs::rename(sicherungsordner(b) / nurB, sicherungsordner(b).parent_path() / nurB);
+  const auto alt = lxcli::test::lxcli(a, {"sicherung", "zurueck", nurB});
+  EXPECT_EQ(alt.status, 1);
+  EXPECT_TRUE(alt.fehler.starts_with("Die Sicherung \"" + nurB + "\" liegt im gemeinsamen Sicherungsordner")) << alt.fehler;
+  EXPECT_TRUE(tabellenStand(a) == vorher);
 }
 
 // Unfinished backups (".<time>.neu", left by a crash) go with the next backup; the files of
