@@ -340,6 +340,14 @@ std::vector<Sicherungsstand> sicherungen(const fs::path& verzeichnis) {
   return liste;
 }
 
+std::string sicherungsHinweis(const fs::path& verzeichnis) {
+  const auto liste = sicherungen(verzeichnis);
+  if (liste.empty()) return {};
+  return "\nDie Bücher lassen sich aus einer Sicherung zurückholen, die neueste ist vom " + liste.back().zeit +
+         ": im Verzeichnis der Bücher \"lxcli sicherung zurueck " + liste.back().name +
+         "\" aufrufen (\"lxcli sicherung liste\" nennt alle). Der jetzige Stand wird dabei aufgehoben.";
+}
+
 bool wiederherstellungOffen(const fs::path& verzeichnis) {
   std::error_code f;
   return fs::exists(verzeichnis / kZurueck, f);

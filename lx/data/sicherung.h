@@ -58,6 +58,10 @@ Wiederherstellung stelleWiederHer(const std::filesystem::path& verzeichnis, cons
                                   const std::string& name);
 Wiederherstellung stelleWiederHer(const std::filesystem::path& verzeichnis, const std::string& name);
 
+// For a message that the books do not open: how the newest backup is restored (a line
+// starting with a line break), or empty when there is none.
+std::string sicherungsHinweis(const std::filesystem::path& verzeichnis);
+
 // True when a restore was interrupted (its copy lies in the books folder).
 bool wiederherstellungOffen(const std::filesystem::path& verzeichnis);
 // Finishes a restore that a crash interrupted after its copy was complete, and removes an
