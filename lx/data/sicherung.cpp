@@ -149,7 +149,7 @@ std::string eigenerUnterordner(const fs::path& verzeichnis) {
 
 // Unfinished backups (".<name>.neu") are left only by a crash: while the books are locked no
 // backup of them is under way.
-void raeumeResteAuf(const fs::path& ordner) {
+void entferneHalbeSicherungen(const fs::path& ordner) {
   std::error_code f;
   std::vector<fs::path> reste;
   for (fs::directory_iterator it(ordner, f), ende; !f && it != ende; it.increment(f)) {
@@ -191,7 +191,7 @@ Sicherungsstand legeAn(Buecher& b, bool rotieren) {
   const fs::path ordner = sicherungsordner(verzeichnis);
   std::error_code f;
   fs::create_directories(ordner, f);
-  raeumeResteAuf(ordner);
+  entferneHalbeSicherungen(ordner);
   const std::string misslungen = "Die Sicherung nach \"" + ordner.string() + "\" ist misslungen (";
   const std::string unveraendert = "). Die Bücher sind unverändert.";
   std::uintmax_t bytes = 0;
@@ -438,7 +438,7 @@ Wiederherstellung stelleWiederHerMit(const fs::path& verzeichnis, const std::opt
   BuecherSperre sperre(verzeichnis);
   std::error_code f;
   fs::create_directories(ordner, f);
-  raeumeResteAuf(ordner);
+  entferneHalbeSicherungen(ordner);
   Wiederherstellung w;
   {
     // The state before is a backup like any other, but none goes for the kept number while the
