@@ -414,7 +414,9 @@ TEST(Sicherung, ZurueckholenAnJedemUmbenennenUndSynchronisierenAbgebrochen) {
       ASSERT_TRUE(jetzt == zerstoert || jetzt == gesichert);
       (jetzt == zerstoert ? alt : neu)++;
       EXPECT_FALSE(wiederherstellungOffen(dir));
-      if (jetzt == gesichert) EXPECT_EQ(lxcli::test::lxcli(dir, {"pruefe-ok"}).status, 0);
+      if (jetzt == gesichert) {
+        EXPECT_EQ(lxcli::test::lxcli(dir, {"pruefe-ok"}).status, 0);
+      }
     }
   }
   std::cout << "[ INFO     ] Zurückholen an " << gesamt << " Stellen vor und nach abgebrochen: " << alt
