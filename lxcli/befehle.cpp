@@ -97,6 +97,8 @@ constexpr const char* kHilfe =
 
 }  // namespace
 
+bool istVerb(const std::string& verb) { return verben().count(verb) > 0; }
+
 std::filesystem::path pdfZiel(const Umgebung& u, const std::string& datei) {
   if (!u.pdf) throw lx::Fehler("Dieses Programm schreibt keine PDF-Dateien.");
   const std::filesystem::path ziel = std::filesystem::absolute(u.verzeichnis / datei);
@@ -123,8 +125,10 @@ int fuehreAus(const std::vector<std::string>& argumente, Umgebung& u) {
     // A script run as one step that ended without its commit is settled before anything reads
     // the settings it may have changed.
     if (!u.buecher) lx::setzeStapelFort(u.verzeichnis);
-    // A settings file that is no text stops every verb before it reads a default from it.
-    lx::IniDatei(u.verzeichnis).pruefe();
+    // A settings file that is no text stops every verb before it reads a default from it;
+    // listing and restoring the backups work on damaged books too.
+    const bool sicherungLesen = argumente[0] == "sicherung" && argumente.size() > 1 && argumente[1] != "anlegen";
+    if (!sicherungLesen) lx::IniDatei(u.verzeichnis).pruefe();
     return verb->second(std::vector<std::string>(argumente.begin() + 1, argumente.end()), u);
   } catch (const lx::Fehler& f) {
     u.fehler << f.what() << "\n";

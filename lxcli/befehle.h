@@ -29,6 +29,8 @@ struct Umgebung {
 
 // Exit status: 0 success, 1 refused or failed (message on fehler), 2 wrong call.
 int fuehreAus(const std::vector<std::string>& argumente, Umgebung& u);
+// Whether verb is one of the table of verbs.
+bool istVerb(const std::string& verb);
 
 // Single verbs.
 int anlegen(const std::vector<std::string>& argumente, Umgebung& u);

@@ -316,6 +316,10 @@ int skript(const std::vector<std::string>& a, Umgebung& u) {
                  (rest[0] == "journal" || rest[0] == "kontoplan" || rest[0] == "konten")) {
         s->buchen.sichereZeile();
         zeigeTabelle(s->buecher, rest[0], u.aus);
+      } else if (!istVerb(w[0])) {
+        // One line per refused line: the whole usage text after each would bury the messages.
+        u.fehler << "Unbekanntes Verb \"" << w[0] << "\" (\"lxcli --hilfe\" nennt alle).\n";
+        status = 2;
       } else if (w[0] == "skript") {
         u.fehler << "Ein Skript kann kein Skript aufrufen.\n";
         status = 2;

@@ -29,10 +29,15 @@ int sicherung(const std::vector<std::string>& a, Umgebung& u) {
     return 0;
   }
   if (a.size() == 2 && a[0] == "zurueck") {
-    const auto vorher =
-        lx::stelleWiederHer(u.verzeichnis, lx::tabellenpasswort(lx::IniDatei(u.verzeichnis)), a[1]);
-    u.aus << "Der bisherige Stand ist gesichert als \"" << vorher.name << "\".\n"
-          << "Die Bücher sind auf den Stand der Sicherung \"" << a[1] << "\" zurückgesetzt.\n";
+    // Also books that do not open (a table missing or damaged, the settings damaged) are
+    // restored; their state before is then kept as files.
+    const auto w = lx::stelleWiederHer(u.verzeichnis, a[1]);
+    if (w.beiseite.empty())
+      u.aus << "Der bisherige Stand ist gesichert als \"" << w.vorher << "\".\n";
+    else
+      u.aus << "Die Bücher ließen sich nicht öffnen (" << w.grund << "). Ihr bisheriger Stand liegt unverändert als "
+            << "Dateien in \"" << w.beiseite.string() << "\".\n";
+    u.aus << "Die Bücher sind auf den Stand der Sicherung \"" << a[1] << "\" zurückgesetzt.\n";
     return 0;
   }
   return falscherAufruf(u, kAufruf);

@@ -5,6 +5,7 @@
 #include "data/dateien.h"
 #include "data/inidatei.h"
 #include "data/passwort.h"
+#include "data/sicherung.h"
 
 namespace lx {
 namespace fs = std::filesystem;
@@ -30,7 +31,7 @@ Start starteBuecher(const fs::path& verzeichnis, Rueckfrage& r, const Uebergabe&
     // A settings file that is no text would give every setting its default: stop here.
     IniDatei(verzeichnis).pruefe();
   } catch (const Fehler& e) {
-    r.meldung(e.what());
+    r.meldung(e.what() + sicherungsHinweis(verzeichnis));
     return {Startergebnis::Abgelehnt, nullptr};
   }
   std::string grund;
@@ -60,7 +61,7 @@ Start starteBuecher(const fs::path& verzeichnis, Rueckfrage& r, const Uebergabe&
       grund = e.what();
     }
   }
-  r.meldung(std::string(kZugriffsmeldung) + "\n" + grund);
+  r.meldung(std::string(kZugriffsmeldung) + "\n" + grund + sicherungsHinweis(verzeichnis));
   return {Startergebnis::Abgelehnt, nullptr};
 }
 

@@ -85,8 +85,8 @@ void euroUmrechnung(Buchen& b, bool mal, std::string_view kurstext) {
   const std::optional<Betrag> produkt = mal ? malKurs(ausgang, *kurs) : durchKurs(ausgang, *kurs);
   const Betrag ergebnis = produkt ? schneideAufCent(*produkt) : Betrag{};
   if (!produkt || !imBetragsrahmen(ergebnis))
-    throw Fehler("Der umgerechnete Betrag ist größer als " + std::string(kGroessterBetragText) +
-                 "; die Umrechnung unterbleibt.");
+    throw Fehler("Mit dem Kurs \"" + std::string(kurstext) + "\" wäre der umgerechnete Betrag größer als " +
+                 std::string(kGroessterBetragText) + "; bitte den Kurs prüfen. Die Umrechnung unterbleibt.");
   if (!w.euroAlt.istNull()) {
     z.HabenBetrag = w.euroAlt;
   } else {

@@ -168,13 +168,17 @@ void pruefeTabellenpasswort(std::string_view passwort) {
                    "bleiben, wie sie sind.");
 }
 
-void setzeTabellenpasswort(IniDatei& ini, std::string_view passwort) {
+std::string tabellenpasswortEintrag(std::string_view passwort) {
   pruefeTabellenpasswort(passwort);
-  const Schluessel& s = einstellung::kTabellenpasswort;
   const std::string salz = zufall(kSalzLaenge);
   const std::string daten =
       verschleiere(salz, std::string(passwort) + pruefteil(salz, passwort));
-  ini.schreibeText(s.sektion, s.name, std::string(kTabellenForm) + base64(salz + daten));
+  return std::string(kTabellenForm) + base64(salz + daten);
+}
+
+void setzeTabellenpasswort(IniDatei& ini, std::string_view passwort) {
+  const Schluessel& s = einstellung::kTabellenpasswort;
+  ini.schreibeText(s.sektion, s.name, tabellenpasswortEintrag(passwort));
 }
 
 bool pruefeSchutzpasswort(const IniDatei& ini, std::string_view eingabe) {

@@ -40,6 +40,9 @@ void pruefeTabellenpasswort(std::string_view passwort);
 // Throws Fehler for a password that pruefeTabellenpasswort refuses or when the file cannot
 // be written.
 void setzeTabellenpasswort(IniDatei& ini, std::string_view passwort);
+// The value of the entry Tabellenpasswort that setzeTabellenpasswort writes (fresh salt each
+// time); throws Fehler as it does.
+std::string tabellenpasswortEintrag(std::string_view passwort);
 
 // False for a wrong input and for a stored value of no valid form.
 bool pruefeSchutzpasswort(const IniDatei& ini, std::string_view eingabe);

@@ -1,20 +1,27 @@
 #include "data/sicherung.h"
 
 #include <fcntl.h>
+#include <openssl/evp.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <optional>
 
 #include "data/buecher.h"
 #include "data/dateien.h"
+#include "data/dateikopie.h"
 #include "data/einstellungen.h"
 #include "data/inidatei.h"
+#include "data/passwort.h"
+#include "data/stapel.h"
 #include "data/text.h"
+#include "data/umschluesselung.h"
 
 namespace lx {
 namespace fs = std::filesystem;
@@ -24,18 +31,15 @@ namespace {
 constexpr const char* kTabellenDateien[] = {kJournalDatei, kKontenplanDatei, kKontenDatei, kJournal1Datei};
 constexpr const char* kBeiDateien[] = {"Talpo.Ini", "vorlagen.txt"};  // copied when present
 constexpr const char* kZurueck = ".lx-zurueck";        // the restore's copy inside the books folder
-constexpr const char* kZurueckBereit = "vollstaendig";  // its mark: the copy is complete
+constexpr const char* kZurueckBereit = "vollstaendig";  // its mark: the copy is complete; names the backup's files
+constexpr const char* kBeiseite = "beschaedigt-";      // books that did not open, kept as they were
+constexpr std::uintmax_t kSpielraum = 64 * 1024;       // room beyond the files' bytes (folders, engine)
 
 void synchronisiere(const fs::path& p) {
   const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
-}
-
-void kopiere(const fs::path& von, const fs::path& nach) {
-  fs::copy_file(von, nach, fs::copy_options::overwrite_existing);
-  synchronisiere(nach);
 }
 
 std::string zeitname(std::time_t t) {
@@ -71,74 +75,249 @@ int anzahlBehalten(const fs::path& verzeichnis) {
   }
 }
 
-}  // namespace
+std::uintmax_t groesse(const fs::path& p) {
+  std::error_code f;
+  const std::uintmax_t n = fs::file_size(p, f);
+  return f ? 0 : n;
+}
 
-fs::path sicherungsordner(const fs::path& verzeichnis) {
-  std::string ordner;
+// [Sicherung] Ordner. A settings file that is refused as damaged (control characters, cut
+// off) is searched line by line, so that the backups stay reachable when they are needed most.
+std::string ordnerEinstellung(const fs::path& verzeichnis) {
   try {
-    ordner = trimme(sicherungsordnerEinstellung(IniDatei(verzeichnis)));
+    return trimme(sicherungsordnerEinstellung(IniDatei(verzeichnis)));
   } catch (const Fehler&) {
   }
-  if (ordner.empty()) return verzeichnis / "sicherung";
+  std::string bytes;
+  try {
+    bytes = leseDatei(findeDatei(verzeichnis, IniDatei::kDateiname));
+  } catch (const Fehler&) {
+    return {};
+  }
+  bool inSektion = false;
+  size_t anfang = 0;
+  while (anfang < bytes.size()) {
+    size_t ende = bytes.find('\n', anfang);
+    if (ende == std::string::npos) ende = bytes.size();
+    std::string zeile = bytes.substr(anfang, ende - anfang);
+    anfang = ende + 1;
+    if (!zeile.empty() && zeile.back() == '\r') zeile.pop_back();
+    const std::string t = trimme(zeile);
+    if (t.starts_with("[")) {
+      inSektion = gleichOhneFall(t, "[" + std::string(einstellung::kSicherungsordner.sektion) + "]");
+      continue;
+    }
+    const size_t gleich = t.find('=');
+    if (!inSektion || gleich == std::string::npos ||
+        !gleichOhneFall(trimme(t.substr(0, gleich)), einstellung::kSicherungsordner.name))
+      continue;
+    const std::string wert = trimme(t.substr(gleich + 1));
+    if (hatSteuerzeichen(wert)) return {};
+    return textAusDatei(wert);
+  }
+  return {};
+}
+
+// The backup folder that the settings name, before the books' own sub-folder; empty when the
+// books keep their backups in their own folder.
+fs::path gemeinsamerOrdner(const fs::path& verzeichnis) {
+  const std::string ordner = ordnerEinstellung(verzeichnis);
+  if (ordner.empty()) return {};
   const fs::path p(ordner);
   return p.is_absolute() ? p : verzeichnis / p;
 }
 
-Sicherungsstand legeSicherungAn(Buecher& b) {
-  if (!sqlite3_get_autocommit(b.verbindung().handle()))
-    throw Fehler("Während einer Buchung kann nicht gesichert werden.");
-  const fs::path& verzeichnis = b.verzeichnis();
-  const fs::path ordner = sicherungsordner(verzeichnis);
+// The books' own sub-folder in a folder several books may name (the years of one client do,
+// with a relative folder their settings share): the name of the books folder and a short
+// fingerprint of its whole path, so that "LX2026" of two clients stay apart.
+std::string eigenerUnterordner(const fs::path& verzeichnis) {
   std::error_code f;
-  fs::create_directories(ordner, f);
-  // Several backups in one second get a running number after the time, so that the names keep
-  // their order also when the oldest of that second is gone already.
-  const std::string zeit = zeitname(std::time(nullptr));
+  fs::path p = fs::absolute(verzeichnis.empty() ? fs::path(".") : verzeichnis, f);
+  const fs::path kanonisch = fs::weakly_canonical(p, f);
+  if (!f) p = kanonisch;
+  p = p.lexically_normal();
+  if (!p.has_filename() && p.has_parent_path()) p = p.parent_path();
+  const std::string text = p.string();
+  unsigned char d[EVP_MAX_MD_SIZE];
+  unsigned int n = 0;
+  EVP_Digest(text.data(), text.size(), d, &n, EVP_sha256(), nullptr);
+  char hex[9];
+  std::snprintf(hex, sizeof hex, "%02x%02x%02x%02x", d[0], d[1], d[2], d[3]);
+  const std::string name = p.filename().string();
+  return (name.empty() ? std::string("buecher") : name) + "-" + hex;
+}
+
+// Unfinished backups (".<name>.neu") are left only by a crash: while the books are locked no
+// backup of them is under way.
+void entferneHalbeSicherungen(const fs::path& ordner) {
+  std::error_code f;
+  std::vector<fs::path> reste;
+  for (fs::directory_iterator it(ordner, f), ende; !f && it != ende; it.increment(f)) {
+    const std::string n = it->path().filename().string();
+    if (n.size() > 5 && n.front() == '.' && n.ends_with(".neu")) reste.push_back(it->path());
+  }
+  for (const auto& p : reste) fs::remove_all(p, f);
+}
+
+// A name in ordner for time t that no entry has yet: several in one second get a running
+// number after the time, so that the names keep their order also when the oldest of that
+// second is gone already.
+std::string freierName(const fs::path& ordner, const std::string& vorsatz, std::time_t t) {
+  const std::string zeit = vorsatz + zeitname(t);
+  std::error_code f;
   int nummer = 0;
   for (const auto& e : fs::directory_iterator(ordner, f)) {
     const std::string n = e.path().filename().string();
     if (n == zeit) nummer = std::max(nummer, 1);
     else if (n.size() == zeit.size() + 4 && n.starts_with(zeit + "_")) nummer = std::max(nummer, std::atoi(n.c_str() + zeit.size() + 1));
   }
-  char nachsatz[8];
+  char nachsatz[16];
   std::snprintf(nachsatz, sizeof nachsatz, "_%03d", nummer + 1);
-  const std::string name = nummer == 0 ? zeit : zeit + nachsatz;
+  return nummer == 0 ? zeit : zeit + nachsatz;
+}
+
+// Refuses before anything is written when the disk cannot take bytes more.
+void pruefePlatz(const fs::path& ort, std::uintmax_t bytes, const std::string& anfang, const std::string& ende) {
+  const auto frei = freierPlatz(ort);
+  if (frei && *frei < bytes + kSpielraum)
+    throw Fehler(anfang + "Der Datenträger ist voll: gebraucht werden etwa " + alsKiB(bytes + kSpielraum) +
+                 ", frei sind " + alsKiB(*frei) + ende);
+}
+
+Sicherungsstand legeAn(Buecher& b, bool rotieren) {
+  if (!sqlite3_get_autocommit(b.verbindung().handle()))
+    throw Fehler("Während einer Buchung kann nicht gesichert werden.");
+  const fs::path& verzeichnis = b.verzeichnis();
+  const fs::path ordner = sicherungsordner(verzeichnis);
+  std::error_code f;
+  fs::create_directories(ordner, f);
+  entferneHalbeSicherungen(ordner);
+  const std::string misslungen = "Die Sicherung nach \"" + ordner.string() + "\" ist misslungen (";
+  const std::string unveraendert = "). Die Bücher sind unverändert.";
+  std::uintmax_t bytes = 0;
+  for (const char* d : kTabellenDateien) bytes += groesse(findeDatei(verzeichnis, d));
+  for (const char* d : kBeiDateien) bytes += groesse(findeDatei(verzeichnis, d));
+  pruefePlatz(ordner, bytes, misslungen, unveraendert);
+  const std::string name = freierName(ordner, "", std::time(nullptr));
   const fs::path neu = ordner / ("." + name + ".neu");
   try {
     fs::create_directories(neu);
     // The engine's lock on every table file stays with the open books (exclusive locking), and
     // the lock of the books keeps every other program out: the files are as the last commit
     // left them, so their bytes are a consistent copy, still encrypted with the table password.
-    for (const char* d : kTabellenDateien) kopiere(findeDatei(verzeichnis, d), neu / d);
+    for (const char* d : kTabellenDateien) kopiereGanz(findeDatei(verzeichnis, d), neu / d);
     for (const char* d : kBeiDateien) {
       const fs::path quelle = findeDatei(verzeichnis, d);
-      if (fs::exists(quelle)) kopiere(quelle, neu / d);
+      if (fs::exists(quelle)) kopiereGanz(quelle, neu / d);
     }
     synchronisiere(neu);
     fs::rename(neu, ordner / name);
     synchronisiere(ordner);
   } catch (const fs::filesystem_error& e) {
     fs::remove_all(neu, f);
-    throw Fehler("Die Sicherung nach \"" + ordner.string() + "\" ist misslungen (" + e.code().message() +
-                 "). Die Bücher sind unverändert.");
+    throw Fehler(misslungen + ursache(e.code()) + unveraendert);
   }
   // The oldest go; a backup that cannot be removed stays.
-  auto alle = sicherungen(verzeichnis);
-  const size_t behalten = static_cast<size_t>(anzahlBehalten(verzeichnis));
-  for (size_t i = 0; i + behalten < alle.size(); ++i) fs::remove_all(ordner / alle[i].name, f);
+  if (rotieren) {
+    auto alle = sicherungen(verzeichnis);
+    const size_t behalten = static_cast<size_t>(anzahlBehalten(verzeichnis));
+    for (size_t i = 0; i + behalten < alle.size(); ++i) fs::remove_all(ordner / alle[i].name, f);
+  }
   for (const auto& s : sicherungen(verzeichnis))
     if (s.name == name) return s;
   return {name, zeitAusName(name), 0};
 }
+
+// Files of the books that a restore replaces and that are kept aside when the books do not
+// open: the tables with everything of the engine and of interrupted changes beside them, the
+// settings, the templates.
+bool istBuecherDatei(const std::string& name) {
+  for (const char* t : kTabellenDateien)
+    if (beginntMitOhneFall(name, t)) return true;
+  for (const char* d : kBeiDateien)
+    if (gleichOhneFall(name, d)) return true;
+  return gleichOhneFall(name, kUmschluesselungsDatei);
+}
+
+// Books that do not open are copied as they are, file by file, into "beschaedigt-<time>"
+// beside the backups; the engine is not asked. Returns the folder.
+fs::path legeBeiseite(const fs::path& verzeichnis, const fs::path& ordner, const std::string& grund) {
+  const std::string anfang = "Die Bücher lassen sich nicht öffnen (" + grund +
+                             "), und ihr jetziger Stand lässt sich nicht beiseitelegen (";
+  const std::string ende = "). Es wurde nichts zurückgeholt; die Bücher sind unverändert.";
+  std::error_code f;
+  std::vector<fs::path> dateien;
+  std::uintmax_t bytes = 0;
+  for (fs::directory_iterator it(verzeichnis.empty() ? fs::path(".") : verzeichnis, f), e; !f && it != e; it.increment(f)) {
+    std::error_code g;
+    if (!it->is_regular_file(g) || it->is_symlink(g) || !istBuecherDatei(it->path().filename().string())) continue;
+    dateien.push_back(it->path());
+    bytes += groesse(it->path());
+  }
+  fs::create_directories(ordner, f);
+  pruefePlatz(ordner, bytes, anfang, ende);
+  const std::string name = freierName(ordner, kBeiseite, std::time(nullptr));
+  const fs::path neu = ordner / ("." + name + ".neu");
+  try {
+    fs::create_directories(neu);
+    for (const auto& d : dateien) kopiereGanz(d, neu / d.filename());
+    synchronisiere(neu);
+    fs::rename(neu, ordner / name);
+    synchronisiere(ordner);
+  } catch (const fs::filesystem_error& e) {
+    fs::remove_all(neu, f);
+    throw Fehler(anfang + ursache(e.code()) + ende);
+  }
+  return ordner / name;
+}
+
+// Where a backup of that name lies that is not one of these books': in the folder of another
+// books folder that shares the folder the settings name, or in the shared folder itself (made
+// before each books had a sub-folder of their own, so nobody can tell whose it is).
+enum class Fremd { nein, andereBuecher, ohneZuordnung };
+
+Fremd fremdeSicherung(const fs::path& verzeichnis, const std::string& name) {
+  const fs::path gemeinsam = gemeinsamerOrdner(verzeichnis);
+  if (gemeinsam.empty()) return Fremd::nein;
+  const std::string eigener = eigenerUnterordner(verzeichnis);
+  std::error_code f;
+  for (fs::directory_iterator it(gemeinsam, f), e; !f && it != e; it.increment(f))
+    if (it->path().filename() != eigener && vollstaendig(it->path() / name)) return Fremd::andereBuecher;
+  return vollstaendig(gemeinsam / name) ? Fremd::ohneZuordnung : Fremd::nein;
+}
+
+std::vector<std::string> zeilenVon(const std::string& text) {
+  std::vector<std::string> z;
+  size_t a = 0;
+  while (a < text.size()) {
+    size_t e = text.find('\n', a);
+    if (e == std::string::npos) e = text.size();
+    std::string s = text.substr(a, e - a);
+    if (!s.empty() && s.back() == '\r') s.pop_back();
+    if (!s.empty()) z.push_back(std::move(s));
+    a = e + 1;
+  }
+  return z;
+}
+
+}  // namespace
+
+fs::path sicherungsordner(const fs::path& verzeichnis) {
+  const fs::path gemeinsam = gemeinsamerOrdner(verzeichnis);
+  if (gemeinsam.empty()) return verzeichnis / "sicherung";
+  return gemeinsam / eigenerUnterordner(verzeichnis);
+}
+
+Sicherungsstand legeSicherungAn(Buecher& b) { return legeAn(b, true); }
 
 Sicherungsstand legeSicherungAn(const fs::path& verzeichnis, const std::string& passwort) {
   Buecher b(verzeichnis, passwort);
   return legeSicherungAn(b);
 }
 
-void sichereVor(Buecher& b, const std::string& was) {
+Sicherungsstand sichereVor(Buecher& b, const std::string& was) {
   try {
-    legeSicherungAn(b);
+    return legeSicherungAn(b);
   } catch (const Fehler& e) {
     throw Fehler("Vor " + was + " lässt sich keine Sicherung anlegen; es unterbleibt. " + e.what());
   }
@@ -161,6 +340,14 @@ std::vector<Sicherungsstand> sicherungen(const fs::path& verzeichnis) {
   return liste;
 }
 
+std::string sicherungsHinweis(const fs::path& verzeichnis) {
+  const auto liste = sicherungen(verzeichnis);
+  if (liste.empty()) return {};
+  return "\nDie Bücher lassen sich aus einer Sicherung zurückholen, die neueste ist vom " + liste.back().zeit +
+         ": im Verzeichnis der Bücher \"lxcli sicherung zurueck " + liste.back().name +
+         "\" aufrufen (\"lxcli sicherung liste\" nennt alle). Der jetzige Stand wird dabei aufgehoben.";
+}
+
 bool wiederherstellungOffen(const fs::path& verzeichnis) {
   std::error_code f;
   return fs::exists(verzeichnis / kZurueck, f);
@@ -173,6 +360,15 @@ bool vollendeWiederherstellung(const fs::path& verzeichnis) {
   if (!fs::exists(kopie / kZurueckBereit, f)) {
     fs::remove_all(kopie, f);  // the copy never became complete: the books were not touched
     return false;
+  }
+  // The mark names the backup's files; a file of the books that the backup does not hold goes,
+  // so that the books are exactly the backup. (A mark of an earlier version names none: then
+  // only the files of the copy are put in place.)
+  std::vector<std::string> namen;
+  try {
+    for (auto& z : zeilenVon(leseDatei(kopie / kZurueckBereit)))
+      if (z != "1") namen.push_back(std::move(z));
+  } catch (const Fehler&) {
   }
   // Each file takes the place of the books' file of that name (as it is spelled on disk); a
   // rollback journal of a replaced table would belong to the old file and goes first.
@@ -189,38 +385,121 @@ bool vollendeWiederherstellung(const fs::path& verzeichnis) {
     fs::rename(p, findeDatei(verzeichnis, p.filename().string()), f);
     if (f) throw Fehler("Die Wiederherstellung der Bücher lässt sich nicht abschließen (" + f.message() + ").");
   }
+  if (!namen.empty()) {
+    for (const char* d : kBeiDateien) {
+      const bool inSicherung =
+          std::any_of(namen.begin(), namen.end(), [&](const std::string& n) { return gleichOhneFall(n, d); });
+      const fs::path p = findeDatei(verzeichnis, d);
+      if (!inSicherung && fs::exists(p, f)) {
+        fs::remove(p, f);
+        if (f) throw Fehler("Die Wiederherstellung der Bücher lässt sich nicht abschließen (" + f.message() + ").");
+      }
+    }
+  }
+  // What an interrupted change of the replaced books left (a password change, a script run as
+  // one step) belongs to them: applied to the restored books it would damage them. Each record
+  // goes before its copies, so that the copies alone mean nothing.
+  for (const char* d : {kUmschluesselungsDatei, kStapelDatei}) fs::remove(findeDatei(verzeichnis, d), f);
+  fs::remove(findeDatei(verzeichnis, std::string(kStapelDatei) + "-journal"), f);
+  synchronisiere(verzeichnis);
+  for (const char* d : kTabellenDateien) fs::remove(findeDatei(verzeichnis, d).string() + ".sicherung", f);
+  for (const char* d : kBeiDateien) fs::remove(findeDatei(verzeichnis, d).string() + kStapelEndung, f);
   synchronisiere(verzeichnis);
   fs::remove_all(kopie, f);
   synchronisiere(verzeichnis);
   return true;
 }
 
-Sicherungsstand stelleWiederHer(const fs::path& verzeichnis, const std::string& passwort, const std::string& name) {
-  const fs::path quelle = sicherungsordner(verzeichnis) / name;
-  if (zeitAusName(name).empty() || name.find('/') != std::string::npos || !vollstaendig(quelle))
+namespace {
+
+Wiederherstellung stelleWiederHerMit(const fs::path& verzeichnis, const std::optional<std::string>& passwortGegeben,
+                                     const std::string& name) {
+  const fs::path ordner = sicherungsordner(verzeichnis);
+  const fs::path quelle = ordner / name;
+  if (zeitAusName(name).empty() || name.find('/') != std::string::npos)
     throw Fehler("Die Sicherung \"" + name + "\" gibt es nicht oder sie ist unvollständig.");
-  // The books stay locked from the backup of the current state to the end of the restore.
+  if (!vollstaendig(quelle)) {
+    switch (fremdeSicherung(verzeichnis, name)) {
+      case Fremd::andereBuecher:
+        throw Fehler("Die Sicherung \"" + name + "\" gehört nicht zu den Büchern in diesem Verzeichnis, sondern liegt "
+                     "bei anderen Büchern, die denselben Sicherungsordner nutzen; sie wird hier nicht zurückgeholt. Die "
+                     "Sicherungen dieser Bücher liegen in \"" + ordner.string() + "\".");
+      case Fremd::ohneZuordnung:
+        throw Fehler("Die Sicherung \"" + name + "\" liegt im gemeinsamen Sicherungsordner \"" +
+                     ordner.parent_path().string() + "\" und lässt sich keinen Büchern zuordnen; sie wird nicht "
+                     "zurückgeholt. Stammt sie sicher von diesen Büchern, kann sie nach \"" + ordner.string() +
+                     "\" verschoben und dann zurückgeholt werden.");
+      case Fremd::nein:
+        break;
+    }
+    throw Fehler("Die Sicherung \"" + name + "\" gibt es nicht oder sie ist unvollständig.");
+  }
+  // The books stay locked from keeping the current state to the end of the restore.
   BuecherSperre sperre(verzeichnis);
-  const Sicherungsstand vorher = legeSicherungAn(verzeichnis, passwort);
-  const fs::path kopie = verzeichnis / kZurueck;
   std::error_code f;
+  fs::create_directories(ordner, f);
+  entferneHalbeSicherungen(ordner);
+  Wiederherstellung w;
+  {
+    // The state before is a backup like any other, but none goes for the kept number while the
+    // restore runs (the one to restore may be the oldest). Books that do not open are kept as
+    // plain files.
+    std::unique_ptr<Buecher> b;
+    try {
+      b = std::make_unique<Buecher>(verzeichnis, passwortGegeben ? *passwortGegeben : tabellenpasswort(IniDatei(verzeichnis)));
+    } catch (const Fehler& e) {
+      w.grund = e.what();
+      if (!w.grund.empty() && w.grund.back() == '.') w.grund.pop_back();
+    }
+    if (b) w.vorher = legeAn(*b, false).name;
+    else w.beiseite = legeBeiseite(verzeichnis, ordner, w.grund);
+  }
+  const std::string behalten =
+      w.beiseite.empty() ? " Der Stand davor liegt in der Sicherung \"" + w.vorher + "\"."
+                         : " Der Stand davor liegt als Dateien in \"" + w.beiseite.string() + "\".";
+  const fs::path kopie = verzeichnis / kZurueck;
   fs::remove_all(kopie, f);
   try {
-    fs::create_directory(kopie);
+    std::vector<fs::path> dateien;
+    std::uintmax_t bytes = 0;
     for (const auto& e : fs::directory_iterator(quelle))
-      if (e.is_regular_file()) kopiere(e.path(), kopie / e.path().filename());
+      if (e.is_regular_file()) {
+        dateien.push_back(e.path());
+        bytes += groesse(e.path());
+      }
+    pruefePlatz(verzeichnis, bytes, "Die Sicherung \"" + name + "\" lässt sich nicht zurückholen: ",
+                ". Die Bücher sind unverändert." + behalten);
+    fs::create_directory(kopie);
+    std::string namen;
+    for (const auto& d : dateien) {
+      kopiereGanz(d, kopie / d.filename());
+      namen += d.filename().string() + "\r\n";
+    }
     synchronisiere(kopie);
-    schreibeDateiAtomar(kopie / kZurueckBereit, "1\r\n");  // its presence counts
+    schreibeDateiAtomar(kopie / kZurueckBereit, namen);  // its presence counts
   } catch (const fs::filesystem_error& e) {
     fs::remove_all(kopie, f);
-    throw Fehler("Die Sicherung \"" + name + "\" lässt sich nicht zurückholen (" + e.code().message() +
-                 "). Die Bücher sind unverändert.");
+    if (!vollstaendig(quelle))
+      throw Fehler("Die Sicherung \"" + name + "\" ist während des Zurückholens verschwunden (von einem anderen "
+                   "Programm gelöscht?). Die Bücher sind unverändert." + behalten);
+    throw Fehler("Die Sicherung \"" + name + "\" lässt sich nicht zurückholen (" + ursache(e.code()) +
+                 "). Die Bücher sind unverändert." + behalten);
   } catch (const Fehler&) {
     fs::remove_all(kopie, f);
     throw;
   }
   vollendeWiederherstellung(verzeichnis);
-  return vorher;
+  return w;
+}
+
+}  // namespace
+
+Wiederherstellung stelleWiederHer(const fs::path& verzeichnis, const std::string& passwort, const std::string& name) {
+  return stelleWiederHerMit(verzeichnis, passwort, name);
+}
+
+Wiederherstellung stelleWiederHer(const fs::path& verzeichnis, const std::string& name) {
+  return stelleWiederHerMit(verzeichnis, std::nullopt, name);
 }
 
 }  // namespace lx

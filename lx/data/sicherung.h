@@ -1,9 +1,11 @@
 // Backups of the books: a consistent copy of the four tables (encrypted as they are), the
 // settings file and the templates, in a folder named by date and time below "sicherung" in the
-// books folder or in the folder that [Sicherung] Ordner names; the newest [Sicherung] Anzahl
-// (10) are kept. Restoring replaces the books as one step: after a crash in the middle, the
-// next opening of the books finishes it (or, when the copy was not complete, leaves the books
-// as they were).
+// books folder, or below the folder that [Sicherung] Ordner names in a sub-folder of these
+// books' own (several books may name the same folder); the newest [Sicherung] Anzahl (10) are
+// kept. Restoring replaces the books as one step with exactly the backup's files: after a
+// crash in the middle, the next opening of the books finishes it (or, when the copy was not
+// complete, leaves the books as they were). Books that do not open can still be listed and
+// restored; their state is then kept aside as plain files.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +23,8 @@ struct Sicherungsstand {
   std::uintmax_t groesse = 0;  // bytes of all its files
 };
 
-// The folder of the backups of the books in verzeichnis.
+// The folder of the backups of the books in verzeichnis. [Sicherung] Ordner is read also from
+// a settings file that is otherwise refused as damaged.
 std::filesystem::path sicherungsordner(const std::filesystem::path& verzeichnis);
 
 // Copies the open books while no change is under way (the engine holds its lock on every table
@@ -33,16 +36,31 @@ Sicherungsstand legeSicherungAn(const std::filesystem::path& verzeichnis, const 
 
 // A backup before an operation that rewrites much of the books (was: "dem neuen Jahr"); when it
 // fails the operation must not run: throws Fehler naming the operation and the cause.
-void sichereVor(Buecher& b, const std::string& was);
+Sicherungsstand sichereVor(Buecher& b, const std::string& was);
 
 // The backups, oldest first.
 std::vector<Sicherungsstand> sicherungen(const std::filesystem::path& verzeichnis);
 
-// Restores the backup name into verzeichnis with the table password passwort of the current
-// books: first a backup of the current state (returned), then the books are replaced as one
-// step. Throws Fehler when the backup is missing or incomplete (the books are unchanged).
-Sicherungsstand stelleWiederHer(const std::filesystem::path& verzeichnis, const std::string& passwort,
-                                const std::string& name);
+// What a restore kept of the state before: a backup, or, when the books did not open, their
+// files as they were in a folder of their own beside the backups.
+struct Wiederherstellung {
+  std::string vorher;              // the name of the backup of the state before, or empty
+  std::filesystem::path beiseite;  // the folder of the files kept aside, or empty
+  std::string grund;               // why the books did not open
+};
+
+// Restores the backup name into verzeichnis: first the current state is kept (a backup made
+// with the table password passwort, or with the one of the settings file; no backup is removed
+// for the kept number while a restore runs), then the books are replaced as one step. Throws
+// Fehler when the backup is missing, incomplete or belongs to other books, or when the state
+// before cannot be kept (the books are then unchanged).
+Wiederherstellung stelleWiederHer(const std::filesystem::path& verzeichnis, const std::string& passwort,
+                                  const std::string& name);
+Wiederherstellung stelleWiederHer(const std::filesystem::path& verzeichnis, const std::string& name);
+
+// For a message that the books do not open: how the newest backup is restored (a line
+// starting with a line break), or empty when there is none.
+std::string sicherungsHinweis(const std::filesystem::path& verzeichnis);
 
 // True when a restore was interrupted (its copy lies in the books folder).
 bool wiederherstellungOffen(const std::filesystem::path& verzeichnis);

@@ -5,10 +5,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <optional>
 #include <system_error>
 
 #include "data/buecher.h"
 #include "data/dateien.h"
+#include "data/dateikopie.h"
 #include "data/einstellungen.h"
 #include "data/passwort.h"
 
@@ -17,6 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kTabellenDateien[] = {kJournalDatei, kKontenplanDatei, kKontenDatei, kJournal1Datei};
+constexpr const char* kKopien = "Kopien";  // section of the marker: the size of each complete copy
 
 fs::path sicherungVon(const fs::path& datei) { return datei.string() + ".sicherung"; }
 
@@ -25,14 +29,37 @@ bool vorhanden(const fs::path& p) {
   return fs::exists(fs::symlink_status(p, ec));
 }
 
-void kopiereSicher(const fs::path& von, const fs::path& nach) {
-  fs::copy_file(von, nach, fs::copy_options::overwrite_existing);
-  const int fd = ::open(nach.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0 || ::fsync(fd) != 0) {
-    if (fd >= 0) ::close(fd);
-    throw fs::filesystem_error("fsync", nach, std::error_code(errno, std::generic_category()));
+std::string anzeige(const fs::path& verzeichnis) {
+  std::error_code ec;
+  const fs::path p = fs::absolute(verzeichnis.empty() ? fs::path(".") : verzeichnis, ec);
+  return (ec ? verzeichnis : p.lexically_normal()).string();
+}
+
+std::uintmax_t groesse(const fs::path& p) {
+  std::error_code ec;
+  const std::uintmax_t n = fs::file_size(p, ec);
+  return ec ? 0 : n;
+}
+
+// The change needs room for a copy of every table, the engine's rollback journal of the largest
+// table while it is re-keyed, the backup before it when that goes to the same disk, and a
+// margin for the settings file and the engine. Checked before anything is written: a full disk
+// in the middle would otherwise end in the undo.
+void pruefePlatz(const fs::path& verzeichnis) {
+  std::uintmax_t tabellen = 0, groesste = 0;
+  for (const char* name : kTabellenDateien) {
+    const std::uintmax_t n = groesse(findeDatei(verzeichnis, name));
+    tabellen += n;
+    groesste = std::max(groesste, n);
   }
-  ::close(fd);
+  std::uintmax_t noetig = tabellen + groesste + groesste / 8 + 256 * 1024;
+  if (aufGleichemDatentraeger(sicherungsordner(verzeichnis), verzeichnis))
+    noetig += tabellen + groesse(findeDatei(verzeichnis, "Talpo.Ini")) + groesse(findeDatei(verzeichnis, "vorlagen.txt"));
+  const auto frei = freierPlatz(verzeichnis);
+  if (frei && *frei < noetig)
+    throw Fehler("Der Datenträger ist voll: das Ändern des Tabellenpassworts braucht im Verzeichnis \"" +
+                 anzeige(verzeichnis) + "\" etwa " + alsKiB(noetig) + ", frei sind " + alsKiB(*frei) +
+                 ". Das Tabellenpasswort wurde nicht geändert; die Tabellen und \"Talpo.Ini\" sind unverändert.");
 }
 
 // The change is over: the copies and then the marker go. Failures leave files that the next
@@ -45,14 +72,32 @@ void raeumeAuf(const fs::path& verzeichnis) {
   synchronisiereVerzeichnis(verzeichnis);
 }
 
+// The size the marker gives for the copy of the table datei; nullopt when it names none (a
+// marker of an older version of the program).
+std::optional<std::uintmax_t> kopieGroesse(const fs::path& verzeichnis, const fs::path& datei) {
+  try {
+    const IniDatei marke(verzeichnis, kUmschluesselungsDatei);
+    const auto wert = marke.lies(kKopien, datei.filename().string());
+    if (!wert) return std::nullopt;
+    return std::stoull(*wert);
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
 // Each table gets its copy back. The rollback journal of a table that was being re-keyed goes
 // first: played onto the copy it would damage it. A table whose copy is gone was put back
-// already, so an interrupted undo can be repeated.
+// already, so an interrupted undo can be repeated. A copy of another size than the marker
+// names is no complete copy: it never replaces a table.
 void machRueckgaengig(const fs::path& verzeichnis) {
   for (const char* name : kTabellenDateien) {
     const fs::path datei = findeDatei(verzeichnis, name);
     const fs::path sicherung = sicherungVon(datei);
     if (!vorhanden(sicherung)) continue;
+    const auto soll = kopieGroesse(verzeichnis, datei);
+    if (soll && groesse(sicherung) != *soll)
+      throw Fehler("Die Kopie \"" + sicherung.filename().string() + "\" ist unvollständig und ersetzt die Tabelle \"" +
+                   datei.filename().string() + "\" nicht; beide bleiben, wie sie sind.");
     std::error_code ec;
     fs::remove(datei.string() + "-journal", ec);
     if (ec) throw Fehler("Die Rücksicherung der Tabelle \"" + datei.filename().string() +
@@ -79,13 +124,17 @@ std::optional<std::string> neuesPasswort(const fs::path& verzeichnis) {
 }  // namespace
 
 void setzeUmschluesselungFort(const fs::path& verzeichnis) {
+  std::error_code ec;
+  // The marker and the settings file are written beside their place first; a crash before the
+  // rename leaves that half, which nothing reads.
+  fs::remove(verzeichnis / (std::string(kUmschluesselungsDatei) + ".neu"), ec);
   if (!vorhanden(findeDatei(verzeichnis, kUmschluesselungsDatei))) {
     // Copies without the marker are left by a change that ended while copying, before it
     // touched a table.
-    std::error_code ec;
     for (const char* name : kTabellenDateien) fs::remove(sicherungVon(findeDatei(verzeichnis, name)), ec);
     return;
   }
+  fs::remove(findeDatei(verzeichnis, IniDatei::kDateiname).string() + ".neu", ec);
   const auto neu = neuesPasswort(verzeichnis);
   std::optional<std::string> gespeichert;
   try {
@@ -114,21 +163,52 @@ void Buecher::aenderePasswort(const fs::path& verzeichnis, std::string_view alt,
     setzeTabellenpasswort(ini, neu);
     return;
   }
+  pruefePlatz(verzeichnis);
+  std::string gesichert;
   {  // a backup under the old key before every table is rewritten
     Buecher b(verzeichnis, alt);
-    sichereVor(b, "dem Ändern des Tabellenpassworts");
+    gesichert = sichereVor(b, "dem Ändern des Tabellenpassworts").name;
   }
+  const std::string nichtGeaendert = "Das Tabellenpasswort wurde nicht geändert: ";
+  const std::string behalten = " Die Tabellen und \"Talpo.Ini\" sind unverändert; der Stand davor liegt auch in der Sicherung \"" +
+                               gesichert + "\".";
+  // The copies first, each complete and on the disk, then the marker naming their sizes. Until
+  // the marker is there no table is touched, so a failure only removes what was written.
   try {
+    std::string marke = "[" + std::string(einstellung::kTabellenpasswort.sektion) + "]\r\n" +
+                        std::string(einstellung::kTabellenpasswort.name) + "=" + tabellenpasswortEintrag(neu) +
+                        "\r\n[" + kKopien + "]\r\n";
     for (const char* name : kTabellenDateien) {
       const fs::path datei = findeDatei(verzeichnis, name);
-      kopiereSicher(datei, sicherungVon(datei));
+      const fs::path kopie = sicherungVon(datei);
+      fs::remove(kopie);
+      kopiereGanz(datei, kopie);
+      marke += datei.filename().string() + "=" + std::to_string(fs::file_size(kopie)) + "\r\n";
       schritt();
     }
     synchronisiereVerzeichnis(verzeichnis);
-    IniDatei marke(verzeichnis, kUmschluesselungsDatei);
-    setzeTabellenpasswort(marke, neu);
+    schreibeDateiAtomar(verzeichnis / kUmschluesselungsDatei, marke);
     synchronisiereVerzeichnis(verzeichnis);
-    schritt();
+  } catch (const fs::filesystem_error& e) {
+    raeumeAuf(verzeichnis);
+    throw Fehler(nichtGeaendert + "die Tabellen lassen sich nicht kopieren (" + ursache(e.code()) + ")." + behalten);
+  } catch (const Fehler& e) {
+    raeumeAuf(verzeichnis);
+    throw Fehler(nichtGeaendert + e.what() + behalten);
+  }
+  schritt();
+  // From here a failure puts the copies back, until the settings file holds the new password.
+  const auto nimmZurueck = [&](const std::string& grund) {
+    try {
+      machRueckgaengig(verzeichnis);
+    } catch (const Fehler& r) {
+      throw Fehler(nichtGeaendert + grund + " " + r.what() +
+                   " Beim nächsten Öffnen der Bücher wird die Rücksicherung wiederholt.");
+    }
+    throw Fehler(nichtGeaendert + grund + " Die Tabellen sind wieder wie vorher; der Stand davor liegt auch in der Sicherung \"" +
+                 gesichert + "\".");
+  };
+  try {
     {
       Buecher b(verzeichnis, alt, false);
       for (const char* schema : {"main", "kntplan", "konten", "journal1"}) {
@@ -138,16 +218,11 @@ void Buecher::aenderePasswort(const fs::path& verzeichnis, std::string_view alt,
     }
     { Buecher probe(verzeichnis, neu, false); }
     schritt();
-  } catch (const fs::filesystem_error& e) {
-    machRueckgaengig(verzeichnis);
-    throw Fehler("Das Tabellenpasswort wurde nicht geändert: die Tabellen können nicht gesichert werden (" +
-                 std::string(e.code().message()) + ").");
-  } catch (...) {
-    machRueckgaengig(verzeichnis);
-    throw;
-  }
-  try {
     setzeTabellenpasswort(ini, neu);  // from here on the change holds
+  } catch (const fs::filesystem_error& e) {
+    nimmZurueck(ursache(e.code()) + ".");
+  } catch (const Fehler& e) {
+    nimmZurueck(e.what());
   } catch (...) {
     machRueckgaengig(verzeichnis);
     throw;

@@ -4,6 +4,7 @@
 #include "app/programmstart.h"
 #include "data/dateien.h"
 #include "data/passwort.h"
+#include "data/sicherung.h"
 #include "hilfen/fremdsperre.h"
 #include "hilfen/tempverzeichnis.h"
 
@@ -129,6 +130,22 @@ TEST(Programmstart, EinstellungsdateiOhneTextBeendetDenStart) {
       << r.protokoll[0].text;
   EXPECT_EQ(leseDatei(dir.pfad() / "Talpo.Ini"), utf16);
   EXPECT_FALSE(fs::exists(dir.pfad() / kSperrDatei));
+}
+
+// Books that do not open while backups exist: the message says how the newest is restored.
+TEST(Programmstart, AbweisungNenntDieNeuesteSicherung) {
+  test::TempVerzeichnis dir;
+  Buecher::legeAn(dir, "tomek");
+  const Sicherungsstand s = legeSicherungAn(dir, "tomek");
+  fs::remove(dir.pfad() / "konten.DB");
+  SkriptRueckfrage r;
+  EXPECT_EQ(starteBuecher(dir, r).ergebnis, Startergebnis::Abgelehnt);
+  const auto m = r.texte(Art::Meldung);
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_TRUE(m[0].ends_with("\nDie Bücher lassen sich aus einer Sicherung zurückholen, die neueste ist vom " + s.zeit +
+                             ": im Verzeichnis der Bücher \"lxcli sicherung zurueck " + s.name +
+                             "\" aufrufen (\"lxcli sicherung liste\" nennt alle). Der jetzige Stand wird dabei aufgehoben."))
+      << m[0];
 }
 
 TEST(Programmende, SchlussfrageUndAufraeumen) {

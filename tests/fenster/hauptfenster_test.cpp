@@ -23,6 +23,7 @@
 #include "booking/lxbuchen.h"
 #include "data/dateien.h"
 #include "data/passwort.h"
+#include "data/sicherung.h"
 #include "fenstertest.h"
 #include "hilfen/fremdsperre.h"
 
@@ -99,7 +100,9 @@ TEST(Hauptfenster, Abweisungen) {
     AufzeichnendeSchale s;
     T_Talpo t(f.dir, r, s);
     EXPECT_EQ(t.startergebnis(), Startergebnis::Abgelehnt);
-    EXPECT_EQ(r.texte(Art::Meldung), std::vector<std::string>{std::string(kZugriffsmeldung) + "\n" + f.grund});
+    // The password change left a backup: the message also says how to restore it.
+    EXPECT_EQ(r.texte(Art::Meldung),
+              std::vector<std::string>{std::string(kZugriffsmeldung) + "\n" + f.grund + sicherungsHinweis(f.dir)});
     EXPECT_FALSE(t.isVisible());
   }
   // No to the engine question: the end before any window shows.

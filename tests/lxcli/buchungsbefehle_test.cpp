@@ -98,6 +98,14 @@ TEST(LxcliBuchen, SkriptBehaeltDieWerteDesFensters) {
   EXPECT_EQ(wert(weiter.aus, "Beleg"), "9");
   EXPECT_EQ(wert(weiter.aus, "BelegNR"), "8");
   EXPECT_EQ(wert(weiter.aus, "Bnr"), "2");
+
+  // An unknown verb in a script is one short line, not the whole usage text per line.
+  const Ergebnis unbekannt = lxcli(dir, {"skript", "-", "--weiter"}, "gibtsnicht\nstatus\nauchnicht 1\n");
+  EXPECT_EQ(unbekannt.status, 2);
+  EXPECT_EQ(unbekannt.fehler,
+            "Unbekanntes Verb \"gibtsnicht\" (\"lxcli --hilfe\" nennt alle).\nSkriptzeile 1: gibtsnicht\n"
+            "Unbekanntes Verb \"auchnicht\" (\"lxcli --hilfe\" nennt alle).\nSkriptzeile 3: auchnicht 1\n");
+  EXPECT_NE(unbekannt.aus.find("BelegNR"), std::string::npos);
 }
 
 // With a settings file that could not be written, "dn" committed the posting and exited 1, so a

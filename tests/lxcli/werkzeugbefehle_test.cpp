@@ -107,6 +107,12 @@ TEST(LxcliWerkzeuge, TauschUndEuroUmrechnungMitRueckweg) {
   EXPECT_EQ(null.fehler, "Gleitkommadivision durch Null\n");
   EXPECT_EQ(lxcli(dir, {"euro", "mal", "--kurs", "zwei"}).fehler, "\"zwei\" ist kein gültiger Gleitkommawert\n");
   EXPECT_EQ(lxcli(dir, {"euro", "zurueck", "--kurs", "2"}).status, 2);
+  // A rate that would make the amount too large is named: the rate is what was mistyped.
+  ASSERT_EQ(lxcli(dir, {"zeile", "--HabenBetrag", "999999999"}).status, 0);
+  const Ergebnis winzig = lxcli(dir, {"euro", "durch", "--kurs", "0,00001"});
+  EXPECT_EQ(winzig.status, 1);
+  EXPECT_EQ(winzig.fehler, "Mit dem Kurs \"0,00001\" wäre der umgerechnete Betrag größer als 9.999.999.999.999,99; "
+                           "bitte den Kurs prüfen. Die Umrechnung unterbleibt.\n");
 }
 
 TEST(LxcliWerkzeuge, KontosucheRueckwaertsBisDateiende) {
