@@ -43,7 +43,8 @@ void zeichne(QPainter& p, const QPaintDevice& geraet, QRect flaeche, const lx::B
 // False when the printer cannot start.
 bool druckeAuf(QPrinter& drucker, const lx::Berichtsseite& seite);
 
-// The file the page is written to where no printer is installed: the job title + ".pdf".
+// The file the page is written to where no printer is installed: the page's file name, else its
+// job title, + ".pdf".
 std::filesystem::path pdfDatei(const std::filesystem::path& verzeichnis, const lx::Berichtsseite& seite);
 
 // Prints on the default printer; without one writes pdfDatei() and names it through r. A
