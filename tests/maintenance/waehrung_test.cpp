@@ -5,6 +5,7 @@
 
 #include "booking/buchungsschutz.h"
 #include "hilfen/lxcli.h"
+#include "maintenance/neubau.h"
 #include "maintenance/wartung_hilfen.h"
 
 namespace lx::test {
@@ -223,6 +224,22 @@ TEST_F(Umrechnen, VorhandenesVerzeichnisNurNachFrage) {
   ASSERT_TRUE(rechne("2", true));
   Buecher neu(w / "EURO", passwort);
   EXPECT_EQ(neu.journal().lese(1).SollBetrag, eur("4"));
+}
+
+// The conversion's directory is replaced by the same builder as a new year's: books there with
+// an unfinished operation are refused, and the old books' own files do not come along.
+TEST_F(Umrechnen, UeberschreibtKeineBuecherMitUnvollendetemVorgang) {
+  b->journal().haengeAn(zeile("2,00", "2,00", nullptr, nullptr, nullptr, nullptr, nullptr));
+  r.antworten = {Antwort::Ja, Antwort::Ja, Antwort::Ja};
+  ASSERT_TRUE(rechne("2", true));
+  schreibeDateiAtomar(w / "EURO" / "lx.stapel", "x");
+  EXPECT_FALSE(rechne("2", true));
+  EXPECT_EQ(r.texte(SkriptRueckfrage::Eintrag::Art::Meldung),
+            std::vector<std::string>{unvollendetMeldung(w / "EURO", "ein Skript, das als ein Schritt lief")});
+  fs::remove(w / "EURO" / "lx.stapel");
+  schreibeDateiAtomar(w / "EURO" / "Talpo.Ini.neu", "x");
+  ASSERT_TRUE(rechne("2", true));
+  EXPECT_FALSE(fs::exists(w / "EURO" / "Talpo.Ini.neu"));
 }
 
 TEST(UmrechnenWarnung, NurGesicherteUndVorbereiteteZeilenSindStill) {
