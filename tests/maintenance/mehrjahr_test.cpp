@@ -9,6 +9,7 @@
 #include "app/rueckfrage.h"
 #include "data/sperre.h"
 #include "hilfen/fremdsperre.h"
+#include "hilfen/lxcli.h"
 #include "hilfen/jahresbuecher.h"
 #include "hilfen/tempverzeichnis.h"
 
@@ -126,6 +127,9 @@ TEST(Mehrjahr, JahrInAnderemProgrammWirdGenanntUndNichtGezaehlt) {
               (std::vector<std::string>{jahrNichtGelesen(2025, grund),
                                         "Datei \"Knt9.db(f)\" und \"Journal9.db(f) wurde erzeugt und enthält nun "
                                         "Daten der vergangenen 1 Jahre."}));
+    const auto e = lxcli::test::lxcli(arbeit, {"mehrjahr"});
+    EXPECT_EQ(e.status, 0);
+    EXPECT_NE(e.aus.find(jahrNichtGelesen(2025, grund) + "\n"), std::string::npos) << e.aus;
   }
   std::set<std::string> jahre;
   for (const Knt9Zeile& z : knt9(arbeit)) jahre.insert(z.JAHR);
