@@ -9,6 +9,7 @@
 #include "booking/buchungsschutz.h"
 #include "data/buecher.h"
 #include "data/dateien.h"
+#include "data/einstellungen.h"
 #include "data/datenbank.h"
 #include "data/journal.h"
 #include "data/sperre.h"
@@ -80,6 +81,8 @@ BetragFeld ausJournal(const BetragFeld& betrag, const BetragFeld& alt, const Bet
   return u.feld(betrag);
 }
 
+}  // namespace
+
 void pruefeEinheit(std::string_view einheit) {
   bool gut = !einheit.empty() && einheit.front() != '.' && einheit.front() != ' ' && einheit.back() != ' ';
   for (const unsigned char c : einheit)
@@ -89,8 +92,6 @@ void pruefeEinheit(std::string_view einheit) {
     throw Fehler("\"" + std::string(einheit) +
                  "\" ist kein möglicher Name der neuen Währung (mindestens ein Zeichen, keine Sonderzeichen).");
 }
-
-}  // namespace
 
 bool nurGeschuetzteBuchungen(const Journal& j) {
   bool nur = true;
@@ -218,6 +219,14 @@ void rechneBuecherUm(const fs::path& dir, std::string_view passwort, bool mal, K
   }
 }
 
+void merkeUmrechnung(IniDatei& ini, const Umrechnung& u) {
+  pruefeEinheit(u.einheit);
+  leseKurs(u.kurs);
+  setzeWaehrungstext(ini, u.einheit);
+  setzeKurs(ini, u.kurs);
+  setzeMultiplikation(ini, u.mal);
+}
+
 std::optional<fs::path> rechneUm(const fs::path& arbeitsverzeichnis, std::string_view passwort, const Umrechnung& u,
                                  Rueckfrage& r, const std::function<void(int)>& fortschritt) {
   pruefeEinheit(u.einheit);
@@ -234,7 +243,7 @@ std::optional<fs::path> rechneUm(const fs::path& arbeitsverzeichnis, std::string
     return std::nullopt;
   }
 
-  Neubau bau(n);
+  Neubau bau(n, w);
   try {
     for (const char* tabelle : {kJournalDatei, kKontenplanDatei, kKontenDatei, kJournal1Datei}) {
       const fs::path quelle = findeDatei(w, tabelle);
