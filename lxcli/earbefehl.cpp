@@ -1,6 +1,5 @@
 // "ear": the income-expense statement into the working directory, every message on standard
-// output. The statement's year is that of [Datum] Buchung1, which the desktop program's journal
-// window writes at every start; so the verb writes it first in the same way.
+// output. The statement's year is that of the journal's first line, as in the desktop program.
 #include <ostream>
 
 #include "app/rueckfrage.h"
@@ -9,7 +8,6 @@
 #include "data/passwort.h"
 #include "reports/earechnung.h"
 #include "reports/zeilenziel.h"
-#include "views/journalansicht.h"
 
 namespace lxcli {
 namespace {
@@ -32,10 +30,9 @@ int ear(const std::vector<std::string>& a, Umgebung& u) {
   if (!a.empty()) return falscherAufruf(u, "ear");
   lx::IniDatei ini(u.verzeichnis);
   lx::Buecher b(u.verzeichnis, lx::tabellenpasswort(ini));
-  lx::merkeErstesBuchungsdatum(b.journal(), ini);
   Meldungen r(u.aus);
   lx::Textdateien ziel(u.verzeichnis);
-  const lx::EaRechnung e = lx::eaRechnung(b.kontenplan(), b.konten(), ini, u.verzeichnis, ziel, r);
+  const lx::EaRechnung e = lx::eaRechnung(b, ini, u.verzeichnis, ziel, r);
   return e.mitKennungen ? 0 : 1;
 }
 

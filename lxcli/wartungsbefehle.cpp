@@ -74,6 +74,8 @@ int neuesJahr(const std::vector<std::string>& a, Umgebung& u) {
     else return falscherAufruf(u, kAufruf);
   }
   if (!r.jahr) return falscherAufruf(u, kAufruf);
+  // Without --datum the opening bookings are dated 1 January of the new year.
+  if (!r.datum) r.datum = "01.01." + *r.jahr;
   lx::IniDatei ini(u.verzeichnis);
   const std::string passwort = lx::tabellenpasswort(ini);
   lx::Buecher b(u.verzeichnis, passwort);

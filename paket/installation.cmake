@@ -27,7 +27,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The shared libraries (SQLCipher, OpenSSL, libxml2, Qt) are found by dpkg-shlibdeps from the programs
 # (enginecheck loads the engine at run time; lx links it, so it is among them). The German
-# standard buttons come from Qt's translations, the printing font from Liberation.
+# standard buttons come from Qt's translations, the printing font from Liberation; documents
+# and receipts are opened through xdg-open.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-liberation2, libxml2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-liberation2, libxml2, xdg-utils")
 include(CPack)

@@ -456,7 +456,8 @@ void T_Talpo::Gruppensummen1Click() {
 void T_Talpo::EARechnung1Click() {
   try {
     lx::Textdateien ziel(verzeichnis_);
-    lx::eaRechnung(buecher().kontenplan(), buecher().konten(), lx::IniDatei(verzeichnis_), verzeichnis_, ziel, r_);
+    lx::IniDatei ini(verzeichnis_);
+    lx::eaRechnung(buecher(), ini, verzeichnis_, ziel, r_);
   } catch (const lx::Fehler& f) {
     r_.meldung(f.what());
   }

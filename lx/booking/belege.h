@@ -18,11 +18,20 @@ const std::vector<std::string>& belegEndungen();
 struct Belegsuche {
   bool leer = false;       // no reference: say how documents are kept
   bool mitEndung = false;  // the reference names its extension: nothing is said when it fails
-  // The files that exist, in the order in which they are to be opened; the first one that the
-  // desktop opens ends the search.
+  // The files that exist, in the order in which they are to be opened (the extensions of
+  // belegEndungen(), then any other extension by name); the first one that the desktop opens
+  // ends the search.
   std::vector<std::filesystem::path> kandidaten;
-  std::string fehlmeldung;  // when none of them opens (empty for a reference with extension)
+  // When none of them opens: which document is missing, or, when there is one, why it does not
+  // open (belegNichtGeoeffnet). Empty for a reference with extension whose file is missing.
+  std::string fehlmeldung;
 };
+
+// Whether a program of that name lies, executable, in a folder of PATH.
+bool programmImSuchpfad(std::string_view name);
+// The message for a document that exists but that the desktop did not open: the missing helper
+// program ("xdg-open") when it is missing, else the missing program for the file's kind.
+std::string belegNichtGeoeffnet(const std::filesystem::path& datei);
 
 Belegsuche sucheBeleg(const std::filesystem::path& verzeichnis, std::string_view referenz);
 

@@ -105,7 +105,7 @@ void T_Buchen::beleganzeige(const QString& referenz) {
   // Only files inside the documents folder, opened by the desktop's program for them.
   for (const auto& datei : b.kandidaten)
     if (talpo_.schale().oeffne(QUrl::fromLocalFile(q(datei.string())))) return;
-  if (!b.mitEndung) r.meldung(b.fehlmeldung);
+  if (!b.fehlmeldung.empty()) r.meldung(b.fehlmeldung);
 }
 
 void T_Buchen::BelegDblClick() {

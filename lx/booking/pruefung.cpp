@@ -151,6 +151,17 @@ void Buchen::SollKntExit() {
   if (ht == 'A') m = "W: GUTSCHRIFT auf AUSGABE (=EINNAHME)";
   if (st == 'B' && ht == 'B') m = "WARNUNG: Soll- und Haben-Konto ist ein B-Konto";
   if (st == 'X' || ht == 'X') m = " Eröffnung-/Abschlußbuchung (ohne autom. Ust Berechnung)";
+  // The books hold one business year, the year of the journal's first line (any year while
+  // the current line is that first line). Outside it a line is refused under the strict date
+  // check and warned about without it.
+  std::optional<int> buchungsjahr;
+  if (pos_ != 1 && b_.journal().anzahl() > 0)
+    if (const DatumFeld erste = b_.journal().lese(1).Datum) buchungsjahr = erste->jahr();
+  const bool fremdesJahr = buchungsjahr && datum.jahr() != *buchungsjahr;
+  if (fremdesJahr) {
+    w_.farbeDatum = Farbe::Gelb;
+    m = "W: Datum liegt nicht im Buchungsjahr " + std::to_string(*buchungsjahr);
+  }
   if ((st == 'K' && wert(z.SollSaldo2) < Betrag{}) || (ht == 'K' && wert(z.HabenSaldo2) < Betrag{}))
     m = "FEHLER: Saldo KASSA-KONTO kleiner 0 !";
   if (istGeschuetzt(st) || s->Knr.empty()) m = "FEHLER: Soll Konto ist geschützt";
@@ -178,7 +189,7 @@ void Buchen::SollKntExit() {
   if (!(datum > w_.datumGesichert)) m = "FEHLER: Datum gesicherter Buchungen " + formatiere(w_.datumGesichert);
   if (!z.UstP && !d.istNull()) m = "FEHLER: Beträge oder Konten falsch";
   const bool streng = n_.strengesDatum().value_or(strengesDatum(ini_));
-  if (streng && pos_ != 1 && datum.monat() < w_.datumVorgaenger.monat())
+  if (streng && ((pos_ != 1 && datum.monat() < w_.datumVorgaenger.monat()) || fremdesJahr))
     m = "FEHLER: Datum liegt nicht in Buchungsperiode";
 
   if (saldoZuGross) m = "FEHLER: Saldo über " + std::string(kGroessterBetragText);

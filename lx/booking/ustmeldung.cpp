@@ -44,6 +44,9 @@ void UstMeldung::beginne(const std::string& mandant, const std::string& buchungs
                          Datum datum) {
   Berichtsseite& s = *seite_;
   s.leeren();
+  // Each closing's return keeps its own PDF: "Ust Voranmeldung 2027-03".
+  s.setzeDateiname(std::string(kUstMeldungTitel) + " " + std::to_string(datum.jahr()) + "-" +
+                   (datum.monat() < 10 ? "0" : "") + std::to_string(datum.monat()));
   s.zeile(kEinzug + "U M S A T Z S T E U E R   V O R A N M E L D U N G");
   s.zeile("");
   s.zeile(kEinzug + "Mandant      : " + mandant);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -198,6 +199,11 @@ std::optional<fs::path> jahresverzeichnis(const fs::path& arbeitsverzeichnis, in
   return fs::path(p.substr(0, p.size() - 4) + std::to_string(jahr));
 }
 
+std::string jahrNichtGelesen(int jahr, std::string_view grund) {
+  return "Das Jahr " + std::to_string(jahr) + " wurde nicht gelesen und zählt nicht mit: " + std::string(grund) +
+         " Bitte das Programm dort beenden und die Tabellen noch einmal erzeugen.";
+}
+
 int erzeugeMehrjahrestabellen(const fs::path& verzeichnis, std::string_view passwort, int laufendesJahr,
                               Rueckfrage& r, const std::function<void(const std::string&)>& status,
                               const std::function<void()>& fertig) {
@@ -224,6 +230,11 @@ int erzeugeMehrjahrestabellen(const fs::path& verzeichnis, std::string_view pass
       // Charts: a year counts when its chart was read whole.
       melde("*** Erzeuge \"knt9plan\" (Kontoplan über alle Jahre)");
       std::map<std::pair<std::string, std::string>, Kontojahr> konten;  // (JAHR, KNR)
+      // The books of each year read are locked for the whole rebuild, so that its chart and
+      // its journal come from the same state; a year whose books another program holds is
+      // left out whole, and the user is told which and why.
+      std::vector<std::unique_ptr<BuecherSperre>> gesperrt;
+      std::set<int> belegt;
       {
         Anweisung neu(v, std::string("INSERT INTO main.knt9plan (") + kKnt9Spalten +
                              ") VALUES (?1,?2,NULL,NULL,?3,?4,?5,?6,?7)");
@@ -231,6 +242,15 @@ int erzeugeMehrjahrestabellen(const fs::path& verzeichnis, std::string_view pass
           const auto dir = jahresverzeichnis(verzeichnis, jahr);
           if (!dir) continue;
           std::vector<Knt9Zeile> zeilen;
+          std::error_code ec;
+          if (!fs::is_regular_file(findeDatei(*dir, "kntplan.DB"), ec)) continue;
+          try {
+            gesperrt.push_back(std::make_unique<BuecherSperre>(*dir));
+          } catch (const Fehler& e) {
+            belegt.insert(jahr);
+            r.meldung(jahrNichtGelesen(jahr, e.what()));
+            continue;
+          }
           try {
             const auto plan = oeffneJahrestabelle(*dir, "kntplan.DB", passwort);
             if (!plan) continue;
@@ -268,7 +288,7 @@ int erzeugeMehrjahrestabellen(const fs::path& verzeichnis, std::string_view pass
       std::string berechnet;
       for (int jahr = laufendesJahr - kJahre; jahr < laufendesJahr; ++jahr) {
         const auto dir = jahresverzeichnis(verzeichnis, jahr);
-        if (!dir) continue;
+        if (!dir || belegt.contains(jahr)) continue;
         const std::string jahrText = std::to_string(jahr);
         melde("*** Erzeuge \"journal9\" (Journal über alle Jahre): " + findeDatei(*dir, "journal.DB").string());
         std::unique_ptr<BuecherSperre> exklusiv;

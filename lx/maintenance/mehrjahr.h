@@ -95,10 +95,15 @@ inline constexpr const char* kMehrjahrFertig1 =
     "Datei \"Knt9.db(f)\" und \"Journal9.db(f) wurde erzeugt und enthält nun Daten der vergangenen ";
 inline constexpr const char* kMehrjahrFertig2 = " Jahre.";
 
+// The message for a year whose books could not be locked (another program works on them).
+std::string jahrNichtGelesen(int jahr, std::string_view grund);
+
 // Rebuilds both tables from the year directories of the years laufendesJahr − 7 …
 // laufendesJahr − 1 and computes SALDO_X; shows the final message and returns the number of
-// charts read. A year that cannot be read (no directory, no table, wrong password, books in
-// use) is skipped without a message. The new tables are built beside the old ones and take
+// charts read. A year that cannot be read (no directory, no table, wrong password) is skipped
+// without a message; a year whose books another program holds is skipped whole (neither its
+// chart nor its journal) with the message jahrNichtGelesen before the final one, and is not
+// counted. The new tables are built beside the old ones and take
 // their place only when complete, so a failure or a crash leaves the former tables as they were.
 // status receives the progress texts of the status line; fertig runs when the new tables are
 // in place, before the final message. Throws Fehler when the tables of the working directory

@@ -5,13 +5,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <fstream>
 #include <cstring>
 #include <string>
 #include <system_error>
 
 #include "data/dateien.h"
 #include "data/reste.h"
+#include "data/salz.h"
+#include "data/sperre.h"
+#include "data/stapel.h"
+#include "data/text.h"
+#include "data/umschluesselung.h"
 
 namespace lx {
 namespace fs = std::filesystem;
@@ -26,21 +33,39 @@ void sichereVerzeichnis(const fs::path& dir) {
   ::close(fd);
 }
 
+bool endetMit(std::string_view s, std::string_view ende) {
+  return s.size() >= ende.size() && gleichOhneFall(s.substr(s.size() - ende.size()), ende);
+}
+
+bool beginntMit(std::string_view s, std::string_view anfang) {
+  return s.size() >= anfang.size() && gleichOhneFall(s.substr(0, anfang.size()), anfang);
+}
+
+// A rollback journal that the engine would play back into its table at the next opening: it
+// holds a header (a journal that a commit has finished is empty or begins with zeros).
+bool heissesJournal(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  char kopf[8] = {};
+  return f.read(kopf, sizeof kopf) && std::any_of(std::begin(kopf), std::end(kopf), [](char c) { return c != 0; });
+}
+
 // Entries of the old directory that the new one lacks come along: files as hard links (the
-// old directory is not changed by that), else as copies; sub-directories entry by entry.
-void uebernimm(const fs::path& alt, const fs::path& neu) {
+// old directory is not changed by that), else as copies; sub-directories entry by entry. What
+// belongs to the old books themselves stays behind (gehoertDenBuechern).
+void uebernimm(const fs::path& alt, const fs::path& neu, bool oben) {
   for (const fs::directory_entry& e : fs::directory_iterator(alt)) {
     const fs::path ziel = neu / e.path().filename();
     std::error_code ec;
-    if (fs::exists(fs::symlink_status(ziel, ec)) || e.path().filename() == "lx.sperre") {
-      if (e.is_directory(ec) && !e.is_symlink(ec) && fs::is_directory(ziel, ec)) uebernimm(e.path(), ziel);
+    if (oben && gehoertDenBuechern(e.path().filename().string())) continue;
+    if (fs::exists(fs::symlink_status(ziel, ec))) {
+      if (e.is_directory(ec) && !e.is_symlink(ec) && fs::is_directory(ziel, ec)) uebernimm(e.path(), ziel, false);
       continue;
     }
     if (e.is_symlink(ec)) {
       fs::copy_symlink(e.path(), ziel);
     } else if (e.is_directory(ec)) {
       fs::create_directory(ziel);
-      uebernimm(e.path(), ziel);
+      uebernimm(e.path(), ziel, false);
     } else {
       fs::create_hard_link(e.path(), ziel, ec);
       if (ec) fs::copy_file(e.path(), ziel);
@@ -49,6 +74,49 @@ void uebernimm(const fs::path& alt, const fs::path& neu) {
 }
 
 }  // namespace
+
+bool gehoertDenBuechern(std::string_view name) {
+  // The tables of the books and every file the engine or an operation keeps beside them
+  // ("journal.DB-journal", "-wal", super-journals "journal.DB-mj…", the copies of a password
+  // change, a script run or a salt change), the multi-year tables, the settings (they name the
+  // table password), the lock, the markers of unfinished operations, a restore's copy, and
+  // files that a crash left half-written ("Talpo.Ini.neu").
+  for (const char* tabelle : {"journal.DB", "kntplan.DB", "konten.DB", "journal1.DB", "journal9.DB",
+                              "knt9plan.DB", "journal9.DBF", "knt9plan.DBF", "knt1plan.DBF", "KNT9PLAN.MDX"})
+    if (beginntMit(name, tabelle)) return true;
+  for (const char* datei : {"Talpo.Ini", kSperrDatei, kUmschluesselungsDatei, kStapelDatei, ".lx-zurueck"})
+    if (beginntMit(name, datei)) return true;
+  for (const char* endung : {"-journal", "-wal", "-shm", ".sicherung", kStapelEndung, kSalzEndung, ".neu"})
+    if (endetMit(name, endung)) return true;
+  return false;
+}
+
+std::optional<std::string> unvollendeterVorgang(const fs::path& verzeichnis) {
+  std::error_code ec;
+  const auto da = [&](std::string_view name) { return fs::exists(verzeichnis / std::string(name), ec); };
+  if (da(kUmschluesselungsDatei)) return "eine Änderung des Tabellenpassworts";
+  if (da(kStapelDatei)) return "ein Skript, das als ein Schritt lief";
+  if (da(".lx-zurueck")) return "eine Wiederherstellung aus einer Sicherung";
+  if (!fs::is_directory(verzeichnis, ec)) return std::nullopt;
+  for (const fs::directory_entry& e : fs::directory_iterator(verzeichnis, ec)) {
+    const std::string name = e.path().filename().string();
+    if (endetMit(name, ".sicherung") && e.is_regular_file(ec)) return "eine Änderung des Tabellenpassworts";
+    if (endetMit(name, kStapelEndung) && e.is_regular_file(ec)) return "ein Skript, das als ein Schritt lief";
+    // The rollback journal of a table that the opening of the books reads (the four tables,
+    // the multi-year tables of the prior-years window) and that would play it back.
+    for (const char* tabelle : {"journal.DB", "kntplan.DB", "konten.DB", "journal1.DB", "journal9.DB", "knt9plan.DB"})
+      for (const char* endung : {"-journal", "-wal"})
+        if (gleichOhneFall(name, std::string(tabelle) + endung) && e.is_regular_file(ec) && heissesJournal(e.path()))
+          return "eine Änderung, die der Datei \"" + name + "\" nach nicht zu Ende geschrieben wurde";
+  }
+  return std::nullopt;
+}
+
+std::string unvollendetMeldung(const fs::path& verzeichnis, std::string_view vorgang) {
+  return "Im Verzeichnis \"" + verzeichnis.string() + "\" ist " + std::string(vorgang) +
+         " nicht abgeschlossen; es wird nicht überschrieben. Bitte diese Bücher einmal öffnen (lx oder lxcli in "
+         "diesem Verzeichnis starten), damit der Vorgang abgeschlossen wird, und dann noch einmal versuchen.";
+}
 
 void sichereAufDatentraeger(const fs::path& pfad) {
   const int fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
@@ -141,8 +209,9 @@ void Neubau::fertigstellen(bool ersetzen) {
   if (vorhanden) {
     if (!fs::is_directory(ziel_, ec))
       throw Fehler("\"" + ziel_.string() + "\" ist kein Verzeichnis und kann nicht ersetzt werden.");
+    if (const auto vorgang = unvollendeterVorgang(ziel_)) throw Fehler(unvollendetMeldung(ziel_, *vorgang));
     try {
-      uebernimm(ziel_, bau_);
+      uebernimm(ziel_, bau_, true);
     } catch (const fs::filesystem_error& e) {
       throw Fehler("Die Dateien im Verzeichnis \"" + ziel_.string() + "\" können nicht übernommen werden (" +
                    e.code().message() + ").");

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace lx {
@@ -29,7 +31,9 @@ class Neubau {
 
   // Gives the new directory its name. ersetzen: a directory of that name is replaced; its
   // entries that the new one lacks (documents, the user's own files) are taken over (linked,
-  // else copied) first. Without ersetzen an existing directory is never touched: Fehler.
+  // else copied) first, never what belongs to the old books (gehoertDenBuechern). Without
+  // ersetzen an existing directory is never touched: Fehler. A directory with an unfinished
+  // operation is not replaced either: Fehler with unvollendetMeldung.
   void fertigstellen(bool ersetzen);
 
  private:
@@ -37,6 +41,18 @@ class Neubau {
   bool fertig_ = false;
   int belegt_ = -1;  // marks the temporary directory as in use (reste.h)
 };
+
+// True for the name of a file that belongs to the books of a directory, not to the user: the
+// tables, what the engine and the operations keep beside them, the settings, the lock. Such
+// files of a replaced directory never come into the new books.
+bool gehoertDenBuechern(std::string_view name);
+
+// What was left unfinished in the books of verzeichnis (a change of the table password, a
+// script run as one step, a restore, a change that a rollback journal would undo), as the
+// message names it; nullopt when nothing. Opening those books finishes it.
+std::optional<std::string> unvollendeterVorgang(const std::filesystem::path& verzeichnis);
+// The refusal to overwrite such a directory, with what the user does about it.
+std::string unvollendetMeldung(const std::filesystem::path& verzeichnis, std::string_view vorgang);
 
 // Writes a file's content and its directory entry to disk (fsync).
 void sichereAufDatentraeger(const std::filesystem::path& pfad);

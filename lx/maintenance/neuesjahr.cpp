@@ -2,6 +2,7 @@
 
 #include "data/sicherung.h"
 
+#include <algorithm>
 #include <system_error>
 #include <vector>
 
@@ -108,6 +109,17 @@ std::optional<Datum> leseEroeffnungsdatum(std::string_view text, Datum heute) {
   return Datum::aus(heute.jahr(), static_cast<int>(*mo), static_cast<int>(*tg));
 }
 
+std::optional<int> buecherjahr(const Journal& j) {
+  if (j.anzahl() > 0)
+    if (const DatumFeld d = j.lese(1).Datum) return d->jahr();
+  return std::nullopt;
+}
+
+Datum eroeffnungsdatumVorgabe(const Journal& j, Datum heute) {
+  const std::optional<int> jahr = buecherjahr(j);
+  return *Datum::aus(jahr ? std::min(*jahr + 1, kGroesstesJahr) : heute.jahr(), 1, 1);
+}
+
 int bereiteEroeffnungVor(Buecher& b, const DatumFeld& datum) {
   std::vector<JournalZeile> zeilen;
   b.kontenplan().durchlaufe([&](const Konto& k) {
@@ -137,10 +149,10 @@ std::optional<fs::path> richteNeuesJahrEin(Buecher& b, std::string_view passwort
     return std::nullopt;
   }
 
-  // Opening date: the text is kept as typed and read as a date when the bookings are made.
-  std::string vorgabe;
-  if (const auto neujahr = leseEroeffnungsdatum("1.1", heute)) vorgabe = formatiere(*neujahr);
-  else r.meldung("Datum ist nicht auf Deutsches Datum eingestellt.");
+  // Opening date: the text is kept as typed and read as a date when the bookings are made. It
+  // is offered as 1 January of the year after the books' year, also when the new year is set
+  // up before the turn of the year.
+  const std::string vorgabe = formatiere(eroeffnungsdatumVorgabe(b.journal(), heute));
   const std::string datumText =
       r.eingabe("Neues Jahr einrichten", "Datum für Eröffnungsbuchungen", vorgabe).value_or(vorgabe);
 
@@ -176,6 +188,11 @@ std::optional<fs::path> richteNeuesJahrEin(Buecher& b, std::string_view passwort
   // Books that another program works on are not replaced under it.
   std::optional<BuecherSperre> sperre;
   if (vorhanden && fs::is_directory(n, ec)) sperre.emplace(n);
+  // Books with an unfinished operation are finished by opening them, not replaced with it.
+  if (const auto vorgang = vorhanden ? unvollendeterVorgang(n) : std::nullopt) {
+    r.meldung(unvollendetMeldung(n, *vorgang));
+    return std::nullopt;
+  }
 
   try {
     sichereVor(b, "dem neuen Jahr");

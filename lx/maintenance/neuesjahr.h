@@ -19,6 +19,7 @@
 namespace lx {
 
 class Buecher;
+class Journal;
 struct Rueckfrage;
 
 inline constexpr int kKleinstesJahr = 1957;
@@ -36,6 +37,13 @@ std::filesystem::path neuesJahresverzeichnis(const std::filesystem::path& arbeit
 
 // A date as the opening date is typed: "dd.mm.yyyy", or day and month alone in the year of heute.
 std::optional<Datum> leseEroeffnungsdatum(std::string_view text, Datum heute);
+
+// The year of the books: that of the journal's first line; nullopt while the journal is empty
+// or its first line has no date.
+std::optional<int> buecherjahr(const Journal& j);
+// The opening date offered: 1 January of the year after the books' year; of today's year when
+// the books have none yet.
+Datum eroeffnungsdatumVorgabe(const Journal& j, Datum heute);
 
 // The opening bookings of the chart into journal1.DB, which is emptied first; all of them or,
 // when one cannot be written, none (Fehler). Returns how many were made.

@@ -33,14 +33,19 @@ std::string neuesVerzeichnisText(const std::filesystem::path& arbeitsverzeichnis
 // characters a folder name cannot hold).
 void pruefeEinheit(std::string_view einheit);
 
-// The rate as typed ("13,7603"); Fehler when it is no number or not greater than 0.
-Betrag leseKurs(std::string_view kurs);
+// The rate as typed ("13,7603", "1,95583"), with all its decimals; Fehler when it is no number
+// or not greater than 0.
+Kurs leseKurs(std::string_view kurs);
 
 // Every amount of the four tables in dir, in one transaction: multiplied by kurs (mal) or
-// divided by it, rounded half to even to 1/10000 and kept with two decimals as every amount of
-// the tables; empty amounts stay empty. Fehler when a result does not fit an amount; then
-// nothing is changed.
-void rechneBuecherUm(const std::filesystem::path& dir, std::string_view passwort, bool mal, Betrag kurs);
+// divided by it, the exact result rounded half to even to 1/10000 and kept with two decimals as
+// every amount of the tables; empty amounts stay empty. The converted books stay consistent:
+// a journal line whose sides balanced still balances (its VAT is derived from its converted
+// SOLL and HABEN amounts), the ledger lines of a posted line take that line's converted amounts,
+// and the balances (ledger, chart, the line's balances after posting) are summed up again from
+// them. Fehler when a result does not fit an amount or the converted books fail the check of
+// journal and ledger; then nothing is changed.
+void rechneBuecherUm(const std::filesystem::path& dir, std::string_view passwort, bool mal, Kurs kurs);
 
 struct Umrechnung {
   std::string einheit;  // name of the new currency and of the sub-directory

@@ -81,6 +81,10 @@ class Berichtsseite {
   // Document title of the print job ("Talpo-Journal").
   void setzeJobTitel(std::string titel) { jobTitel_ = std::move(titel); }
   const std::string& jobTitel() const { return jobTitel_; }
+  // Name of the PDF file (without ".pdf") where no printer is installed, when a report names
+  // it by its period so that a later print does not replace it; empty: the job title.
+  void setzeDateiname(std::string name) { dateiname_ = std::move(name); }
+  const std::string& dateiname() const { return dateiname_; }
 
   const std::string& schrift() const { return schrift_; }
   const Zeichenformat& grundformat() const { return grund_; }
@@ -120,6 +124,7 @@ class Berichtsseite {
   Zeichenformat aktuell_;
   std::optional<Ausrichtung> ausrichtung_;
   std::string jobTitel_;
+  std::string dateiname_;
   std::vector<Berichtszeile> zeilen_;
   Zeilenabnehmer abnehmer_;
   std::shared_ptr<const Zeilenspeicher> ausgelagert_;

@@ -155,7 +155,9 @@ bool druckeAuf(QPrinter& drucker, const lx::Berichtsseite& seite) {
 }
 
 fs::path pdfDatei(const fs::path& verzeichnis, const lx::Berichtsseite& seite) {
-  std::string name = seite.jobTitel().empty() ? "Talpo-Druck" : seite.jobTitel();
+  std::string name = !seite.dateiname().empty() ? seite.dateiname()
+                     : seite.jobTitel().empty()   ? "Talpo-Druck"
+                                                  : seite.jobTitel();
   for (char& c : name)
     if (c == '/' || c == '\\') c = '-';
   return verzeichnis / (name + ".pdf");

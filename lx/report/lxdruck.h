@@ -48,7 +48,8 @@ bool druckeAuf(QPrinter& drucker, const lx::Berichtsseite& seite);
 // cannot be written; the file is then as it was.
 bool schreibePdf(const lx::Berichtsseite& seite, const std::filesystem::path& datei);
 
-// The file the page is written to where no printer is installed: the job title + ".pdf".
+// The file the page is written to where no printer is installed: the page's file name, else its
+// job title, + ".pdf".
 std::filesystem::path pdfDatei(const std::filesystem::path& verzeichnis, const lx::Berichtsseite& seite);
 
 // Prints on the default printer; without one writes pdfDatei() and names it through r (a name

@@ -18,7 +18,13 @@ constexpr const char* kStrich = "-----------------------------------------------
 // "%n": thousands points, two decimals.
 std::string n(Betrag b) { return formatiere(b, BetragFormat::Tausender); }
 
-std::string zeichen(std::string_view s, size_t i) { return i < s.size() ? std::string(1, s[i]) : std::string(); }
+// The i-th character (0-based) of a UTF-8 text, empty when the text is shorter: a group code
+// may begin with Ä, Ö or Ü, which are two bytes.
+std::string zeichen(std::string_view s, size_t i) {
+  const std::string anfang = schneide(s, i + 1);
+  if (zeichenAnzahl(anfang) <= i) return {};
+  return anfang.substr(schneide(s, i).size());
+}
 
 bool istTyp(const Konto& k, char typ) {
   return k.Typ.size() == 1 && (k.Typ[0] == typ || k.Typ[0] == typ + ('a' - 'A'));

@@ -4,12 +4,14 @@
 #include <optional>
 
 #include "app/rueckfrage.h"
+#include "data/buecher.h"
 #include "data/einstellungen.h"
 #include "data/konten.h"
 #include "data/kontenplan.h"
 #include "data/text.h"
 #include "report/zeilenformat.h"
 #include "reports/zeilenziel.h"
+#include "views/journalansicht.h"
 #include "views/textordnung.h"
 
 namespace lx {
@@ -260,15 +262,23 @@ class Lauf {
       aus(kOhneFelder);
       return;
     }
-    std::stable_sort(felder_.begin(), felder_.end(),
-                     [](const Feldzeile& a, const Feldzeile& b) { return textVor(a.text, b.text); });
+    // In the order of the text, without regard to case; field numbers that differ only by case
+    // ("B1", "b1") are different fields, and each stands together with its prefix.
+    std::stable_sort(felder_.begin(), felder_.end(), [](const Feldzeile& a, const Feldzeile& b) {
+      for (const size_t laenge : {size_t{2}, size_t{10}}) {
+        const std::string ta = schneide(a.text, laenge), tb = schneide(b.text, laenge);
+        if (!gleichOhneFall(ta, tb)) return textVor(a.text, b.text);
+        if (ta != tb) return ta < tb;
+      }
+      return textVor(a.text, b.text);
+    });
     Betrag praefixSumme;
     for (size_t i = 0; i < felder_.size();) {
       const std::string feld = schneide(felder_[i].text, 10);
       const std::string praefix = schneide(feld, 2);
       Betrag summe;
       size_t j = i;
-      for (; j < felder_.size() && gleichOhneFall(schneide(felder_[j].text, 10), feld); ++j) {
+      for (; j < felder_.size() && schneide(felder_[j].text, 10) == feld; ++j) {
         aus(felder_[j].text);
         summe += felder_[j].betrag;
       }
@@ -277,7 +287,7 @@ class Lauf {
       aus(formatZeile(kFeldSumme, {feld, summe}) + " ----------");
       aus("");
       praefixSumme += summe;
-      if (letzte || !gleichOhneFall(schneide(felder_[j].text, 2), praefix)) {
+      if (letzte || schneide(felder_[j].text, 2) != praefix) {
         aus(formatZeile(kFeldSumme, {praefix, praefixSumme}));
         aus("=======================");
         praefixSumme = Betrag{};
@@ -366,6 +376,12 @@ EaRechnung eaRechnung(const Kontenplan& plan, const Konten& konten, const IniDat
   ziel.fertig();
   ergebnis.dateien.push_back(kEaSummenDatei);
   return ergebnis;
+}
+
+EaRechnung eaRechnung(Buecher& b, IniDatei& ini, const std::filesystem::path& verzeichnis, Zeilenziel& ziel,
+                      Rueckfrage& r) {
+  merkeErstesBuchungsdatum(b.journal(), ini);
+  return eaRechnung(b.kontenplan(), b.konten(), ini, verzeichnis, ziel, r);
 }
 
 }  // namespace lx

@@ -24,6 +24,7 @@
 
 namespace lx {
 
+class Buecher;
 class IniDatei;
 class Kontenplan;
 class Konten;
@@ -49,5 +50,11 @@ std::string eaDateiname(int jahr, std::string_view kennung);
 // the files written before stay.
 EaRechnung eaRechnung(const Kontenplan& plan, const Konten& konten, const IniDatei& ini,
                       const std::filesystem::path& verzeichnis, Zeilenziel& ziel, Rueckfrage& r);
+
+// The statement of open books, as both clients run it: its year is that of the journal's first
+// line, which is stored as [Datum] Buchung1 first, so that the statement of new books carries
+// their year already in the session in which they were begun.
+EaRechnung eaRechnung(Buecher& b, IniDatei& ini, const std::filesystem::path& verzeichnis, Zeilenziel& ziel,
+                      Rueckfrage& r);
 
 }  // namespace lx

@@ -208,6 +208,8 @@ void igErwerb(const Journal& j, const fs::path& verzeichnis, bool monatlich, Ber
 
   const IgErwerbSummen s = summiereIgErwerb(j, e.ustKonten);
   seite.leeren();
+  // Named by report and year, unlike the VAT closing's "Ust Voranmeldung …" in more than case.
+  seite.setzeDateiname(std::string(kIgErwerbPdf) + " " + std::to_string(s.jahr));
   std::string datei;
   igErwerbZeilen(
       s, e,

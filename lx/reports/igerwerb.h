@@ -21,6 +21,7 @@ class Journal;
 
 inline constexpr const char* kIgErwerbDatei = "UST Voranmeldung.txt";
 inline constexpr const char* kIgErwerbTitel = "UST Voranmeldung";
+inline constexpr const char* kIgErwerbPdf = "IG-Erwerb";  // PDF "IG-Erwerb 2027.pdf"
 inline constexpr const char* kIgErwerbMeldung = "Datei .\\UST Voranmeldung.txt erstellt";
 
 // Everything the report needs from one walk over the journal.

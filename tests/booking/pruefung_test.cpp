@@ -181,6 +181,47 @@ TEST_F(BuchenTest, GesichertesDatumUndBuchungsperiode) {
   EXPECT_EQ(m->werte().farbeDatum, Farbe::Aqua);
 }
 
+// A date outside the business year (the year of the journal's first line) passed the strict
+// check, which compares months only: 15.01.2027 and 15.06.2025 in the 2026 books. It is refused
+// under the strict check and warned about (yellow) without it; the first line may have any year.
+TEST_F(BuchenTest, DatumAusserhalbDesBuchungsjahres) {
+  gibEin(*m, {.SollKnt = "1000", .HabenKnt = "1100", .SollBetrag = eur("10"), .Datum = tag("15.06.2031")});
+  EXPECT_EQ(meldung(), " U M B U C H U N G");  // the first line sets the year
+  gibEin(*m, {.Datum = tag("05.01.2026")});
+  m->setzeFokus(Steuerelement::JournalPlus);
+  ASSERT_TRUE(m->JournalPlusClick());
+
+  struct Fall {
+    const char* datum;
+    bool streng;
+    const char* meldung;
+    Farbe farbe;
+  };
+  const Fall faelle[] = {
+      {"15.01.2027", true, "FEHLER: Datum liegt nicht in Buchungsperiode", Farbe::Gelb},
+      {"15.06.2025", true, "FEHLER: Datum liegt nicht in Buchungsperiode", Farbe::Gelb},
+      {"31.12.2026", true, " U M B U C H U N G", Farbe::Aqua},
+      {"15.01.2027", false, "W: Datum liegt nicht im Buchungsjahr 2026", Farbe::Gelb},
+      {"15.06.2025", false, "W: Datum liegt nicht im Buchungsjahr 2026", Farbe::Gelb},
+      {"05.01.2026", false, " U M B U C H U N G", Farbe::Aqua},
+  };
+  gibEin(*m, {.SollKnt = "1100", .HabenKnt = "1000", .SollBetrag = eur("1")});
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(std::string(f.datum) + (f.streng ? " streng" : ""));
+    setzeStrengesDatum(*ini, f.streng);
+    gibEin(*m, {.Datum = tag(f.datum)});
+    EXPECT_EQ(meldung(), f.meldung);
+    EXPECT_EQ(m->werte().farbeDatum, f.farbe);
+  }
+  // An error still wins over the warning; the warning does not stop posting.
+  gibEin(*m, {.Datum = tag("15.01.2027"), .Anr = KleinFeld(1)});
+  gibEin(*m, {.SollBetrag = eur("0")});
+  EXPECT_EQ(meldung(), "FEHLER: Betrag darf nicht negativ oder null sein");
+  gibEin(*m, {.SollBetrag = eur("1")});
+  m->setzeFokus(Steuerelement::JournalPlus);
+  EXPECT_TRUE(m->JournalPlusClick());
+}
+
 TEST_F(BuchenTest, FarbenVonAuszugsnummerUndBuchtext) {
   Konto bank = konto("1100");
   bank.LastAnr = 4;

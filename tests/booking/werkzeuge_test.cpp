@@ -87,8 +87,45 @@ TEST_F(BelegeTest, OhneEndungWerdenDieVorhandenenDateienInDerFestenReihenfolgeVe
   EXPECT_EQ(s.kandidaten[0].filename(), "4711.jpg");
   EXPECT_EQ(s.kandidaten[1].filename(), "4711.pdf");
   EXPECT_EQ(s.kandidaten[2].filename(), "4711.txt");
-  EXPECT_EQ(s.fehlmeldung, "Vermutlich Anwendungsprogramm oder \"" + (ordner / "4711.txt").string() +
-                               "\" nicht vorhanden (.PDF, JPG, SXW, SXC, DOC, ODT, XLS, TXT)");
+  EXPECT_EQ(s.fehlmeldung, belegNichtGeoeffnet(ordner / "4711.jpg"));
+}
+
+// A receipt "12.pdf" that did not open was reported as a missing ".../belege/12.txt": the
+// message named the last extension tried and not the helper program that was missing.
+class Suchpfad {
+ public:
+  explicit Suchpfad(const fs::path& ordner) : alt_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+    ::setenv("PATH", ordner.c_str(), 1);
+  }
+  ~Suchpfad() { ::setenv("PATH", alt_.c_str(), 1); }
+
+ private:
+  std::string alt_;
+};
+
+TEST_F(BelegeTest, JedeEndungWirdGefundenUndDasFehlendeHilfsprogrammGenannt) {
+  for (const char* n : {"12.tiff", "12.png", "12.pdf", "123.pdf", "12"}) schreibe(ordner / n, "x");
+  const Belegsuche s = sucheBeleg(dir, "12");
+  std::vector<std::string> namen;
+  for (const auto& k : s.kandidaten) namen.push_back(k.filename().string());
+  EXPECT_EQ(namen, (std::vector<std::string>{"12.pdf", "12.png", "12.tiff"}));
+
+  TempVerzeichnis programme;
+  const std::string wo = "Der Beleg \"" + (ordner / "12.pdf").string() + "\" ist vorhanden, lässt sich aber nicht öffnen: ";
+  {
+    Suchpfad p(programme.pfad());
+    EXPECT_EQ(sucheBeleg(dir, "12").fehlmeldung,
+              wo + "das Hilfsprogramm \"xdg-open\" fehlt (Paket \"xdg-utils\" installieren).");
+    EXPECT_EQ(sucheBeleg(dir, "12.pdf").fehlmeldung,
+              wo + "das Hilfsprogramm \"xdg-open\" fehlt (Paket \"xdg-utils\" installieren).");
+    schreibe(programme.pfad() / "xdg-open", "#!/bin/sh\n");
+    fs::permissions(programme.pfad() / "xdg-open", fs::perms::owner_all);
+    EXPECT_EQ(sucheBeleg(dir, "12").fehlmeldung,
+              wo + "vermutlich ist kein Anwendungsprogramm für diese Dateiart eingerichtet.");
+  }
+  EXPECT_EQ(sucheBeleg(dir, "13").fehlmeldung,
+            "Beleg \"" + (ordner / "13").string() +
+                "\" mit keiner Dateierweiterung vorhanden (vorzugsweise PDF, JPG, SXW, SXC, DOC, ODT, XLS, TXT)");
 }
 
 TEST_F(BelegeTest, LeereFehlendeUndMitEndungGenannteBelege) {

@@ -1,8 +1,13 @@
 #include "data/buecher.h"
 #include "data/sicherung.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include <random>
 
@@ -287,20 +292,50 @@ TEST(Buecher, KopieDesVerzeichnissesUndDateinamenOhneFall) {
   EXPECT_EQ(b.journal().lese(1).Buchtext, "eins");
 }
 
+// Root may write into any directory: run as root (as CI is), the body runs in a child process
+// under the unprivileged user "nobody", so that the file permissions really apply. The child's
+// failures are reported on its output and make its exit status non-zero.
+template <typename F>
+void ohneRootRechte(F&& f) {
+  if (::geteuid() != 0) {
+    f();
+    return;
+  }
+  const passwd* niemand = ::getpwnam("nobody");
+  ASSERT_NE(niemand, nullptr) << "kein Benutzer \"nobody\"";
+  std::fflush(nullptr);
+  const pid_t kind = ::fork();
+  ASSERT_GE(kind, 0);
+  if (kind == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(niemand->pw_gid) != 0 || ::setuid(niemand->pw_uid) != 0 ||
+        ::geteuid() == 0)
+      ::_exit(3);
+    f();
+    std::fflush(nullptr);
+    ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+  ASSERT_TRUE(WIFEXITED(status)) << "Kindprozess beendet durch Signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << (WEXITSTATUS(status) == 3 ? "Rechte nicht abgegeben" : "Fehler im Kindprozess");
+}
+
 TEST(Buecher, SchreibgeschuetztesVerzeichnis) {
-  if (geteuid() == 0) GTEST_SKIP() << "als root gelten keine Dateirechte";
-  TempVerzeichnis dir;
-  Buecher::legeAn(dir, "tomek");
-  const auto vorher = inhalte(dir);
-  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-  Buecher b(dir, "tomek");
-  EXPECT_THROW(b.journal().haengeAn(zeile("x")), Fehler);
-  EXPECT_EQ(b.journal().anzahl(), 0);
-  fs::permissions(dir, fs::perms::owner_all);
-  EXPECT_EQ(inhalte(dir), vorher);
-  TempVerzeichnis leer;
-  fs::permissions(leer, fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_THROW(Buecher::legeAn(leer, "tomek"), Fehler);
+  ohneRootRechte([] {
+    TempVerzeichnis dir;
+    Buecher::legeAn(dir, "tomek");
+    const auto vorher = inhalte(dir);
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    Buecher b(dir, "tomek");
+    EXPECT_THROW(b.journal().haengeAn(zeile("x")), Fehler);
+    EXPECT_EQ(b.journal().anzahl(), 0);
+    fs::permissions(dir, fs::perms::owner_all);
+    EXPECT_EQ(inhalte(dir), vorher);
+    TempVerzeichnis leer;
+    fs::permissions(leer, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_THROW(Buecher::legeAn(leer, "tomek"), Fehler);
+    fs::permissions(leer, fs::perms::owner_all);
+  });
 }
 
 TEST(Buecher, PasswortWechselGanzOderGarNicht) {

@@ -148,6 +148,71 @@ TEST_F(BuchenAufNeuenBuechern, AusgabeUndEinnahmeMitDerTastaturGebucht) {
   EXPECT_TRUE(b.konten().mitBnr(2).empty());
 }
 
+// New books in their first session: the statement was dated 1899 ("EAR1899H.txt"), because
+// the year was read from [Datum] Buchung1, written when the journal window was made, before the
+// books had a line. It is the year of the journal's first line when the statement runs.
+TEST_F(BuchenAufNeuenBuechern, EaRechnungInDerErstenSitzungTraegtDasJahrDerBuecher) {
+  _Buchen->SollKnt->setFocus();
+  warte();
+  tippe("2700");
+  tippe("4000");
+  tippe("240");
+  taste(Qt::Key_D, Qt::AltModifier);
+  Buecher& b = u.talpo->buecher();
+  ASSERT_EQ(b.journal().lese(1).Ok, "=");
+  const int jahr = b.journal().lese(1).Datum->jahr();
+  u.r.protokoll.clear();
+  u.talpo->aktion(QStringLiteral("EARechnung1"))->trigger();
+  warte();
+  const std::string datei = "EAR" + std::to_string(jahr) + "H.txt";
+  EXPECT_TRUE(std::filesystem::exists(u.dir.pfad() / datei)) << datei;
+  EXPECT_FALSE(std::filesystem::exists(u.dir.pfad() / "EAR1899H.txt"));
+  EXPECT_EQ(u.r.texte(SkriptRueckfrage::Eintrag::Art::Meldung).at(0),
+            "EA Rechnungen \"EAR" + std::to_string(jahr) + "x.txt\" wurden im Pfad \"" + u.dir.pfad().string() +
+                "/\" gespeichert.");
+}
+
+// A date in another year than the journal's first line, typed into the date field: refused
+// under the strict date check (Alt+D posts nothing), a yellow warning without it.
+TEST_F(BuchenAufNeuenBuechern, DatumAusserhalbDesBuchungsjahres) {
+  _Buchen->SollKnt->setFocus();
+  warte();
+  tippe("2700");
+  tippe("4000");
+  tippe("240");
+  taste(Qt::Key_D, Qt::AltModifier);
+  Buecher& b = u.talpo->buecher();
+  ASSERT_EQ(b.journal().anzahl(), 2);
+  const int jahr = b.journal().lese(1).Datum->jahr();
+  const QString spaeter = QStringLiteral("15.01.%1").arg(jahr + 1);
+
+  _Buchen->SollKnt->setFocus();
+  warte();
+  tippe("2700");
+  tippe("4000");
+  tippe("120");
+  for (const bool streng : {false, true}) {
+    SCOPED_TRACE(streng ? "streng" : "ohne");
+    _init->strengesDatum->setChecked(streng);
+    _Buchen->Datum->setFocus();
+    warte();
+    taste(Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), spaeter);
+    taste(Qt::Key_Return);
+    EXPECT_EQ(_Buchen->Datum->text(), spaeter);
+    EXPECT_EQ(_Buchen->meldung->text().toStdString(),
+              streng ? "FEHLER: Datum liegt nicht in Buchungsperiode"
+                     : "W: Datum liegt nicht im Buchungsjahr " + std::to_string(jahr));
+    EXPECT_EQ(grund(_Buchen->meldung), streng ? QColor(255, 0, 0) : QColor(255, 255, 0));
+    EXPECT_EQ(grund(_Buchen->Datum), QColor(255, 255, 0));
+  }
+  u.r.protokoll.clear();
+  taste(Qt::Key_D, Qt::AltModifier);
+  EXPECT_EQ(b.journal().lese(2).Ok, "~");
+  EXPECT_EQ(u.r.texte(SkriptRueckfrage::Eintrag::Art::Meldung),
+            std::vector<std::string>{"Bitte zuerst ROTE Fehlermeldungen beseitigen!"});
+}
+
 TEST_F(BuchenAufNeuenBuechern, MeldungszeileFolgtDemErstenZeichen) {
   _Buchen->SollKnt->setFocus();
   warte();
@@ -218,7 +283,7 @@ TEST_F(BuchenFensterTest, BelegeNurAusDemBelegordnerUndInDerReihenfolgeDerEndung
   _Buchen->Beleg->setText(QStringLiteral("../x"));
   taste(Qt::Key_NumberSign);
   EXPECT_TRUE(u.schale.geoeffnet.isEmpty());
-  EXPECT_EQ(u.r.protokoll.back().text.rfind("Vermutlich Anwendungsprogramm oder \"", 0), 0u);
+  EXPECT_EQ(u.r.protokoll.back().text.rfind("Beleg \"", 0), 0u);
 
   // Picking a file takes its name without the extension; "x" puts the old reference back.
   _Buchen->dateiWahl = [&](const QString&) { return QString::fromStdString((ordner / "4711.pdf").string()); };
@@ -251,7 +316,12 @@ TEST_F(BuchenFensterTest, UstAbschlussUeberDenKnopf) {
   EXPECT_EQ(meldungen.back().rfind("Beleg für UST-Voranmeldung auch in der Datei \"UstMeldung", 0), 0u);
   EXPECT_TRUE(std::filesystem::exists(u.dir.pfad() / "ustmeldung.txt"));
   if (QPrinterInfo::defaultPrinter().isNull()) {
-    EXPECT_TRUE(std::filesystem::exists(lxq::pdfDatei(u.dir.pfad(), _Buchen->modell().druUst().seite())));
+    // Named by the closing's month, so that the next closing does not replace it.
+    const std::filesystem::path pdf = lxq::pdfDatei(u.dir.pfad(), _Buchen->modell().druUst().seite());
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+    const Datum d = *b.journal().lese(_Buchen->modell().position()).Datum;
+    EXPECT_EQ(pdf.filename().string(), "Ust Voranmeldung " + std::to_string(d.jahr()) + "-" +
+                                           (d.monat() < 10 ? "0" : "") + std::to_string(d.monat()) + ".pdf");
   }
 
   // A second closing while these lines are not posted: refused, nothing inserted, nothing written.

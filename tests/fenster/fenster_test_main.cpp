@@ -5,6 +5,9 @@
 #include "app/lxhilfen.h"
 
 int main(int argc, char** argv) {
+  // The windows are driven offscreen unless another platform is asked for; so the program also
+  // starts (and lists its test cases for ctest) on a machine without a display.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Varnel Buchhaltung 2007"));
   lxq::ladeQtUebersetzung(app);

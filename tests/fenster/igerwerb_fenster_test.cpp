@@ -36,10 +36,12 @@ TEST(IgErwerbFenster, MonateNachDemHakenImEinstellungsfenster) {
   ASSERT_FALSE(meldungen.empty());
   EXPECT_EQ(meldungen[0], kIgErwerbMeldung);
   if (QPrinterInfo::defaultPrinter().isNull()) {
+    // Named by report and year: "UST Voranmeldung.pdf" differed from the VAT closing's
+    // "Ust Voranmeldung.pdf" only by case, and one replaced the other on many a disk.
     EXPECT_EQ(meldungen, (std::vector<std::string>{kIgErwerbMeldung,
                                                    "Kein Drucker eingerichtet: \"UST Voranmeldung\" steht in der "
-                                                   "Datei \"UST Voranmeldung.pdf\" im Arbeitsverzeichnis."}));
-    EXPECT_EQ(leseDatei(u.dir.pfad() / "UST Voranmeldung.pdf").substr(0, 5), "%PDF-");
+                                                   "Datei \"IG-Erwerb 2026.pdf\" im Arbeitsverzeichnis."}));
+    EXPECT_EQ(leseDatei(u.dir.pfad() / "IG-Erwerb 2026.pdf").substr(0, 5), "%PDF-");
   }
 }
 

@@ -34,12 +34,8 @@ class WartungAbsturz : public JahresbuecherTest {
   void pruefe(const std::vector<std::string>& befehl, const fs::path& neu, const std::string& relativNeu) {
     setzeSaldo("1000", eur("200,50"), eur("12"));
     setzeSaldo("1100", eur("-150"));
-    JournalZeile z;
-    z.SollKnt = "7200";
-    z.HabenKnt = "1100";
-    z.SollBetrag = z.HabenBetrag = eur("1.376,03");
-    z.Ok = "#";
-    b->journal().haengeAn(z);
+    // A posted line with its ledger lines: the conversion checks the books it makes.
+    buche({{.SollKnt = "7200", .HabenKnt = "1100", .HabenBetrag = eur("1.376,03"), .Datum = tag("05.01.2026")}});
     b.reset();
 
     const fs::path ref = basis / "ref" / w.filename();

@@ -7,6 +7,9 @@
 #include <set>
 
 #include "app/rueckfrage.h"
+#include "data/sperre.h"
+#include "hilfen/fremdsperre.h"
+#include "hilfen/lxcli.h"
 #include "hilfen/jahresbuecher.h"
 #include "hilfen/tempverzeichnis.h"
 
@@ -97,6 +100,44 @@ TEST(Mehrjahr, ZaehltNurDieVorhandenenJahreDesBereichs) {
   EXPECT_EQ(erzeugeMehrjahrestabellen(arbeit, kPasswort, 2026, r), 3);
   EXPECT_EQ(journal9(arbeit).size(), 3u);
   EXPECT_FALSE(fs::exists(arbeit / "knt9plan.DB.neu"));
+}
+
+// A year whose books are open in another program was read for its chart but not for its
+// journal: its balances without X bookings read 0,00 and it counted, under a success message.
+// It is left out whole now, and the user is told which year and why.
+TEST(Mehrjahr, JahrInAnderemProgrammWirdGenanntUndNichtGezaehlt) {
+  test::TempVerzeichnis wurzel;
+  const fs::path arbeit = wurzel.pfad() / "LX2026";
+  for (int jahr : {2024, 2025, 2026})
+    legeJahresbuecherAn(wurzel.pfad() / ("LX" + std::to_string(jahr)),
+                        {{"2800", "4100", eur(1000), "10.02." + std::to_string(jahr), "Jahr " + std::to_string(jahr)}});
+  const fs::path belegt = fs::weakly_canonical(wurzel.pfad() / "LX2025");
+  std::string grund;
+  {
+    test::FremdeSperre andere(belegt);
+    try {
+      BuecherSperre s(belegt);
+    } catch (const Fehler& e) {
+      grund = e.what();
+    }
+    ASSERT_FALSE(grund.empty());
+    SkriptRueckfrage r;
+    EXPECT_EQ(erzeugeMehrjahrestabellen(arbeit, kPasswort, 2026, r), 1);
+    EXPECT_EQ(r.texte(SkriptRueckfrage::Eintrag::Art::Meldung),
+              (std::vector<std::string>{jahrNichtGelesen(2025, grund),
+                                        "Datei \"Knt9.db(f)\" und \"Journal9.db(f) wurde erzeugt und enthält nun "
+                                        "Daten der vergangenen 1 Jahre."}));
+    const auto e = lxcli::test::lxcli(arbeit, {"mehrjahr"});
+    EXPECT_EQ(e.status, 0);
+    EXPECT_NE(e.aus.find(jahrNichtGelesen(2025, grund) + "\n"), std::string::npos) << e.aus;
+  }
+  std::set<std::string> jahre;
+  for (const Knt9Zeile& z : knt9(arbeit)) jahre.insert(z.JAHR);
+  for (const Journal9Zeile& z : journal9(arbeit)) jahre.insert(z.JAHR);
+  EXPECT_EQ(jahre, std::set<std::string>{"2024"});
+  EXPECT_EQ(jahrNichtGelesen(2025, "Grund."),
+            "Das Jahr 2025 wurde nicht gelesen und zählt nicht mit: Grund. Bitte das Programm dort beenden und die "
+            "Tabellen noch einmal erzeugen.");
 }
 
 // Balances without X bookings: the opening line against EBK (type X) changes nothing, a line

@@ -3,6 +3,7 @@
 #include "maintenance/neuesjahr.h"
 
 #include "hilfen/lxcli.h"
+#include "maintenance/neubau.h"
 #include "maintenance/wartung_hilfen.h"
 
 namespace lx::test {
@@ -200,6 +201,94 @@ TEST_F(NeuesJahr, VorhandenesVerzeichnisNurNachFrageUeberschrieben) {
   // What the new year does not bring stays.
   EXPECT_EQ(leseDatei(n / "notiz.txt"), "eigene Notiz");
   EXPECT_EQ(leseDatei(n / "belege" / "rechnung.pdf"), "pdf");
+}
+
+// A new year set up in December: the opening bookings were dated 1 January of the running year,
+// that is in the old year. The date offered is 1 January of the year after the books' year (the
+// year of the journal's first line), in lxcli that of --jahr.
+TEST_F(NeuesJahr, EroeffnungsdatumIstDerErsteJaennerNachDemBuecherjahr) {
+  buche({{.SollKnt = "1000", .HabenKnt = "1100", .SollBetrag = eur("10"), .Datum = tag("10.12.2026")}});
+  r.eingaben = {std::nullopt, std::string("2027")};
+  ASSERT_TRUE(richteNeuesJahrEin(*b, passwort, r, false, tag("15.12.2026")));
+  EXPECT_EQ(zeilen(b->journal1()).at(0).Datum, tag("01.01.2027"));
+  EXPECT_EQ(eroeffnungsdatumVorgabe(b->journal(), tag("15.12.2026")), tag("01.01.2027"));
+  b.reset();
+
+  const auto e = lxcli::test::lxcli(w, {"neues-jahr", "--jahr", "2028", "--ueberschreiben", "ja"});
+  ASSERT_EQ(e.status, 0) << e.aus << e.fehler;
+  Buecher neu(basis / "LX2028", passwort);
+  ASSERT_GT(neu.journal().anzahl(), 0);
+  EXPECT_EQ(neu.journal().lese(1).Datum, tag("01.01.2028"));
+}
+
+// Overwriting a year directory hard-linked every file of the old one that the new one lacked:
+// a rollback journal, the copies of a password change or of a script run, a half-written
+// settings file came along and damaged or replaced the new tables at their first opening.
+TEST_F(NeuesJahr, UeberschreibenNimmtNurDieEigenenDateienDesBenutzersMit) {
+  setzeSaldo("1100", eur("-150"));
+  const fs::path n = basis / "LX2027";
+  r.antworten = {Antwort::Ja};
+  ASSERT_TRUE(richteEin("2027"));
+  fs::create_directories(n / "belege");
+  const std::string nullen(512, '\0');  // a journal that its commit finished: no header
+  const std::pair<const char*, std::string> reste[] = {
+      {"journal.DB-journal", nullen}, {"journal.DB-mj0A1B2C9D3", "x"}, {"kntplan.DB.salz", "x"},
+      {"Talpo.Ini.neu", "x"},         {"journal9.DB", "alt"},          {"konten.DB-wal", ""},
+  };
+  for (const auto& [name, inhalt] : reste) schreibeDateiAtomar(n / name, inhalt);
+  schreibeDateiAtomar(n / "notiz.txt", "eigene Notiz");
+  schreibeDateiAtomar(n / "belege" / "rechnung.pdf", "pdf");
+
+  r = SkriptRueckfrage{};
+  r.antworten = {Antwort::Ja, Antwort::Ja};
+  ASSERT_TRUE(richteEin("2027"));
+  for (const auto& [name, inhalt] : reste) EXPECT_FALSE(fs::exists(n / name)) << name;
+  EXPECT_EQ(leseDatei(n / "notiz.txt"), "eigene Notiz");
+  EXPECT_EQ(leseDatei(n / "belege" / "rechnung.pdf"), "pdf");
+  b.reset();
+  Buecher neu(n, passwort);
+  ASSERT_EQ(neu.journal().anzahl(), 1);
+  EXPECT_EQ(neu.journal().lese(1), eroeffnung("EBK", "1100", "150,00", tag("01.01.2027")));
+  EXPECT_EQ(neu.konten().anzahl(), 0);
+}
+
+// Books with an unfinished operation are finished by opening them; overwriting them would let
+// that operation loose on the new tables. They are refused, and nothing of them changes.
+TEST_F(NeuesJahr, VerzeichnisMitUnvollendetemVorgangWirdNichtUeberschrieben) {
+  const fs::path n = basis / "LX2027";
+  std::string heiss(512, '\0');
+  heiss.replace(0, 8, "\xd9\xd5\x05\xf9\x20\xa1\x63\xd7");  // the header of a rollback journal
+  struct Fall {
+    std::vector<std::pair<const char*, std::string>> dateien;
+    const char* vorgang;
+  };
+  const Fall faelle[] = {
+      {{{"lx.umschluesselung", "x"}, {"journal.DB.sicherung", "alt"}}, "eine Änderung des Tabellenpassworts"},
+      {{{"konten.DB.sicherung", "alt"}}, "eine Änderung des Tabellenpassworts"},
+      {{{"lx.stapel", "x"}, {"Talpo.Ini.stapel", "alt"}}, "ein Skript, das als ein Schritt lief"},
+      {{{".lx-zurueck/journal.DB", "x"}}, "eine Wiederherstellung aus einer Sicherung"},
+      {{{"journal.DB-journal", heiss}},
+       "eine Änderung, die der Datei \"journal.DB-journal\" nach nicht zu Ende geschrieben wurde"},
+  };
+  r.antworten = {Antwort::Ja};
+  ASSERT_TRUE(richteEin("2027"));
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.vorgang);
+    for (const auto& [name, inhalt] : f.dateien) {
+      fs::create_directories((n / name).parent_path());
+      schreibeDateiAtomar(n / name, inhalt);
+    }
+    const auto vorher = dateiinhalte(n);
+    r = SkriptRueckfrage{};
+    EXPECT_FALSE(richteEin("2027"));
+    EXPECT_EQ(meldungen(), std::vector<std::string>{unvollendetMeldung(n, f.vorgang)});
+    EXPECT_EQ(dateiinhalte(n), vorher);
+    for (const auto& [name, inhalt] : f.dateien) fs::remove_all(n / fs::path(name).begin()->string());
+  }
+  EXPECT_EQ(unvollendetMeldung(n, "X"),
+            "Im Verzeichnis \"" + n.string() + "\" ist X nicht abgeschlossen; es wird nicht überschrieben. Bitte "
+            "diese Bücher einmal öffnen (lx oder lxcli in diesem Verzeichnis starten), damit der Vorgang "
+            "abgeschlossen wird, und dann noch einmal versuchen.");
 }
 
 // lxcli sets up the year; the booking window of the new directory posts the opening bookings

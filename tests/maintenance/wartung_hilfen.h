@@ -55,6 +55,24 @@ class JahresbuecherTest : public ::testing::Test {
     b->kontenplan().aendern(knr, k);
   }
 
+  // Posts the lines through the booking window's operations, field by field as the user types
+  // them; the books' first line is dated as the first of them.
+  void buche(const std::vector<Eingabe>& zeilen) {
+    IniDatei ini(w);
+    ProtokollNachbarn nachbarn;
+    SkriptRueckfrage stumm;
+    Buchen m(*b, ini, stumm, nachbarn);
+    const Datum heute = zeilen.empty() || !zeilen.front().Datum ? tag("02.01.2026") : *zeilen.front().Datum;
+    m.setzeHeute([heute] { return heute; });
+    m.FormCreate();
+    for (const Eingabe& e : zeilen) {
+      gibEin(m, e);
+      m.setzeFokus(Steuerelement::JournalPlus);
+      ASSERT_TRUE(m.JournalPlusClick()) << m.werte().meldung;
+    }
+    m.FormDestroy();
+  }
+
   TempVerzeichnis basisDir;
   std::string jahr = "LX2026";
   fs::path basis, w;

@@ -241,6 +241,49 @@ TEST(EaRechnung, FeldnummernZaehlenZeichenUndBreiteBetraegeBleibenInDerSumme) {
   EXPECT_TRUE(enthaelt(summen, "ÄÖ              -100,00"));
 }
 
+// Field numbers that differ only by case are different fields of the forms: "B1" and "b1" were
+// summed as one group.
+TEST(EaRechnung, FeldnummernGrossUndKleinSindVerschiedeneFelder) {
+  test::TempVerzeichnis dir;
+  legeAn(dir, "[Datum]\r\nBuchung1=01.01.2026\r\n[Firmenkennungen]\r\nA=Alpha\r\n",
+         {{"4000", "E", "B1: gross x", 0, -10000, "EAA0"},
+          {"4001", "E", "b1: klein", 0, -5000, "EAA0"},
+          {"4002", "E", "B1: gross z", 0, -2000, "EAA0"}},
+         {});
+  SkriptRueckfrage r;
+  Buecher b(dir, "tomek");
+  Textdateien ziel(dir);
+  eaRechnung(b.kontenplan(), b.konten(), IniDatei(dir), dir, ziel, r);
+  const auto summen = zeilen(dir.pfad() / kEaSummenDatei);
+  EXPECT_TRUE(enthaelt(summen, "B1" + std::string(14, ' ') + "-120,00 ----------"));
+  EXPECT_TRUE(enthaelt(summen, "B1" + std::string(14, ' ') + "-120,00"));
+  EXPECT_TRUE(enthaelt(summen, "b1" + std::string(15, ' ') + "-50,00 ----------"));
+  EXPECT_TRUE(enthaelt(summen, "b1" + std::string(15, ' ') + "-50,00"));
+  // Each group's lines stand together, the groups in the order of the text.
+  const auto erste = [&](const std::string& anfang) {
+    return std::find_if(summen.begin(), summen.end(), [&](const std::string& z) { return z.starts_with(anfang); });
+  };
+  ASSERT_NE(erste("B1        .      -20,00"), summen.end());
+  EXPECT_EQ(erste("B1        .      -20,00") + 1, erste("B1        .     -100,00"));
+}
+
+// The statement of open books takes its year from the journal's first line, also when
+// [Datum] Buchung1 is missing (new books in their first session) or stale (a new year's
+// settings, copied from the year before).
+TEST(EaRechnung, JahrAusDerErstenJournalzeile) {
+  for (const char* ini : {"[Firmenkennungen]\r\nA=Alpha\r\n", "[Datum]\r\nBuchung1=02.01.2025\r\n[Firmenkennungen]\r\nA=Alpha\r\n"}) {
+    test::TempVerzeichnis dir;
+    legeAn(dir, ini, {{"4000", "E", "Erlöse", 20, -10000, "EAA0"}}, {});
+    SkriptRueckfrage r;
+    Buecher b(dir, "tomek");
+    IniDatei i(dir);
+    Textdateien ziel(dir);
+    EXPECT_EQ(eaRechnung(b, i, dir, ziel, r).jahr, 2026);
+    EXPECT_EQ(dateienIn(dir), (std::vector<std::string>{"EAR-FIAMsummen.txt", "EAR2026A.txt"}));
+    EXPECT_TRUE(zeilen(dir.pfad() / "EAR2026A.txt").at(1).ends_with(" 2026"));
+  }
+}
+
 TEST(EaRechnung, LxcliAufDenMusterbuechern) {
   test::TempVerzeichnis dir;
   for (const auto& e : fs::directory_iterator(fs::path(QUELL_VERZEICHNIS) / "muster"))

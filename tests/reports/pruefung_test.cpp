@@ -141,6 +141,23 @@ TEST(Datenpruefung, LeereBuecherSindAusgeglichen) {
   EXPECT_EQ(zeilen[15], "Summe Saldo (muss 0 sein!): 0");
 }
 
+// The group check read the group code byte by byte: "Ü1X0" has "\xc3" first and "\x9c" second,
+// so an account at 10 % was reported although its second character is the 1 of 10.
+TEST(Datenpruefung, GruppeMitUmlautWirdZeichenweiseGelesen) {
+  TempVerzeichnis dir;
+  Buecher::legeAn(dir, "tomek");
+  Buecher b(dir, "tomek");
+  for (const Konto& k : {konto("7100", "U", "Passt", "", 10, 0, "Ü1X0"), konto("7110", "U", "Falscher Satz", "", 20, 0, "Ö1X0"),
+                         konto("7120", "U", "Zu kurz", "", 10, 0, "Ä"), konto("7130", "U", "Passt auch", "", 20, 0, "Ö2")})
+    b.kontenplan().einfuegen(k);
+  SkriptRueckfrage r;
+  std::vector<std::string> hinweise;
+  pruefungsZeilen(b, {dir.pfad(), {}, kHeute}, r, [&](std::string_view z) {
+    if (z.rfind("AE: ", 0) == 0) hinweise.emplace_back(z);
+  });
+  EXPECT_EQ(hinweise, (std::vector<std::string>{"AE: 7110  Falscher Satz", "AE: 7120  Zu kurz"}));
+}
+
 TEST(Datenpruefung, SchlichteZahl) {
   struct Fall {
     long long wert;
