@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kTabellenDateien[] = {kJournalDatei, kKontenplanDatei, kKontenDatei, kJournal1Datei};
+constexpr const char* kTabellenDateien[] = {kJournalDatei, kKontenplanDatei, kKontenDatei, kJournal1Datei,
+                                           kProtokollDatei};
 constexpr const char* kBeiDateien[] = {"Talpo.Ini", "vorlagen.txt"};  // copied when present
 constexpr const char* kZurueck = ".lx-zurueck";        // the restore's copy inside the books folder
 constexpr const char* kZurueckBereit = "vollstaendig";  // its mark: the copy is complete
@@ -57,8 +58,9 @@ std::string zeitAusName(const std::string& n) {
 
 bool vollstaendig(const fs::path& ordner) {
   std::error_code f;
+  // Backups from before the change log hold no log file; they are complete without it.
   for (const char* d : kTabellenDateien)
-    if (!fs::is_regular_file(ordner / d, f)) return false;
+    if (std::string_view(d) != kProtokollDatei && !fs::is_regular_file(ordner / d, f)) return false;
   return true;
 }
 
