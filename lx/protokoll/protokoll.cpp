@@ -198,14 +198,22 @@ std::string leiteVorgangAb(const std::vector<Geaendert>& g) {
     if (neu) return "Zeile eingefügt";
     return "Zeile geändert";
   }
-  if (konten && plan) return "Erstbuchung zurückgesetzt";
+  if (konten && plan) return "Salden gelöscht";
   if (plan) {
-    int neu = 0, weg = 0, schutz = 0, budget = 0, sonst = 0;
+    int neu = 0, weg = 0, schutz = 0, budget = 0, sonst = 0, reset = 0;
     for (const Geaendert& x : g) {
       if (!x.alt) ++neu;
       else if (!x.neu) ++weg;
       else {
         const auto [a, n] = unterschied(x);
+        // The first-booking reset empties balance, statement number and page of every account.
+        if (!feld(x.neu, *x.t, "Saldo") && !feld(x.neu, *x.t, "LastAnr") && !feld(x.neu, *x.t, "Seite") &&
+            a.find("Typ=") == std::string::npos && a.find("Name=") == std::string::npos &&
+            a.find("Budget=") == std::string::npos && a.find("Ust") == std::string::npos &&
+            a.find("Gruppe=") == std::string::npos && a.find("Knr=") == std::string::npos) {
+          ++reset;
+          continue;
+        }
         const auto typA = feld(x.alt, *x.t, "Typ"), typN = feld(x.neu, *x.t, "Typ");
         if (a.rfind("Typ=", 0) == 0 && a.find(';') == std::string::npos && typA && typN && *typA != *typN &&
             typA->size() == 1 && typN->size() == 1 && std::tolower(static_cast<unsigned char>((*typA)[0])) ==
@@ -215,6 +223,7 @@ std::string leiteVorgangAb(const std::vector<Geaendert>& g) {
         else ++sonst;
       }
     }
+    if (reset && !neu && !weg && !sonst && !schutz && !budget) return "Salden gelöscht";
     if (neu && !weg && !sonst) return "Konto angelegt";
     if (weg && !neu && !sonst) return "Konto gelöscht";
     if (schutz && !sonst && !budget) return "Kontoschutz";
