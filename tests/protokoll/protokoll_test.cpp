@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -107,6 +109,70 @@ TEST(Protokoll, JedeOperationSchreibtGenauEinenEintrag) {
   const auto pruefung = pruefeProtokoll(b);
   EXPECT_TRUE(pruefung.inOrdnung()) << pruefung.befunde.front().text;
   EXPECT_EQ(pruefung.eintraege, static_cast<int64_t>(alle.size()));
+}
+
+}  // namespace
+}  // namespace lx
+
+namespace lx {
+namespace {
+
+// Runs SQL on one table file with the sqlcipher shell, the table password known, as someone
+// who changes the books outside the program would.
+void sqlcipher(const fs::path& datei, const std::string& sql) {
+  const fs::path skript = datei.parent_path() / "aussen.sql";
+  {
+    std::ofstream s(skript);
+    s << "PRAGMA key = 'tomek';\nPRAGMA cipher_page_size = 4096;\n" << sql << "\n";
+  }
+  const std::string befehl = "sqlcipher '" + datei.string() + "' < '" + skript.string() + "' > /dev/null 2>&1";
+  ASSERT_EQ(std::system(befehl.c_str()), 0) << sql;
+  fs::remove(skript);
+}
+
+TEST(Protokoll, AenderungenAusserhalbDesProgrammsWerdenGefunden) {
+  if (std::system("command -v sqlcipher > /dev/null 2>&1") != 0) GTEST_SKIP() << "sqlcipher fehlt";
+  test::TempVerzeichnis vorlage;
+  ASSERT_EQ(lxcli(vorlage, {"anlegen", "--muster"}).status, 0);
+  for (const char* betrag : {"120", "60"}) {
+    ASSERT_EQ(lxcli(vorlage, {"zeile", "--SollKnt", "7200", "--HabenKnt", "2800", "--HabenBetrag", betrag, "--Datum",
+                              "02.01.2026"})
+                  .status,
+              0);
+    ASSERT_EQ(lxcli(vorlage, {"dn"}).status, 0);
+  }
+  const auto unberuehrt = lxcli(vorlage, {"protokoll", "--pruefen"});
+  EXPECT_EQ(unberuehrt.status, 0) << unberuehrt.aus;
+  EXPECT_NE(unberuehrt.aus.find("Änderungsprotokoll in Ordnung"), std::string::npos);
+
+  struct Fall {
+    const char* datei;
+    const char* sql;
+    const char* befund;
+  };
+  const Fall faelle[] = {
+      {"journal.DB", "UPDATE journal SET Buchtext = 'anders' WHERE Bnr = 1;",
+       "Journalzeile 1 (Bnr 1) weicht vom zuletzt protokollierten Stand ab"},
+      {"journal.DB", "DELETE FROM journal WHERE Bnr = 2;", "außerhalb des Programms gelöscht"},
+      {"kntplan.DB", "UPDATE kntplan SET Name = 'Sparbuch' WHERE Knr = '2800';",
+       "Konto \"2800\" weicht vom zuletzt protokollierten Stand ab"},
+      {"kntplan.DB", "INSERT INTO kntplan(Knr, Typ) VALUES ('9999', 'U');",
+       "Konto \"9999\" steht nicht im Änderungsprotokoll"},
+      {"konten.DB", "UPDATE konten SET SollBetrag = 1 WHERE Knr = '7200' AND Bnr = 2;",
+       "Hauptbuchzeile Konto \"7200\", Bnr 2 weicht"},
+      {"protokoll.DB", "UPDATE protokoll SET Benutzer = 'jemand' WHERE Nr = 3;", "Eintrag 3 (Zeile eingefügt) wurde verändert"},
+      {"protokoll.DB", "DELETE FROM protokollzeile WHERE Nr = 2 AND Lfd = 1;", "Eintrag 2 (Konto angelegt) wurde verändert"},
+      {"protokoll.DB", "DELETE FROM protokoll WHERE Nr = 4;", "vor Eintrag 5 fehlen Einträge"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.sql);
+    test::TempVerzeichnis dir;
+    fs::copy(vorlage.pfad(), dir.pfad(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    sqlcipher(dir.pfad() / f.datei, f.sql);
+    const auto e = lxcli(dir, {"protokoll", "--pruefen"});
+    EXPECT_EQ(e.status, 1);
+    EXPECT_NE(e.aus.find(f.befund), std::string::npos) << e.aus;
+  }
 }
 
 }  // namespace
