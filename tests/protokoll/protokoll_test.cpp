@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "data/buecher.h"
+#include "data/dateien.h"
+#include "data/text.h"
 #include "data/einstellungen.h"
 #include "data/inidatei.h"
 #include "data/passwort.h"
@@ -172,6 +174,11 @@ TEST(Protokoll, AenderungenAusserhalbDesProgrammsWerdenGefunden) {
     const auto e = lxcli(dir, {"protokoll", "--pruefen"});
     EXPECT_EQ(e.status, 1);
     EXPECT_NE(e.aus.find(f.befund), std::string::npos) << e.aus;
+    // The data check finds it too and says so.
+    const auto pruefung = lxcli(dir, {"pruefen"});
+    EXPECT_EQ(pruefung.status, 1);
+    EXPECT_NE(pruefung.aus.find("!! FEHLER !!"), std::string::npos);
+    EXPECT_NE(leseDatei(dir.pfad() / "prüfung.txt").find(nachCp1252(f.befund)), std::string::npos);
   }
 }
 
