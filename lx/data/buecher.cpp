@@ -11,6 +11,7 @@
 #include "data/stapel.h"
 #include "data/sicherung.h"
 #include "data/superjournal.h"
+#include "data/text.h"
 #include "data/umschluesselung.h"
 
 namespace lx {
@@ -137,7 +138,23 @@ void Buecher::oeffneProtokoll(const fs::path& verzeichnis, const std::string& pa
   }
   pruefe(*v_, t, datei);
   protokoll_ = std::make_unique<Protokoll>(*v_);
-  if (protokoll_->anzahl() == 0) protokoll_->beginneMitBestand("Protokollbeginn");
+  const fs::path vermerkDatei = findeDatei(verzeichnis, kProtokollVermerk);
+  std::string vermerk;
+  if (fs::is_regular_file(vermerkDatei, ec)) vermerk = trimme(leseDatei(vermerkDatei));
+  if (protokoll_->anzahl() == 0) {
+    protokoll_->beginneMitBestand(vermerk.empty() ? "Protokollbeginn" : vermerk);
+  } else if (!vermerk.empty()) {
+    v_->fuehreAus("BEGIN");
+    try {
+      protokoll_->setzeVorgang(vermerk);
+      protokoll_->versiegle();
+      v_->fuehreAus("COMMIT");
+    } catch (...) {
+      v_->fuehreAus("ROLLBACK");
+      throw;
+    }
+  }
+  if (!vermerk.empty() || fs::exists(vermerkDatei, ec)) fs::remove(vermerkDatei, ec);
   v_->setzeVorCommit([this] { protokoll_->versiegle(); });
 }
 

@@ -185,6 +185,10 @@ bool vollendeWiederherstellung(const fs::path& verzeichnis) {
   std::vector<fs::path> dateien;
   for (const auto& e : fs::directory_iterator(kopie, f))
     if (e.path().filename() != kZurueckBereit) dateien.push_back(e.path());
+  // A backup from before the change log brings none: the log of the replaced tables goes too,
+  // and the next opening starts a new one from the restored state.
+  if (std::none_of(dateien.begin(), dateien.end(), [](const fs::path& p) { return p.filename() == kProtokollDatei; }))
+    fs::remove(findeDatei(verzeichnis, kProtokollDatei), f);
   // The settings last: their table password belongs to the restored tables.
   std::stable_partition(dateien.begin(), dateien.end(), [](const fs::path& p) { return p.filename() != "Talpo.Ini"; });
   for (const auto& p : dateien) {
@@ -222,6 +226,8 @@ Sicherungsstand stelleWiederHer(const fs::path& verzeichnis, const std::string& 
     throw;
   }
   vollendeWiederherstellung(verzeichnis);
+  hinterlasseProtokollVermerk(verzeichnis, "Wiederherstellung der Sicherung " + name + " (der Stand davor ist gesichert als " +
+                                               vorher.name + ")");
   return vorher;
 }
 

@@ -209,7 +209,13 @@ std::optional<fs::path> richteNeuesJahrEin(Buecher& b, std::string_view passwort
     v.fuehreAus("VACUUM");
   }
   sichereAufDatentraeger(bau.pfad() / kKontenDatei);
+  hinterlasseProtokollVermerk(bau.pfad(), "Neues Jahr aus " + w.string());
   bau.fertigstellen(vorhanden);
+  {  // the old year's log names the new directory
+    Buecher::Transaktion t(b);
+    b.protokoll().setzeVorgang("Neues Jahr", "Verzeichnis " + n.string());
+    t.bestaetige();
+  }
 
   r.meldung(eingerichtetMeldung(n));
   return n;

@@ -245,6 +245,10 @@ std::string leute(const Geaendert& g) {
 
 }  // namespace
 
+void hinterlasseProtokollVermerk(const std::filesystem::path& verzeichnis, const std::string& text) {
+  schreibeDateiAtomar(verzeichnis / kProtokollVermerk, text);
+}
+
 const std::vector<ProtokollTabelle>& protokollTabellen() {
   static const std::vector<ProtokollTabelle> t = {
       {"journal", "main", "$.Pos",

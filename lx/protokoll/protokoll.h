@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,6 +24,12 @@
 namespace lx {
 
 class Verbindung;
+
+// A note for the log of books that are not open: the operation that made or replaced them
+// (a restore, a new year's directory, a converted copy) leaves its text in this file beside the
+// tables; the next opening writes it as an entry of the log and removes the file.
+inline constexpr const char* kProtokollVermerk = "protokoll.vermerk";
+void hinterlasseProtokollVermerk(const std::filesystem::path& verzeichnis, const std::string& text);
 
 inline constexpr const char* kProtokollDatei = "protokoll.DB";
 inline constexpr const char* kProtokollSchema = "protokoll";

@@ -55,7 +55,10 @@ struct Schritt {
 };
 
 TEST(Protokoll, JedeOperationSchreibtGenauEinenEintrag) {
-  test::TempVerzeichnis dir;
+  test::TempVerzeichnis tmp;
+  // A year directory of its own: the new year is made beside it.
+  const fs::path dir = tmp.pfad() / "LX2026";
+  fs::create_directory(dir);
   ASSERT_EQ(lxcli(dir, {"anlegen", "--muster"}).status, 0);
   // Each step in a run of its own, as a user works: the window's opening saves what its checks
   // derive for the current line first (a change of its own), so that is done before counting.
@@ -75,6 +78,11 @@ TEST(Protokoll, JedeOperationSchreibtGenauEinenEintrag) {
       {{"konto", "schutz", "--Knr", "9990"}, "", "Kontoschutz"},
       {{"konto", "loeschen", "--Knr", "9990", "--ja"}, "", "Konto gelöscht"},
       {{"budget", "--ja"}, "", "Budget überschrieben"},
+      {{"ust", "--Beleg", "U1", "--Datum", "31.01.2026"}, "", "USt-Abschluss"},
+      {{"sperren"}, "", "Buchungsschutz"},
+      {{"freigeben"}, "WOLKENBAU\n", "Buchungsschutz aufgehoben"},
+      {{"passwort", "tabelle"}, "Anders-1\n", "Tabellenpasswort geändert"},
+      {{"neues-jahr", "--jahr", "2027", "--saldouebertrag", "ja"}, "", "Neues Jahr"},
   };
   for (const Schritt& s : schritte) {
     SCOPED_TRACE(s.befehl[0] + (s.befehl.size() > 1 ? " " + s.befehl[1] : ""));
@@ -87,7 +95,7 @@ TEST(Protokoll, JedeOperationSchreibtGenauEinenEintrag) {
     ASSERT_GT(alle.size(), n);
     int eigene = 0;
     for (size_t i = n; i < alle.size(); ++i) {
-      if (alle[i].vorgang == s.vorgang && (++eigene, true)) {
+      if (alle[i].vorgang.starts_with(s.vorgang) && (++eigene, true)) {
         EXPECT_TRUE(alle[i].programm.starts_with("lxkern_tests")) << alle[i].programm;
         EXPECT_FALSE(alle[i].benutzer.empty());
         continue;
@@ -107,10 +115,14 @@ TEST(Protokoll, JedeOperationSchreibtGenauEinenEintrag) {
     if (z.tabelle == "journal" && z.alt.find("Ok=~") != std::string::npos && z.neu.find("Ok==") != std::string::npos)
       okGeaendert = true;
   EXPECT_TRUE(okGeaendert);
-  Buecher b(dir, "tomek");
+  Buecher b(dir, tabellenpasswort(IniDatei(dir)));
   const auto pruefung = pruefeProtokoll(b);
   EXPECT_TRUE(pruefung.inOrdnung()) << pruefung.befunde.front().text;
   EXPECT_EQ(pruefung.eintraege, static_cast<int64_t>(alle.size()));
+  // The new year's books begin their own log with their state, naming where they came from.
+  const auto neu = eintraege(dir.parent_path() / "LX2027");
+  ASSERT_FALSE(neu.empty());
+  EXPECT_EQ(neu.front().vorgang, "Neues Jahr aus " + fs::absolute(dir).lexically_normal().string());
 }
 
 }  // namespace
