@@ -287,6 +287,8 @@ Protokoll::Protokoll(Verbindung& v) : v_(v), programm_(programmname()), benutzer
       sqlite3_create_function_v2(db, "lx_notiere", 1, SQLITE_UTF8, this, sqlNotiere, nullptr, nullptr, nullptr) !=
           SQLITE_OK)
     throw Fehler("Das Änderungsprotokoll kann nicht eingerichtet werden.");
+  // The noted rows live only until the commit: in memory, not in an (encrypted) temporary file.
+  v_.fuehreAus("PRAGMA temp_store = MEMORY");
   v_.fuehreAus(
       "CREATE TEMP TABLE IF NOT EXISTS lx_aenderung(Lfd INTEGER PRIMARY KEY, Tabelle TEXT NOT NULL, "
       "AltSchluessel TEXT, NeuSchluessel TEXT, Alt TEXT, Neu TEXT)");
