@@ -189,9 +189,12 @@ std::vector<PruefexportDatei> pruefexport(Buecher& b, const fs::path& zielGegebe
     throw Fehler("Der Ordner \"" + eltern.string() + "\" für den Export fehlt.");
   if (fs::exists(fs::symlink_status(ziel, ec)) && (!fs::is_directory(fs::symlink_status(ziel, ec))))
     throw Fehler("\"" + ziel.string() + "\" ist kein Ordner; der Export ersetzt nur einen Ordner.");
+  // What an interrupted export left beside the target goes first.
+  const std::string vorsilbe = "." + ziel.filename().string() + ".neu";
+  for (const auto& e : fs::directory_iterator(eltern, ec))
+    if (e.path().filename().string().starts_with(vorsilbe)) fs::remove_all(e.path(), ec);
   std::random_device zufall;
-  const fs::path neu = eltern / ("." + ziel.filename().string() + ".neu" + std::to_string(zufall() % 1000000));
-  fs::remove_all(neu, ec);
+  const fs::path neu = eltern / (vorsilbe + std::to_string(zufall() % 1000000));
   std::vector<PruefexportDatei> dateien;
   std::vector<std::vector<Spalte>> spaltenJeDatei;
   try {
