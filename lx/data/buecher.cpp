@@ -101,8 +101,9 @@ Buecher::Buecher(const fs::path& verzeichnis, std::string_view passwortGegeben, 
   if (fortsetzen && hauptsalz)
     for (int i = 1; i < 4; ++i)
       if (eigenesSalz[i]) gibGemeinsamesSalz(*v_, kTabellen[i].schema, dateien[i], passwort);
-  richteEin(*v_);
+  // The log is made (for books without one) before the connection keeps its locks for good.
   oeffneProtokoll(verzeichnis, passwort, hauptsalz);
+  richteEin(*v_);
   journal_ = std::make_unique<Journal>(*v_, "main");
   journal1_ = std::make_unique<Journal>(*v_, "journal1");
   kontenplan_ = std::make_unique<Kontenplan>(*v_);

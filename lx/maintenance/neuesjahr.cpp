@@ -211,11 +211,6 @@ std::optional<fs::path> richteNeuesJahrEin(Buecher& b, std::string_view passwort
   sichereAufDatentraeger(bau.pfad() / kKontenDatei);
   hinterlasseProtokollVermerk(bau.pfad(), "Neues Jahr aus " + w.string());
   bau.fertigstellen(vorhanden);
-  {  // the old year's log names the new directory
-    Buecher::Transaktion t(b);
-    b.protokoll().setzeVorgang("Neues Jahr", "Verzeichnis " + n.string());
-    t.bestaetige();
-  }
 
   r.meldung(eingerichtetMeldung(n));
   return n;

@@ -82,7 +82,8 @@ TEST(Protokoll, JedeOperationSchreibtGenauEinenEintrag) {
       {{"sperren"}, "", "Buchungsschutz"},
       {{"freigeben"}, "WOLKENBAU\n", "Buchungsschutz aufgehoben"},
       {{"passwort", "tabelle"}, "Anders-1\n", "Tabellenpasswort geändert"},
-      {{"neues-jahr", "--jahr", "2027", "--saldouebertrag", "ja"}, "", "Neues Jahr"},
+      // The old books stay as they are; the new year's log begins with it (below).
+      {{"neues-jahr", "--jahr", "2027", "--saldouebertrag", "ja"}, "", nullptr},
   };
   for (const Schritt& s : schritte) {
     SCOPED_TRACE(s.befehl[0] + (s.befehl.size() > 1 ? " " + s.befehl[1] : ""));
