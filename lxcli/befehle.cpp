@@ -54,6 +54,8 @@ const std::map<std::string, std::function<int(const std::vector<std::string>&, U
       {"neues-jahr", neuesJahr},
       {"umrechnen", umrechnen},
       {"budget", budget},
+      {"protokoll", protokoll},
+      {"pruefexport", pruefexport},
   };
   return v;
 }
@@ -93,7 +95,10 @@ constexpr const char* kHilfe =
     "  sicherung anlegen|liste|zurueck NAME   Sicherung der Bücher anlegen | auflisten | zurückholen\n"
     "  neues-jahr --jahr J [--datum TT.MM.JJJJ] [--saldouebertrag ja|nein] [--ueberschreiben ja|nein]   neues Jahr einrichten\n"
     "  umrechnen --einheit TEXT (--mal|--durch) --kurs K [--ueberschreiben ja|nein]   Kopie in neuer Währung\n"
-    "  budget [--ja|--nein]               Budget mit Saldo überschreiben\n";
+    "  budget [--ja|--nein]               Budget mit Saldo überschreiben\n"
+    "  protokoll [--von TT.MM.JJJJ] [--bis TT.MM.JJJJ] [--vorgang T] [--konto K] [--bnr N] [--pdf DATEI]\n"
+    "            [--pruefen]              Änderungsprotokoll zeigen | prüfen (Kette und Tabellen)\n"
+    "  pruefexport [--ziel ORDNER]        Export für die Außenprüfung (CSV und Beschreibung, Ordner \"Außenprüfung\")\n";
 
 }  // namespace
 

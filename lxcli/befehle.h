@@ -71,6 +71,11 @@ int neuesJahr(const std::vector<std::string>& argumente, Umgebung& u);
 int umrechnen(const std::vector<std::string>& argumente, Umgebung& u);
 int budget(const std::vector<std::string>& argumente, Umgebung& u);
 
+// The change log: entries by period, operation, account or booking number, or its check (exit 1
+// when it finds a break or a change made outside the program); the export for a tax audit.
+int protokoll(const std::vector<std::string>& argumente, Umgebung& u);
+int pruefexport(const std::vector<std::string>& argumente, Umgebung& u);
+
 // "journal", "kontoplan" or "konten" of open books as tab-separated text.
 void zeigeTabelle(lx::Buecher& b, const std::string& tabelle, std::ostream& aus);
 

@@ -244,6 +244,13 @@ void T_Talpo::baueMenue() {
           {}, &T_Talpo::SLKupdate1Click);
   eintrag(datei, QStringLiteral("Pruefen"), QStringLiteral("Prüfen (Ergebnis siehe prüfung.txt)"), {},
           &T_Talpo::PruefenClick);
+  eintrag(datei, QStringLiteral("Protokoll"), QStringLiteral("Änderungsprotokoll"),
+          QStringLiteral("Änderungsprotokoll|Jede Änderung der Bücher ansehen, prüfen und drucken"),
+          &T_Talpo::ProtokollClick);
+  eintrag(datei, QStringLiteral("Pruefexport"), QStringLiteral("Export für Außenprüfung"),
+          QStringLiteral("Export für Außenprüfung|Journal, Kontenplan, Kontenblätter, USt-Abschlüsse und "
+                         "Änderungsprotokoll als CSV in den Ordner \"Außenprüfung\""),
+          &T_Talpo::PruefexportClick);
   eintrag(datei, QStringLiteral("Budgetplanung"), QStringLiteral("Budget mit Saldo überschreiben"), {},
           &T_Talpo::BudgetplanungClick);
   eintrag(datei, QStringLiteral("NeueWhrung1"), QStringLiteral("Währungsumrechnung"),

@@ -97,6 +97,8 @@ class T_Talpo : public QMainWindow {
   void IGErwerb1Click();
   void Beleg1Click();  // "&Beleg": the document of the journal window's current line
   void PruefenClick();           // the data check, "prüfung.txt"
+  void ProtokollClick();         // the change-log window
+  void PruefexportClick();       // the export for a tax audit, folder "Außenprüfung"
   void HauptbuchExport1Click();  // the ledger export, "konten.csv"
   void Hilfethemen1Click();
   void DokuClick();

@@ -168,6 +168,7 @@ class Buchen {
   bool storniere();
   bool ersteBuchungZuruecksetzen();
   bool fuegeEin(bool einfuegeForm);
+  bool loescheZeile();
   // The reference date from the line before the current one (the current line's own on the
   // first line), as the VAT closing and the protection take it.
   void datumVomVorgaenger();

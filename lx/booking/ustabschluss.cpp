@@ -44,6 +44,7 @@ bool Buchen::B_ustClick(const std::function<void(const Berichtsseite&)>& drucke)
       if (!ustAbschluss(monat)) return false;
       if (drucke) drucke(druUst_.seite());
       geschrieben = druUst_.speichere(b_.verzeichnis(), monat);
+      b_.protokoll().setzeVorgang("USt-Abschluss", "ustmeldung.txt, ustmeldung" + std::to_string(monat) + ".txt");
       return true;
     });
     if (!erledigt) return false;

@@ -78,6 +78,17 @@ bool Buchen::JournalLoeschenClick() {
     meldungsbox("Letzte Buchungszeile kann nicht gelöscht werden!");
     return false;
   }
+  // Taking back, posting again and deleting are one change of the books (and one entry of the
+  // change log); what a refusal leaves after the taking back stays, as it did step by step.
+  bool erledigt = false;
+  arbeitsgang([&] {
+    erledigt = loescheZeile();
+    return true;
+  });
+  return erledigt;
+}
+
+bool Buchen::loescheZeile() {
   const int32_t n = *zeile_.Bnr;
   const int64_t p = pos_;
   // Take back the line before and post it again: this brings the books to the state in which
@@ -94,31 +105,29 @@ bool Buchen::JournalLoeschenClick() {
     meldungsbox("Diesen Fehler bitte Melden (BNR Löschen)");
     return false;
   }
-  return arbeitsgang([&] {
-    const bool loeschen = zeile_.Ok == kOkVorbereitet && r_.frage("Soll Buchungszeile wirklich GELÖSCHT ?");
-    Journal& j = b_.journal();
-    if (loeschen) {
-      j.loesche(pos_);
-      const bool amEnde = pos_ > j.anzahl();
-      if (amEnde) pos_ = j.anzahl();
-      zeile_ = gespeichert_ = j.lese(pos_);
-      // The end of the journal was passed: the line before gets a prepared line after it.
-      if (amEnde && !fuegeEin(false)) throw Fehler("Am Ende des Journals konnte keine neue Zeile angehängt werden.");
-      SollKntExit();
-    } else {
-      zeile_.SollBetrag.reset();
-      zeile_.HabenBetrag.reset();
-      zeile_.Buchtext.clear();
-      zeile_.Anr.reset();
-      zeile_.Beleg.clear();
-      zeile_.UstKnt.clear();
-      zeile_.UstP.reset();
-      speichere();
-      w_.meldung = "F: Bitte neue Buchung eingeben";
-    }
-    n_.journalNeuLesen();
-    return true;
-  });
+  const bool loeschen = zeile_.Ok == kOkVorbereitet && r_.frage("Soll Buchungszeile wirklich GELÖSCHT ?");
+  Journal& j = b_.journal();
+  if (loeschen) {
+    j.loesche(pos_);
+    const bool amEnde = pos_ > j.anzahl();
+    if (amEnde) pos_ = j.anzahl();
+    zeile_ = gespeichert_ = j.lese(pos_);
+    // The end of the journal was passed: the line before gets a prepared line after it.
+    if (amEnde && !fuegeEin(false)) throw Fehler("Am Ende des Journals konnte keine neue Zeile angehängt werden.");
+    SollKntExit();
+  } else {
+    zeile_.SollBetrag.reset();
+    zeile_.HabenBetrag.reset();
+    zeile_.Buchtext.clear();
+    zeile_.Anr.reset();
+    zeile_.Beleg.clear();
+    zeile_.UstKnt.clear();
+    zeile_.UstP.reset();
+    speichere();
+    w_.meldung = "F: Bitte neue Buchung eingeben";
+  }
+  n_.journalNeuLesen();
+  return true;
 }
 
 }  // namespace lx

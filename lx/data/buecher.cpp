@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <system_error>
 
 #include "data/inidatei.h"
@@ -12,6 +13,7 @@
 #include "data/stapel.h"
 #include "data/sicherung.h"
 #include "data/superjournal.h"
+#include "data/text.h"
 #include "data/umschluesselung.h"
 
 namespace lx {
@@ -99,6 +101,8 @@ Buecher::Buecher(const fs::path& verzeichnis, std::string_view passwortGegeben, 
   if (fortsetzen && hauptsalz)
     for (int i = 1; i < 4; ++i)
       if (eigenesSalz[i]) gibGemeinsamesSalz(*v_, kTabellen[i].schema, dateien[i], passwort);
+  // The log is made (for books without one) before the connection keeps its locks for good.
+  oeffneProtokoll(verzeichnis, passwort, hauptsalz);
   richteEin(*v_);
   journal_ = std::make_unique<Journal>(*v_, "main");
   journal1_ = std::make_unique<Journal>(*v_, "journal1");
@@ -107,6 +111,56 @@ Buecher::Buecher(const fs::path& verzeichnis, std::string_view passwortGegeben, 
 }
 
 Buecher::~Buecher() = default;
+
+// Books made before the log get it at their first opening, starting with an entry that records
+// their state; so does a log whose first entry a crash prevented.
+void Buecher::oeffneProtokoll(const fs::path& verzeichnis, const std::string& passwort,
+                              const std::optional<Salz>& hauptsalz) {
+  const fs::path datei = findeDatei(verzeichnis, kProtokollDatei);
+  std::error_code ec;
+  const bool neu = !fs::exists(fs::symlink_status(datei, ec));
+  // The connection may not create files (it opened the books without that right); an empty
+  // file is an empty database, which the engine keys like the tables at its first write.
+  if (neu) {
+    std::ofstream leer(datei, std::ios::binary);
+    if (!leer) throw Fehler("Das Änderungsprotokoll \"" + datei.filename().string() + "\" kann nicht angelegt werden.");
+  }
+  const Tabelle t{kProtokollDatei, kProtokollSchema, "protokoll"};
+  if (hauptsalz && (neu || leseSalz(datei) == hauptsalz)) v_->haengeAnMitHauptschluessel(datei, t.schema, false);
+  else v_->haengeAn(datei, t.schema, passwort, false);
+  if (neu || !Protokoll::hatTabelle(*v_)) {
+    v_->fuehreAus("BEGIN");
+    try {
+      Protokoll::legeAn(*v_);
+      v_->fuehreAus(std::string("PRAGMA ") + t.schema + ".application_id = " + std::to_string(kAnwendungsKennung));
+      v_->fuehreAus(std::string("PRAGMA ") + t.schema + ".user_version = " + std::to_string(kSchemaVersion));
+      v_->fuehreAus("COMMIT");
+    } catch (...) {
+      v_->fuehreAus("ROLLBACK");
+      throw;
+    }
+  }
+  pruefe(*v_, t, datei);
+  protokoll_ = std::make_unique<Protokoll>(*v_);
+  const fs::path vermerkDatei = findeDatei(verzeichnis, kProtokollVermerk);
+  std::string vermerk;
+  if (fs::is_regular_file(vermerkDatei, ec)) vermerk = trimme(leseDatei(vermerkDatei));
+  if (protokoll_->anzahl() == 0) {
+    protokoll_->beginneMitBestand(vermerk.empty() ? "Protokollbeginn" : vermerk);
+  } else if (!vermerk.empty()) {
+    v_->fuehreAus("BEGIN");
+    try {
+      protokoll_->setzeVorgang(vermerk);
+      protokoll_->versiegle();
+      v_->fuehreAus("COMMIT");
+    } catch (...) {
+      v_->fuehreAus("ROLLBACK");
+      throw;
+    }
+  }
+  if (!vermerk.empty() || fs::exists(vermerkDatei, ec)) fs::remove(vermerkDatei, ec);
+  v_->setzeVorCommit([this] { protokoll_->versiegle(); });
+}
 
 void Buecher::legeAn(const fs::path& verzeichnis, std::string_view passwort) {
   for (const Tabelle& t : kTabellen) {
@@ -170,6 +224,7 @@ Buecher::Transaktion::Transaktion(Buecher& b)
 
 Buecher::Transaktion::~Transaktion() {
   if (!offen_) return;
+  if (!innen_ || imStapel_) b_.protokoll_->vergiss();
   if (imStapel_) {
     b_.stapelVerdorben_ = true;
     return;
@@ -189,6 +244,9 @@ Buecher::Transaktion::~Transaktion() {
 }
 
 void Buecher::Transaktion::bestaetige() {
+  // The change and its log entry commit together; a savepoint inside a change leaves the entry
+  // to the change around it.
+  if (!innen_ || imStapel_) b_.protokoll_->versiegle();
   if (!imStapel_) b_.v_->fuehreAus(innen_ ? "RELEASE aenderung" : "COMMIT");
   offen_ = false;
 }

@@ -11,9 +11,11 @@
 
 #include "data/datenbank.h"
 #include "data/journal.h"
+#include "data/salz.h"
 #include "data/konten.h"
 #include "data/kontenplan.h"
 #include "data/sperre.h"
+#include "protokoll/protokoll.h"
 
 namespace lx {
 
@@ -51,6 +53,9 @@ class Buecher {
   Kontenplan& kontenplan() { return *kontenplan_; }
   Konten& konten() { return *konten_; }
   Verbindung& verbindung() { return *v_; }
+  // The change log (protokoll/protokoll.h): every confirmed change over the tables becomes one
+  // entry of it, in the change's own transaction.
+  Protokoll& protokoll() { return *protokoll_; }
 
   // While a run of many changes as one step is open (stapel.h), each change joins its one
   // transaction without a savepoint of its own (a savepoint copies, encrypted, every page it
@@ -81,6 +86,8 @@ class Buecher {
   // fortsetzen: finish an interrupted password change first (not while the change itself
   // opens its half-changed books).
   Buecher(const std::filesystem::path& verzeichnis, std::string_view passwort, bool fortsetzen);
+  void oeffneProtokoll(const std::filesystem::path& verzeichnis, const std::string& passwort,
+                       const std::optional<Salz>& hauptsalz);
 
   std::filesystem::path verzeichnis_;
   std::optional<BuecherSperre> sperre_;  // declared first: the files close before the lock goes
@@ -88,6 +95,7 @@ class Buecher {
   std::unique_ptr<Journal> journal_, journal1_;
   std::unique_ptr<Kontenplan> kontenplan_;
   std::unique_ptr<Konten> konten_;
+  std::unique_ptr<Protokoll> protokoll_;  // after v_: it goes before the connection closes
   bool stapel_ = false, stapelVerdorben_ = false;
 };
 

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
+
 namespace lx {
 namespace fs = std::filesystem;
 namespace {
@@ -99,7 +101,43 @@ void Verbindung::haengeAn(Anweisung& a, const fs::path& datei, std::string_view 
   schemata_.emplace_back(std::string(schema), datei);
 }
 
+bool Verbindung::imRahmen(const std::function<bool()>& f) const {
+  if (!vorCommit_ || !sqlite3_get_autocommit(db_)) return f();
+  fuehreAus("BEGIN IMMEDIATE");
+  try {
+    const bool r = f();
+    vorCommit_();
+    fuehreAus("COMMIT");
+    return r;
+  } catch (...) {
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
 void Verbindung::fuehreAus(std::string_view sql) const {
+  // A change of rows outside a transaction gets one of its own (see setzeVorCommit).
+  if (vorCommit_ && sqlite3_get_autocommit(db_)) {
+    size_t p = sql.find_first_not_of(" \t\r\n");
+    const std::string_view anfang = p == std::string_view::npos ? std::string_view() : sql.substr(p, 7);
+    auto beginnt = [&](std::string_view w) {
+      if (anfang.size() < w.size()) return false;
+      for (size_t i = 0; i < w.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(anfang[i])) != w[i]) return false;
+      return true;
+    };
+    if (beginnt("INSERT") || beginnt("UPDATE") || beginnt("DELETE") || beginnt("REPLACE")) {
+      imRahmen([&] {
+        fuehreAusRoh(sql);
+        return true;
+      });
+      return;
+    }
+  }
+  fuehreAusRoh(sql);
+}
+
+void Verbindung::fuehreAusRoh(std::string_view sql) const {
   char* meldung = nullptr;
   const int rc = sqlite3_exec(db_, std::string(sql).c_str(), nullptr, nullptr, &meldung);
   sqlite3_free(meldung);
@@ -197,6 +235,12 @@ Anweisung& Anweisung::bindeFliess(int i, std::optional<double> wert) {
 }
 
 bool Anweisung::schritt() {
+  if (!sqlite3_stmt_readonly(st_) && !sqlite3_stmt_busy(st_) && sqlite3_get_autocommit(v_.handle()))
+    return v_.imRahmen([&] { return schrittRoh(); });
+  return schrittRoh();
+}
+
+bool Anweisung::schrittRoh() {
   const int rc = sqlite3_step(st_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;

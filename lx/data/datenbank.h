@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,7 @@ class Anweisung {
   std::optional<double> fliessFeld(int spalte) const;
 
  private:
+  bool schrittRoh();
   const Verbindung& v_;
   std::string sql_;
   sqlite3_stmt* st_ = nullptr;
@@ -69,6 +71,12 @@ class Verbindung {
   void setzeSchluesselNeu(std::string_view schema, std::string_view passwort) const;
 
   sqlite3* handle() const { return db_; }
+  // Work that a change must do inside its transaction just before the commit (the change log).
+  // A single write outside a transaction is then wrapped in one of its own.
+  void setzeVorCommit(std::function<void()> f) { vorCommit_ = std::move(f); }
+  // Runs f in a transaction of its own with the work before the commit, when one is set and no
+  // transaction is open; otherwise just runs f.
+  bool imRahmen(const std::function<bool()>& f) const;
   // Prepared statements are kept for reuse: a statement in use is taken out of the cache, so a
   // nested use of the same SQL prepares its own.
   sqlite3_stmt* nimm(std::string_view sql) const;
@@ -77,6 +85,7 @@ class Verbindung {
   [[noreturn]] void wirf(int code, std::string_view wobei) const;
 
  private:
+  void fuehreAusRoh(std::string_view sql) const;
   // The damaged file among main and the attached ones (quick check of each); datei_ when
   // none shows damage.
   std::filesystem::path beschaedigteDatei() const;
@@ -86,6 +95,7 @@ class Verbindung {
   std::filesystem::path datei_;
   std::vector<std::pair<std::string, std::filesystem::path>> schemata_;  // schema and its file
   mutable std::unordered_map<std::string, sqlite3_stmt*> vorrat_;
+  std::function<void()> vorCommit_;
 };
 
 }  // namespace lx

@@ -154,6 +154,14 @@ void Journal::leeren() {
 // Spreads the keys evenly again. Only needed after many inserts at one spot.
 // One savepoint, so that it is a single commit outside a transaction and all or nothing inside.
 void Journal::nummeriereNeu() {
+  // Outside a transaction the savepoint is one of its own, with the work before its commit.
+  v_.imRahmen([&] {
+    nummeriereNeuImRahmen();
+    return true;
+  });
+}
+
+void Journal::nummeriereNeuImRahmen() {
   std::vector<int64_t> neu(reihenfolge().size());
   v_.fuehreAus("SAVEPOINT nummerierung");
   try {

@@ -48,6 +48,7 @@ class Journal {
  private:
   int64_t schluessel(int64_t position) const;
   void nummeriereNeu();
+  void nummeriereNeuImRahmen();
   void schreibeZeile(int64_t pos, const JournalZeile& z, bool neu);
 
   // The order is read at its first use, not when the books open: a verb that never touches

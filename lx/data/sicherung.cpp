@@ -28,7 +28,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kTabellenDateien[] = {kJournalDatei, kKontenplanDatei, kKontenDatei, kJournal1Datei};
+constexpr const char* kTabellenDateien[] = {kJournalDatei, kKontenplanDatei, kKontenDatei, kJournal1Datei,
+                                           kProtokollDatei};
 constexpr const char* kBeiDateien[] = {"Talpo.Ini", "vorlagen.txt"};  // copied when present
 constexpr const char* kZurueck = ".lx-zurueck";        // the restore's copy inside the books folder
 constexpr const char* kZurueckBereit = "vollstaendig";  // its mark: the copy is complete; names the backup's files
@@ -61,8 +62,9 @@ std::string zeitAusName(const std::string& n) {
 
 bool vollstaendig(const fs::path& ordner) {
   std::error_code f;
+  // Backups from before the change log hold no log file; they are complete without it.
   for (const char* d : kTabellenDateien)
-    if (!fs::is_regular_file(ordner / d, f)) return false;
+    if (std::string_view(d) != kProtokollDatei && !fs::is_regular_file(ordner / d, f)) return false;
   return true;
 }
 
@@ -379,6 +381,10 @@ bool vollendeWiederherstellung(const fs::path& verzeichnis) {
   std::vector<fs::path> dateien;
   for (const auto& e : fs::directory_iterator(kopie, f))
     if (e.path().filename() != kZurueckBereit) dateien.push_back(e.path());
+  // A backup from before the change log brings none: the log of the replaced tables goes too,
+  // and the next opening starts a new one from the restored state.
+  if (std::none_of(dateien.begin(), dateien.end(), [](const fs::path& p) { return p.filename() == kProtokollDatei; }))
+    fs::remove(findeDatei(verzeichnis, kProtokollDatei), f);
   // The settings last: their table password belongs to the restored tables.
   std::stable_partition(dateien.begin(), dateien.end(), [](const fs::path& p) { return p.filename() != "Talpo.Ini"; });
   for (const auto& p : dateien) {
@@ -489,6 +495,9 @@ Wiederherstellung stelleWiederHerMit(const fs::path& verzeichnis, const std::opt
     throw;
   }
   vollendeWiederherstellung(verzeichnis);
+  hinterlasseProtokollVermerk(verzeichnis, "Wiederherstellung der Sicherung " + name + " (der Stand davor ist " +
+                                             (w.beiseite.empty() ? "gesichert als " + w.vorher
+                                                                 : "als Dateien in " + w.beiseite.string()) + ")");
   return w;
 }
 

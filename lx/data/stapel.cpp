@@ -135,6 +135,7 @@ void Stapel::bestaetige() {
     throw Fehler("Eine Änderung des Skripts ist gescheitert; das Skript wurde nicht übernommen.");
   }
   b_.setzeStapel(false);
+  b_.protokoll().versiegle();  // what no change of the run has logged yet
   v.fuehreAus(std::string("UPDATE ") + kSchema + ".stand SET Fertig = 1");
   v.fuehreAus("COMMIT");  // tables and flag together: from here on the run holds
   offen_ = false;

@@ -19,7 +19,8 @@ namespace lx {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr const char* kTabellenDateien[] = {kJournalDatei, kKontenplanDatei, kKontenDatei, kJournal1Datei};
+constexpr const char* kTabellenDateien[] = {kJournalDatei, kKontenplanDatei, kKontenDatei, kJournal1Datei,
+                                           kProtokollDatei};
 constexpr const char* kKopien = "Kopien";  // section of the marker: the size of each complete copy
 
 fs::path sicherungVon(const fs::path& datei) { return datei.string() + ".sicherung"; }
@@ -211,7 +212,12 @@ void Buecher::aenderePasswort(const fs::path& verzeichnis, std::string_view alt,
   try {
     {
       Buecher b(verzeichnis, alt, false);
-      for (const char* schema : {"main", "kntplan", "konten", "journal1"}) {
+      {  // the entry goes with the change: undone with the copies when the change is undone
+        Buecher::Transaktion t(b);
+        b.protokoll().setzeVorgang("Tabellenpasswort geändert");
+        t.bestaetige();
+      }
+      for (const char* schema : {"main", "kntplan", "konten", "journal1", kProtokollSchema}) {
         b.verbindung().setzeSchluesselNeu(schema, neu);
         schritt();
       }

@@ -17,6 +17,7 @@ bool ueberschreibeBudget(Buecher& b, Rueckfrage& r) {
     return false;
   }
   Buecher::Transaktion t(b);
+  b.protokoll().setzeVorgang("Budget überschrieben");
   b.verbindung().fuehreAus("UPDATE kntplan.kntplan SET Budget = Saldo");
   t.bestaetige();
   return true;

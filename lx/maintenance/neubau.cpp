@@ -19,6 +19,7 @@
 #include "data/stapel.h"
 #include "data/text.h"
 #include "data/umschluesselung.h"
+#include "protokoll/protokoll.h"
 
 namespace lx {
 namespace fs = std::filesystem;
@@ -82,9 +83,10 @@ bool gehoertDenBuechern(std::string_view name) {
   // table password), the lock, the markers of unfinished operations, a restore's copy, and
   // files that a crash left half-written ("Talpo.Ini.neu").
   for (const char* tabelle : {"journal.DB", "kntplan.DB", "konten.DB", "journal1.DB", "journal9.DB",
-                              "knt9plan.DB", "journal9.DBF", "knt9plan.DBF", "knt1plan.DBF", "KNT9PLAN.MDX"})
+                              "knt9plan.DB", "journal9.DBF", "knt9plan.DBF", "knt1plan.DBF", "KNT9PLAN.MDX",
+                              kProtokollDatei})
     if (beginntMit(name, tabelle)) return true;
-  for (const char* datei : {"Talpo.Ini", kSperrDatei, kUmschluesselungsDatei, kStapelDatei, ".lx-zurueck"})
+  for (const char* datei : {"Talpo.Ini", kSperrDatei, kUmschluesselungsDatei, kStapelDatei, ".lx-zurueck", kProtokollVermerk})
     if (beginntMit(name, datei)) return true;
   for (const char* endung : {"-journal", "-wal", "-shm", ".sicherung", kStapelEndung, kSalzEndung, ".neu"})
     if (endetMit(name, endung)) return true;

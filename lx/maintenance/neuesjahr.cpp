@@ -226,6 +226,7 @@ std::optional<fs::path> richteNeuesJahrEin(Buecher& b, std::string_view passwort
     v.fuehreAus("VACUUM");
   }
   sichereAufDatentraeger(bau.pfad() / kKontenDatei);
+  hinterlasseProtokollVermerk(bau.pfad(), "Neues Jahr aus " + w.string());
   bau.fertigstellen(vorhanden);
 
   r.meldung(eingerichtetMeldung(n));

@@ -260,6 +260,8 @@ std::optional<fs::path> rechneUm(const fs::path& arbeitsverzeichnis, std::string
   }
   if (fortschritt) fortschritt(1);
   rechneBuecherUm(bau.pfad(), passwort, u.mal, kurs);
+  hinterlasseProtokollVermerk(bau.pfad(), "Währungsumrechnung aus " + w.string() + " (" + (u.mal ? "mal" : "durch") +
+                                              " Kurs " + u.kurs + ", Einheit " + u.einheit + ")");
   bau.fertigstellen(vorhanden);
   if (fortschritt) fortschritt(2);
   return n;

@@ -7,6 +7,7 @@
 #include "data/buecher.h"
 #include "data/dateien.h"
 #include "data/text.h"
+#include "protokoll/protokollpruefung.h"
 
 namespace lx {
 namespace {
@@ -130,6 +131,14 @@ Pruefergebnis pruefungsZeilen(Buecher& b, const Pruefauftrag& a, Rueckfrage& r,
         schlichteZahl(static_cast<long long>(vorsteuer), 5) + ")");
   zeile("Summe Saldo (muss 0 sein!): " + schlichteZahl(summe.zehntausendstel(), 4));
   e.abschlussFehler = ustFehler || !summe.istNull();
+  // The change log against the tables: changes made outside the program and breaks of its chain.
+  const ProtokollPruefergebnis protokoll = pruefeProtokoll(b);
+  zeile("");
+  zeile("Änderungsprotokoll:");
+  if (protokoll.inOrdnung())
+    zeile("  in Ordnung (" + std::to_string(protokoll.eintraege) + (protokoll.eintraege == 1 ? " Eintrag)" : " Einträge)"));
+  for (const ProtokollBefund& x : protokoll.befunde) zeile("  " + x.text);
+  e.protokollFehler = !protokoll.inOrdnung();
   return e;
 }
 
@@ -142,7 +151,7 @@ Pruefergebnis datenpruefung(Buecher& b, const Pruefauftrag& a, Rueckfrage& r,
     inhalt += "\r\n";
   });
   const std::filesystem::path datei = findeDatei(a.verzeichnis, kPruefungDatei);
-  if (e.abschlussFehler) r.meldung(kPruefungFehler + (a.verzeichnis / kPruefungDatei).string());
+  if (e.abschlussFehler || e.protokollFehler) r.meldung(kPruefungFehler + (a.verzeichnis / kPruefungDatei).string());
   schreibeDateiAtomar(datei, inhalt);
   return e;
 }

@@ -22,7 +22,8 @@ inline constexpr const char* kPruefungFehler = "!! FEHLER !! Ergebnis siehe: ";
 struct Pruefergebnis {
   bool journalFehler = false;    // the journal does not balance or disagrees with the ledger
   bool abschlussFehler = false;  // a VAT account outside the list, or the balances do not sum to 0
-  bool fehler() const { return journalFehler || abschlussFehler; }
+  bool protokollFehler = false;  // the change log's chain is broken or a table differs from it
+  bool fehler() const { return journalFehler || abschlussFehler || protokollFehler; }
 };
 
 struct Pruefauftrag {

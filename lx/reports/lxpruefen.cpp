@@ -10,6 +10,8 @@
 #include "booking/lxbuchenumfeld.h"
 #include "data/einstellungen.h"
 #include "reports/datenpruefung.h"
+#include "protokoll/lxprotokoll.h"
+#include "protokoll/pruefexport.h"
 #include "reports/hauptbuchexport.h"
 
 void T_Talpo::PruefenClick() {
@@ -30,6 +32,22 @@ void T_Talpo::PruefenClick() {
       if (_Buchen && ok && *ok != _Buchen->modell().zeile().Ok) _Buchen->JournalPlusClick();
     };
     lx::datenpruefung(buecher(), auftrag, r_, offeneZeile);
+  } catch (const std::exception& e) {
+    r_.meldung(e.what());
+  }
+}
+
+void T_Talpo::ProtokollClick() {
+  T_Protokoll fenster(buecher(), lx::mandantName(lx::IniDatei(verzeichnis_)), r_, this);
+  fenster.exec();
+}
+
+void T_Talpo::PruefexportClick() {
+  try {
+    const std::filesystem::path ziel = verzeichnis_ / lx::kPruefexportOrdner;
+    const auto dateien = lx::pruefexport(buecher(), ziel, lx::pruefexportAngaben(lx::IniDatei(verzeichnis_)));
+    r_.meldung("Export für die Außenprüfung mit " + std::to_string(dateien.size() + 1) + " Dateien in \"" +
+               ziel.lexically_normal().string() + "\" geschrieben.");
   } catch (const std::exception& e) {
     r_.meldung(e.what());
   }

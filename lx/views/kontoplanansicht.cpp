@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/rueckfrage.h"
+#include "data/buecher.h"
 #include "data/einstellungen.h"
 #include "data/text.h"
 #include "views/journalansicht.h"
@@ -250,10 +251,12 @@ bool KontoplanAnsicht::poste() {
   }
   if (!bevorSpeichern(k)) return false;
   try {
+    Buecher::Transaktion t(b_);
     if (zustand_ == Zustand::Einfuegen)
       b_.kontenplan().einfuegen(k);
     else
       b_.kontenplan().aendern(altKnr_, k);
+    t.bestaetige();
   } catch (const Fehler& f) {
     r_.meldung(f.what());
     return false;
@@ -295,14 +298,17 @@ bool KontoplanAnsicht::loeschen() {
     return false;
   }
   if (!r_.frage("Konto löschen ? ")) return false;
-  b_.kontenplan().loeschen(knr);
-  lade();
-  if (konten_.empty()) {  // the chart is never empty
-    Konto leer;
-    bevorSpeichern(leer);
-    b_.kontenplan().einfuegen(leer);
-    lade();
+  {
+    Buecher::Transaktion t(b_);
+    b_.kontenplan().loeschen(knr);
+    if (b_.kontenplan().anzahl() == 0) {  // the chart is never empty
+      Konto leer;
+      bevorSpeichern(leer);
+      b_.kontenplan().einfuegen(leer);
+    }
+    t.bestaetige();
   }
+  lade();
   pos_ = std::min<int64_t>(pos_, static_cast<int64_t>(konten_.size()) - 1);
   melde();
   return true;

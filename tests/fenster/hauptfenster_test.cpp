@@ -140,6 +140,9 @@ TEST(Hauptfenster, MenuesUndMeldezeile) {
                 "  Hauptbuch&Export",
                 "  Knt9plan und Journal9 (db(f)) mit Daten aller Jahre erzeugen",
                 "  Prüfen (Ergebnis siehe prüfung.txt)",
+                "  Änderungsprotokoll | Jede Änderung der Bücher ansehen, prüfen und drucken",
+                "  Export für Außenprüfung | Journal, Kontenplan, Kontenblätter, USt-Abschlüsse und "
+                "Änderungsprotokoll als CSV in den Ordner \"Außenprüfung\"",
                 "  Budget mit Saldo überschreiben",
                 "  Währungsumrechnung | Kopie der Buchhaltung in einer anderen Währung in einem Unterverzeichnis "
                 "anlegen.",

@@ -134,11 +134,13 @@ TEST(Datenpruefung, LeereBuecherSindAusgeglichen) {
                  zeilen.emplace_back(z);
                }).fehler());
   EXPECT_TRUE(r.protokoll.empty());
-  ASSERT_EQ(zeilen.size(), 16u);
+  ASSERT_EQ(zeilen.size(), 19u);
   EXPECT_EQ(zeilen[3], "  Saldengleichheit im JOURNAL");
   EXPECT_EQ(zeilen[13], "  u10=0,00 (0,00) u20=0,00 (0,00)  v10=0,00 (0,00)  v20=0,00 (0,00)");
   EXPECT_EQ(zeilen[14], "Summe Vorsteuer (10+20): 0   (0)");
   EXPECT_EQ(zeilen[15], "Summe Saldo (muss 0 sein!): 0");
+  EXPECT_EQ(zeilen[17], "Änderungsprotokoll:");
+  EXPECT_EQ(zeilen[18], "  in Ordnung (1 Eintrag)");
 }
 
 // The group check read the group code byte by byte: "Ü1X0" has "\xc3" first and "\x9c" second,

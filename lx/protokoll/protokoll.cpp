@@ -1,0 +1,530 @@
+#include "protokoll/protokoll.h"
+
+#include <openssl/evp.h>
+#include <pwd.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <unordered_map>
+
+#include "data/betrag.h"
+#include "data/datenbank.h"
+#include "data/datum.h"
+#include "data/dateien.h"
+#include "app/programminfo.h"
+#include "protokoll/inhalt.h"
+
+namespace lx {
+namespace {
+
+std::string hex(const unsigned char* d, size_t n) {
+  static const char z[] = "0123456789abcdef";
+  std::string s;
+  s.reserve(n * 2);
+  for (size_t i = 0; i < n; ++i) {
+    s += z[d[i] >> 4];
+    s += z[d[i] & 15];
+  }
+  return s;
+}
+
+class Sha256 {
+ public:
+  Sha256() : c_(EVP_MD_CTX_new()) { EVP_DigestInit_ex(c_, EVP_sha256(), nullptr); }
+  ~Sha256() { EVP_MD_CTX_free(c_); }
+  Sha256(const Sha256&) = delete;
+  Sha256& operator=(const Sha256&) = delete;
+  // Every part with its length, so that no two sequences of parts give one input.
+  Sha256& teil(std::string_view s) {
+    const std::string laenge = std::to_string(s.size()) + ":";
+    EVP_DigestUpdate(c_, laenge.data(), laenge.size());
+    EVP_DigestUpdate(c_, s.data(), s.size());
+    return *this;
+  }
+  std::string hexwert() {
+    unsigned char d[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    EVP_DigestFinal_ex(c_, d, &n);
+    return hex(d, n);
+  }
+
+ private:
+  EVP_MD_CTX* c_;
+};
+
+// SQL function lx_inhalt(a, b, ...): the canonical content of a row.
+void sqlInhalt(sqlite3_context* ctx, int n, sqlite3_value** werte) {
+  std::string s;
+  for (int i = 0; i < n; ++i) {
+    switch (sqlite3_value_type(werte[i])) {
+      case SQLITE_NULL: s += 'n'; break;
+      case SQLITE_INTEGER: s += 'i' + std::to_string(sqlite3_value_int64(werte[i])) + ';'; break;
+      case SQLITE_FLOAT: {
+        char b[40];
+        std::snprintf(b, sizeof b, "r%.17g;", sqlite3_value_double(werte[i]));
+        s += b;
+        break;
+      }
+      default: {
+        const bool blob = sqlite3_value_type(werte[i]) == SQLITE_BLOB;
+        const auto* p = blob ? static_cast<const char*>(sqlite3_value_blob(werte[i]))
+                             : reinterpret_cast<const char*>(sqlite3_value_text(werte[i]));
+        const int len = sqlite3_value_bytes(werte[i]);
+        s += (blob ? 'b' : 't') + std::to_string(len) + ':';
+        if (p) s.append(p, static_cast<size_t>(len));
+      }
+    }
+  }
+  sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+}
+
+// SQL function lx_notiere(x): marks the log as holding noted rows; returns x.
+void sqlNotiere(sqlite3_context* ctx, int, sqlite3_value** werte) {
+  static_cast<Protokoll*>(sqlite3_user_data(ctx))->notiere();
+  sqlite3_result_value(ctx, werte[0]);
+}
+
+int beimCommit(void* p) { return static_cast<Protokoll*>(p)->hatUngesicherte() ? 1 : 0; }
+
+std::string benutzername() {
+  if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name) return pw->pw_name;
+  if (const char* u = std::getenv("USER")) return u;
+  return "?";
+}
+
+std::string programmname() {
+  std::string name = program_invocation_short_name ? program_invocation_short_name : "lx";
+  return name + " " + programminfo::kProduktVersion;
+}
+
+std::pair<std::string, std::string> jetzt() {
+  const std::time_t t = std::time(nullptr);
+  std::tm utc{}, lokal{};
+  gmtime_r(&t, &utc);
+  localtime_r(&t, &lokal);
+  char a[32], b[32];
+  std::strftime(a, sizeof a, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  std::strftime(b, sizeof b, "%d.%m.%Y %H:%M:%S", &lokal);
+  return {a, b};
+}
+
+bool istBetragSpalte(std::string_view s) {
+  for (const char* b : {"SollBetrag", "HabenBetrag", "UstSoll", "UstHaben", "SollSaldo2", "HabenSaldo2",
+                        "UstSaldo2", "Saldo", "Budget"})
+    if (s == b) return true;
+  return false;
+}
+
+// The field's value as people read it: amounts 1.234,56, dates 31.12.2026, empty "" .
+std::string zeige(std::string_view spalte, const std::optional<std::string>& roh, char typ) {
+  if (!roh) return "";
+  if (typ == 'i') {
+    const int64_t z = std::stoll(*roh);
+    if (istBetragSpalte(spalte)) return formatiere(Betrag::ausCent(z), BetragFormat::Tausender);
+    if (spalte == "Datum") return formatiere(Datum::ausTagnummer(static_cast<int32_t>(z)));
+  }
+  return *roh;
+}
+
+struct Geaendert {
+  const ProtokollTabelle* t;
+  std::string schluessel;
+  std::optional<std::string> alt, neu;  // canonical contents; nullopt: row absent
+};
+
+// "Feld=alt; ..." and "Feld=neu; ..." over the fields that differ.
+std::pair<std::string, std::string> unterschied(const Geaendert& g) {
+  const auto a = g.alt ? zerlegeInhalt(*g.alt) : std::vector<InhaltFeld>{};
+  const auto n = g.neu ? zerlegeInhalt(*g.neu) : std::vector<InhaltFeld>{};
+  std::string alt, neu;
+  for (size_t i = 0; i < g.t->spalten.size(); ++i) {
+    const InhaltFeld fa = i < a.size() ? a[i] : InhaltFeld{};
+    const InhaltFeld fn = i < n.size() ? n[i] : InhaltFeld{};
+    if (g.alt && g.neu && fa.wert == fn.wert && fa.typ == fn.typ) continue;
+    if (!g.alt && !fn.wert) continue;
+    if (!g.neu && !fa.wert) continue;
+    const std::string name = g.t->spalten[i];
+    if (g.alt) alt += (alt.empty() ? "" : "; ") + name + "=" + zeige(name, fa.wert, fa.typ);
+    if (g.neu) neu += (neu.empty() ? "" : "; ") + name + "=" + zeige(name, fn.wert, fn.typ);
+  }
+  return {alt, neu};
+}
+
+std::optional<std::string> feld(const std::optional<std::string>& inhalt, const ProtokollTabelle& t,
+                                std::string_view spalte) {
+  if (!inhalt) return std::nullopt;
+  const auto f = zerlegeInhalt(*inhalt);
+  for (size_t i = 0; i < t.spalten.size() && i < f.size(); ++i)
+    if (spalte == t.spalten[i]) return f[i].wert;
+  return std::nullopt;
+}
+
+bool vorbereitet(const std::optional<std::string>& ok) { return !ok || *ok == "~" || *ok == "*" || ok->empty(); }
+
+// The operation as it shows in what changed, when the change has not named it.
+std::string leiteVorgangAb(const std::vector<Geaendert>& g) {
+  bool journal = false, plan = false, konten = false;
+  for (const Geaendert& x : g) {
+    const std::string n = x.t->name;
+    journal |= n == "journal";
+    plan |= n == "kntplan";
+    konten |= n == "konten";
+  }
+  if (journal) {
+    int gebucht = 0, storniert = 0, gesichert = 0, entsichert = 0, neu = 0, weg = 0;
+    for (const Geaendert& x : g) {
+      if (std::string_view(x.t->name) != "journal") continue;
+      if (!x.alt) ++neu;
+      else if (!x.neu) ++weg;
+      const auto okAlt = feld(x.alt, *x.t, "Ok"), okNeu = feld(x.neu, *x.t, "Ok");
+      if (x.alt && x.neu) {
+        if (vorbereitet(okAlt) && okNeu == "=") ++gebucht;
+        if (okAlt == "=" && vorbereitet(okNeu)) ++storniert;
+        if (okAlt == "=" && okNeu == "#") ++gesichert;
+        if (okAlt == "#" && okNeu == "=") ++entsichert;
+      }
+    }
+    if (gesichert) return "Buchungsschutz";
+    if (entsichert) return "Buchungsschutz aufgehoben";
+    if (gebucht) return "Buchung";
+    if (storniert) return "Storno";
+    if (weg) return "Zeile gelöscht";
+    if (neu) return "Zeile eingefügt";
+    return "Zeile geändert";
+  }
+  if (konten && plan) return "Salden gelöscht";
+  if (plan) {
+    int neu = 0, weg = 0, schutz = 0, budget = 0, sonst = 0, reset = 0;
+    for (const Geaendert& x : g) {
+      if (!x.alt) ++neu;
+      else if (!x.neu) ++weg;
+      else {
+        const auto [a, n] = unterschied(x);
+        // The first-booking reset empties balance, statement number and page of every account.
+        if (!feld(x.neu, *x.t, "Saldo") && !feld(x.neu, *x.t, "LastAnr") && !feld(x.neu, *x.t, "Seite") &&
+            a.find("Typ=") == std::string::npos && a.find("Name=") == std::string::npos &&
+            a.find("Budget=") == std::string::npos && a.find("Ust") == std::string::npos &&
+            a.find("Gruppe=") == std::string::npos && a.find("Knr=") == std::string::npos) {
+          ++reset;
+          continue;
+        }
+        const auto typA = feld(x.alt, *x.t, "Typ"), typN = feld(x.neu, *x.t, "Typ");
+        if (a.rfind("Typ=", 0) == 0 && a.find(';') == std::string::npos && typA && typN && *typA != *typN &&
+            typA->size() == 1 && typN->size() == 1 && std::tolower(static_cast<unsigned char>((*typA)[0])) ==
+                                                            std::tolower(static_cast<unsigned char>((*typN)[0])))
+          ++schutz;
+        else if (a.rfind("Budget=", 0) == 0 && a.find(';') == std::string::npos) ++budget;
+        else ++sonst;
+      }
+    }
+    if (reset && !neu && !weg && !sonst && !schutz && !budget) return "Salden gelöscht";
+    if (neu && !weg && !sonst) return "Konto angelegt";
+    if (weg && !neu && !sonst) return "Konto gelöscht";
+    if (schutz && !sonst && !budget) return "Kontoschutz";
+    if (budget && !sonst && !schutz) return "Budget geändert";
+    return "Konto geändert";
+  }
+  return "Hauptbuch geändert";
+}
+
+std::string leute(const Geaendert& g) {
+  const std::string n = g.t->name;
+  if (n == "journal") {
+    auto bnr = feld(g.neu, *g.t, "Bnr");
+    if (!bnr) bnr = feld(g.alt, *g.t, "Bnr");
+    return bnr ? "Bnr " + *bnr : "Zeile ohne Bnr";
+  }
+  return g.schluessel;
+}
+
+}  // namespace
+
+void hinterlasseProtokollVermerk(const std::filesystem::path& verzeichnis, const std::string& text) {
+  schreibeDateiAtomar(verzeichnis / kProtokollVermerk, text);
+}
+
+const std::vector<ProtokollTabelle>& protokollTabellen() {
+  static const std::vector<ProtokollTabelle> t = {
+      {"journal", "main", "$.Pos",
+       {"Bnr", "SollKnt", "HabenKnt", "UstKnt", "UstP", "SollBetrag", "HabenBetrag", "UstSoll", "UstHaben",
+        "Buchtext", "Anr", "Beleg", "Datum", "SollSaldo2", "HabenSaldo2", "UstSaldo2", "Ok"}},
+      {"kntplan", "kntplan", "$.Knr",
+       {"Knr", "Typ", "Name", "UstKnt", "UstP", "Saldo", "Budget", "Gruppe", "LastAnr", "Seite"}},
+      {"konten", "konten", "$.Knr || '|' || $.Bnr",
+       {"Knr", "Bnr", "SollBetrag", "HabenBetrag", "GKnt", "Buchtext", "Anr", "Beleg", "Datum", "Saldo", "Kz"}},
+  };
+  return t;
+}
+
+std::string schluesselAusdruck(const ProtokollTabelle& t, const std::string& zeile) {
+  std::string s = t.schluessel;
+  const std::string ersatz = zeile.empty() ? "" : zeile + ".";
+  for (size_t p; (p = s.find("$.")) != std::string::npos;) s.replace(p, 2, ersatz);
+  return s;
+}
+
+std::string zeilenHash(std::string_view inhalt) { return Sha256().teil(inhalt).hexwert(); }
+
+std::string eintragsHash(const ProtokollEintrag& e) {
+  Sha256 h;
+  h.teil(std::to_string(e.nr)).teil(e.zeitUtc).teil(e.zeitLokal).teil(e.vorgang).teil(e.tabelle);
+  h.teil(e.schluessel).teil(e.programm).teil(e.benutzer).teil(e.angaben).teil(e.vorHash);
+  h.teil(std::to_string(e.zeilen.size()));
+  for (const ProtokollZeile& z : e.zeilen) h.teil(z.tabelle).teil(z.schluessel).teil(z.alt).teil(z.neu).teil(z.hash);
+  return h.hexwert();
+}
+
+Protokoll::Protokoll(Verbindung& v) : v_(v), programm_(programmname()), benutzer_(benutzername()) {
+  sqlite3* db = v_.handle();
+  if (sqlite3_create_function_v2(db, "lx_inhalt", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlInhalt,
+                                 nullptr, nullptr, nullptr) != SQLITE_OK ||
+      sqlite3_create_function_v2(db, "lx_notiere", 1, SQLITE_UTF8, this, sqlNotiere, nullptr, nullptr, nullptr) !=
+          SQLITE_OK)
+    throw Fehler("Das Änderungsprotokoll kann nicht eingerichtet werden.");
+  // The noted rows live only until the commit: in memory, not in an (encrypted) temporary file.
+  v_.fuehreAus("PRAGMA temp_store = MEMORY");
+  v_.fuehreAus(
+      "CREATE TEMP TABLE IF NOT EXISTS lx_aenderung(Lfd INTEGER PRIMARY KEY, Tabelle TEXT NOT NULL, "
+      "AltSchluessel TEXT, NeuSchluessel TEXT, Alt TEXT, Neu TEXT)");
+  for (const ProtokollTabelle& t : protokollTabellen()) {
+    auto inhalt = [&](const char* zeile) {
+      std::string s = "lx_inhalt(";
+      for (size_t i = 0; i < t.spalten.size(); ++i) s += std::string(i ? "," : "") + zeile + "." + t.spalten[i];
+      return s + ")";
+    };
+    auto schluessel = [&](const std::string& zeile) { return "CAST(" + schluesselAusdruck(t, zeile) + " AS TEXT)"; };
+    const std::string ziel = std::string(t.schema) + "." + t.name;
+    const std::string kopf = "INSERT INTO lx_aenderung(Tabelle, AltSchluessel, NeuSchluessel, Alt, Neu) VALUES "
+                             "(lx_notiere('" + std::string(t.name) + "'), ";
+    v_.fuehreAus(std::string("CREATE TEMP TRIGGER IF NOT EXISTS lx_neu_") + t.name + " AFTER INSERT ON " + ziel +
+                 " BEGIN " + kopf + "NULL, " + schluessel("NEW") + ", NULL, " + inhalt("NEW") + "); END");
+    v_.fuehreAus(std::string("CREATE TEMP TRIGGER IF NOT EXISTS lx_aendern_") + t.name + " AFTER UPDATE ON " +
+                 ziel + " BEGIN " + kopf + schluessel("OLD") + ", " + schluessel("NEW") + ", " + inhalt("OLD") +
+                 ", " + inhalt("NEW") + "); END");
+    v_.fuehreAus(std::string("CREATE TEMP TRIGGER IF NOT EXISTS lx_weg_") + t.name + " AFTER DELETE ON " + ziel +
+                 " BEGIN " + kopf + schluessel("OLD") + ", NULL, " + inhalt("OLD") + ", NULL); END");
+  }
+  sqlite3_commit_hook(db, beimCommit, this);
+}
+
+Protokoll::~Protokoll() {
+  sqlite3_commit_hook(v_.handle(), nullptr, nullptr);
+  sqlite3_create_function_v2(v_.handle(), "lx_notiere", 1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+void Protokoll::legeAn(Verbindung& v) {
+  v.fuehreAus(std::string("CREATE TABLE ") + kProtokollSchema +
+              ".protokoll(Nr INTEGER PRIMARY KEY, ZeitUTC TEXT NOT NULL, ZeitLokal TEXT NOT NULL, "
+              "Vorgang TEXT NOT NULL, Tabelle TEXT, Schluessel TEXT, Programm TEXT, Benutzer TEXT, Angaben TEXT, "
+              "VorHash TEXT NOT NULL, Hash TEXT NOT NULL)");
+  v.fuehreAus(std::string("CREATE TABLE ") + kProtokollSchema +
+              ".protokollzeile(Nr INTEGER NOT NULL, Lfd INTEGER NOT NULL, Tabelle TEXT NOT NULL, "
+              "Schluessel TEXT NOT NULL, Alt TEXT, Neu TEXT, Hash TEXT, PRIMARY KEY (Nr, Lfd)) WITHOUT ROWID");
+}
+
+bool Protokoll::hatTabelle(Verbindung& v) {
+  return v.einzelwert(std::string("SELECT count(*) FROM ") + kProtokollSchema +
+                      ".sqlite_master WHERE type='table' AND name='protokoll'") == 1;
+}
+
+void Protokoll::setzeVorgang(std::string vorgang, std::string angaben) {
+  if (vorgang_.empty()) vorgang_ = std::move(vorgang);
+  if (!angaben.empty()) angaben_ += (angaben_.empty() ? "" : "; ") + angaben;
+}
+
+void Protokoll::vergiss() {
+  vorgang_.clear();
+  angaben_.clear();
+  notiert_ = false;
+}
+
+int64_t Protokoll::anzahl() const {
+  return v_.einzelwert(std::string("SELECT count(*) FROM ") + kProtokollSchema + ".protokoll");
+}
+
+namespace {
+
+void schreibeEintrag(Verbindung& v, ProtokollEintrag& e) {
+  {
+    Anweisung a(v, std::string("SELECT Nr, Hash FROM ") + kProtokollSchema + ".protokoll ORDER BY Nr DESC LIMIT 1");
+    if (a.schritt()) {
+      e.nr = a.zahl(0) + 1;
+      e.vorHash = a.text(1);
+    } else {
+      e.nr = 1;
+      e.vorHash = std::string(64, '0');
+    }
+  }
+  std::tie(e.zeitUtc, e.zeitLokal) = jetzt();
+  e.hash = eintragsHash(e);
+  Anweisung a(v, std::string("INSERT INTO ") + kProtokollSchema +
+                     ".protokoll VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11)");
+  a.bindeZahl(1, e.nr);
+  a.bindeSchluessel(2, e.zeitUtc);
+  a.bindeSchluessel(3, e.zeitLokal);
+  a.bindeSchluessel(4, e.vorgang);
+  a.bindeText(5, e.tabelle);
+  a.bindeText(6, e.schluessel);
+  a.bindeText(7, e.programm);
+  a.bindeText(8, e.benutzer);
+  a.bindeText(9, e.angaben);
+  a.bindeSchluessel(10, e.vorHash);
+  a.bindeSchluessel(11, e.hash);
+  a.ausfuehren();
+  Anweisung z(v, std::string("INSERT INTO ") + kProtokollSchema + ".protokollzeile VALUES (?1,?2,?3,?4,?5,?6,?7)");
+  int64_t lfd = 0;
+  for (const ProtokollZeile& r : e.zeilen) {
+    z.bindeZahl(1, e.nr);
+    z.bindeZahl(2, ++lfd);
+    z.bindeSchluessel(3, r.tabelle);
+    z.bindeSchluessel(4, r.schluessel);
+    z.bindeText(5, r.alt);
+    z.bindeText(6, r.neu);
+    z.bindeText(7, r.hash);
+    z.ausfuehren();
+  }
+}
+
+}  // namespace
+
+void Protokoll::versiegle() {
+  std::vector<Geaendert> geaendert;
+  std::unordered_map<std::string, size_t> index;
+  if (notiert_) {
+    const auto& tabellen = protokollTabellen();
+    auto tabelle = [&](const std::string& n) -> const ProtokollTabelle* {
+      for (const ProtokollTabelle& t : tabellen)
+        if (n == t.name) return &t;
+      return nullptr;
+    };
+    auto nimm = [&](const ProtokollTabelle* t, const std::string& k, std::optional<std::string> alt,
+                    std::optional<std::string> neu) {
+      const std::string id = std::string(t->name) + '\x1f' + k;
+      const auto it = index.find(id);
+      if (it == index.end()) {
+        index.emplace(id, geaendert.size());
+        geaendert.push_back({t, k, std::move(alt), std::move(neu)});
+      } else {
+        geaendert[it->second].neu = std::move(neu);
+      }
+    };
+    Anweisung a(v_, "SELECT Tabelle, AltSchluessel, NeuSchluessel, Alt, Neu FROM temp.lx_aenderung ORDER BY Lfd");
+    while (a.schritt()) {
+      const ProtokollTabelle* t = tabelle(a.text(0));
+      if (!t) continue;
+      auto opt = [&](int s) { return a.istLeer(s) ? std::nullopt : std::optional<std::string>(a.text(s)); };
+      const auto ka = opt(1), kn = opt(2);
+      if (ka && kn && *ka != *kn) {  // the key itself changed: the row left one place for another
+        nimm(t, *ka, opt(3), std::nullopt);
+        nimm(t, *kn, std::nullopt, opt(4));
+      } else {
+        nimm(t, ka ? *ka : *kn, opt(3), opt(4));
+      }
+    }
+  }
+  std::erase_if(geaendert, [](const Geaendert& g) { return g.alt == g.neu; });
+  if (notiert_) v_.fuehreAus("DELETE FROM temp.lx_aenderung");
+  if (geaendert.empty() && vorgang_.empty()) {
+    vergiss();
+    versiegelt_ = true;
+    return;
+  }
+  ProtokollEintrag e;
+  e.vorgang = vorgang_.empty() ? leiteVorgangAb(geaendert) : vorgang_;
+  e.angaben = angaben_;
+  e.programm = programm_;
+  e.benutzer = benutzer_;
+  if (!geaendert.empty()) {
+    // What the entry is about: the first journal line, else the first row.
+    const Geaendert* haupt = &geaendert.front();
+    for (const Geaendert& g : geaendert)
+      if (std::string_view(g.t->name) == "journal") {
+        haupt = &g;
+        break;
+      }
+    e.tabelle = haupt->t->name;
+    e.schluessel = leute(*haupt);
+  }
+  for (const Geaendert& g : geaendert) {
+    auto [alt, neu] = unterschied(g);
+    e.zeilen.push_back({g.t->name, g.schluessel, std::move(alt), std::move(neu), g.neu ? zeilenHash(*g.neu) : ""});
+  }
+  schreibeEintrag(v_, e);
+  vergiss();
+  versiegelt_ = true;
+}
+
+void Protokoll::beginneMitBestand(std::string_view vorgang) {
+  ProtokollEintrag e;
+  e.vorgang = vorgang;
+  e.tabelle = kBestandsTabelle;
+  e.programm = programm_;
+  e.benutzer = benutzer_;
+  std::string angaben;
+  for (const ProtokollTabelle& t : protokollTabellen()) {
+    const std::string k = schluesselAusdruck(t, "");
+    std::string sql = "SELECT CAST(" + k + " AS TEXT), lx_inhalt(";
+    for (size_t i = 0; i < t.spalten.size(); ++i) sql += std::string(i ? "," : "") + t.spalten[i];
+    sql += std::string(") FROM ") + t.schema + "." + t.name + " ORDER BY " + k;
+    Anweisung a(v_, sql);
+    Sha256 gesamt;
+    int64_t n = 0;
+    while (a.schritt()) {
+      const std::string inhalt = a.text(1);
+      e.zeilen.push_back({t.name, a.text(0), "", "", zeilenHash(inhalt)});
+      gesamt.teil(a.text(0)).teil(inhalt);
+      ++n;
+    }
+    angaben += (angaben.empty() ? "" : "; ") + std::string(t.name) + ": " + std::to_string(n) + " Zeilen, SHA-256 " +
+               gesamt.hexwert();
+  }
+  e.angaben = angaben;
+  v_.fuehreAus("BEGIN");  // deferred: only the log file takes part in the commit
+  try {
+    schreibeEintrag(v_, e);
+    versiegelt_ = true;
+    v_.fuehreAus("COMMIT");
+  } catch (...) {
+    try {
+      v_.fuehreAus("ROLLBACK");
+    } catch (...) {
+    }
+    throw;
+  }
+}
+
+void Protokoll::durchlaufe(const std::function<bool(const ProtokollEintrag&)>& f) const {
+  Anweisung a(v_, std::string("SELECT Nr, ZeitUTC, ZeitLokal, Vorgang, Tabelle, Schluessel, Programm, Benutzer, "
+                              "Angaben, VorHash, Hash FROM ") + kProtokollSchema + ".protokoll ORDER BY Nr");
+  Anweisung z(v_, std::string("SELECT Nr, Tabelle, Schluessel, Alt, Neu, Hash FROM ") + kProtokollSchema +
+                      ".protokollzeile ORDER BY Nr, Lfd");
+  bool zeileDa = z.schritt();
+  while (a.schritt()) {
+    ProtokollEintrag e;
+    e.nr = a.zahl(0);
+    e.zeitUtc = a.text(1);
+    e.zeitLokal = a.text(2);
+    e.vorgang = a.text(3);
+    e.tabelle = a.text(4);
+    e.schluessel = a.text(5);
+    e.programm = a.text(6);
+    e.benutzer = a.text(7);
+    e.angaben = a.text(8);
+    e.vorHash = a.text(9);
+    e.hash = a.text(10);
+    while (zeileDa && z.zahl(0) < e.nr) zeileDa = z.schritt();
+    while (zeileDa && z.zahl(0) == e.nr) {
+      e.zeilen.push_back({z.text(1), z.text(2), z.text(3), z.text(4), z.text(5)});
+      zeileDa = z.schritt();
+    }
+    if (!f(e)) return;
+  }
+}
+
+}  // namespace lx

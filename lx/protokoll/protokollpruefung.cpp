@@ -1,0 +1,90 @@
+#include "protokoll/protokollpruefung.h"
+
+#include <unordered_map>
+
+#include "data/buecher.h"
+#include "protokoll/inhalt.h"
+#include "protokoll/protokoll.h"
+
+namespace lx {
+namespace {
+
+struct Stand {
+  std::string hash;  // empty: the row is gone
+  int64_t eintrag;
+  bool gesehen = false;
+};
+
+// The row as people find it: "Journalzeile 12 (Bnr 12)", "Konto 2700", "Hauptbuchzeile 2700/12".
+std::string benenne(const std::string& tabelle, const std::string& schluessel, int64_t position,
+                    const std::string& inhalt) {
+  if (tabelle == "journal") {
+    const auto f = zerlegeInhalt(inhalt);
+    std::string s = position > 0 ? "Journalzeile " + std::to_string(position) : "Eine Journalzeile";
+    if (!f.empty() && f[0].wert) s += " (Bnr " + *f[0].wert + ")";
+    return s;
+  }
+  if (tabelle == "kntplan") return "Konto \"" + schluessel + "\"";
+  const size_t t = schluessel.rfind('|');
+  return "Hauptbuchzeile Konto \"" + schluessel.substr(0, t) + "\", Bnr " + schluessel.substr(t + 1);
+}
+
+}  // namespace
+
+ProtokollPruefergebnis pruefeProtokoll(Buecher& b) {
+  ProtokollPruefergebnis e;
+  std::unordered_map<std::string, Stand> stand;
+  std::string vorHash(64, '0');
+  int64_t erwartet = 1;
+  b.protokoll().durchlaufe([&](const ProtokollEintrag& x) {
+    ++e.eintraege;
+    const std::string n = std::to_string(x.nr);
+    if (x.nr != erwartet)
+      e.befunde.push_back({x.nr, "Änderungsprotokoll: vor Eintrag " + n + " fehlen Einträge (erwartet war Eintrag " +
+                                     std::to_string(erwartet) + ")."});
+    else if (x.vorHash != vorHash)
+      e.befunde.push_back({x.nr, "Änderungsprotokoll: die Kette ist bei Eintrag " + n +
+                                     " unterbrochen (ein Eintrag davor wurde verändert, entfernt oder eingefügt)."});
+    if (eintragsHash(x) != x.hash)
+      e.befunde.push_back({x.nr, "Änderungsprotokoll: Eintrag " + n + " (" + x.vorgang + ") wurde verändert."});
+    vorHash = x.hash;
+    erwartet = x.nr + 1;
+    if (x.tabelle == kBestandsTabelle) stand.clear();
+    for (const ProtokollZeile& z : x.zeilen) stand[z.tabelle + '\x1f' + z.schluessel] = {z.hash, x.nr};
+    return true;
+  });
+
+  for (const ProtokollTabelle& t : protokollTabellen()) {
+    const std::string k = schluesselAusdruck(t, "");
+    std::string sql = "SELECT CAST(" + k + " AS TEXT), lx_inhalt(";
+    for (size_t i = 0; i < t.spalten.size(); ++i) sql += std::string(i ? "," : "") + t.spalten[i];
+    sql += std::string(") FROM ") + t.schema + "." + t.name + " ORDER BY " + k;
+    Anweisung a(b.verbindung(), sql);
+    int64_t position = 0;
+    while (a.schritt()) {
+      ++position;
+      const std::string schluessel = a.text(0), inhalt = a.text(1);
+      const auto it = stand.find(std::string(t.name) + '\x1f' + schluessel);
+      const std::string name = benenne(t.name, schluessel, position, inhalt);
+      if (it == stand.end() || it->second.hash.empty()) {
+        e.befunde.push_back({0, name + " steht nicht im Änderungsprotokoll: außerhalb des Programms eingefügt."});
+        continue;
+      }
+      it->second.gesehen = true;
+      if (it->second.hash != zeilenHash(inhalt))
+        e.befunde.push_back({it->second.eintrag, name + " weicht vom zuletzt protokollierten Stand ab (Eintrag " +
+                                                     std::to_string(it->second.eintrag) +
+                                                     "): außerhalb des Programms geändert."});
+    }
+  }
+  for (const auto& [id, s] : stand) {
+    if (s.gesehen || s.hash.empty()) continue;
+    const size_t t = id.find('\x1f');
+    e.befunde.push_back({s.eintrag, benenne(id.substr(0, t), id.substr(t + 1), 0, "") +
+                                        " fehlt, laut Änderungsprotokoll (Eintrag " + std::to_string(s.eintrag) +
+                                        ") vorhanden: außerhalb des Programms gelöscht."});
+  }
+  return e;
+}
+
+}  // namespace lx

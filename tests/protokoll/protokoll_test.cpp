@@ -1,0 +1,199 @@
+// The change log: one entry per operation, the chain, and changes made outside the program.
+#include "protokoll/protokoll.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "data/buecher.h"
+#include "data/dateien.h"
+#include "data/text.h"
+#include "data/einstellungen.h"
+#include "data/inidatei.h"
+#include "data/passwort.h"
+#include "hilfen/lxcli.h"
+#include "hilfen/tempverzeichnis.h"
+#include "protokoll/protokollpruefung.h"
+
+namespace lx {
+namespace {
+namespace fs = std::filesystem;
+using lxcli::test::lxcli;
+
+std::vector<ProtokollEintrag> eintraege(const fs::path& dir) {
+  Buecher b(dir, tabellenpasswort(IniDatei(dir)));
+  std::vector<ProtokollEintrag> v;
+  b.protokoll().durchlaufe([&](const ProtokollEintrag& e) {
+    v.push_back(e);
+    return true;
+  });
+  return v;
+}
+
+bool nurAbgeleitet(const ProtokollEintrag& e) {
+  if (e.vorgang != "Zeile geändert" || e.zeilen.size() != 1) return false;
+  const std::string& neu = e.zeilen.front().neu;
+  for (size_t p = 0; p < neu.size();) {
+    const size_t ende = std::min(neu.find("; ", p), neu.size());
+    const std::string feld = neu.substr(p, neu.find('=', p) - p);
+    if (feld != "UstSoll" && feld != "UstHaben" && feld != "SollSaldo2" && feld != "HabenSaldo2" &&
+        feld != "UstSaldo2")
+      return false;
+    p = ende + 2;
+  }
+  return true;
+}
+
+struct Schritt {
+  std::vector<std::string> befehl;
+  std::string eingabe;
+  const char* vorgang;  // the one entry it writes
+};
+
+TEST(Protokoll, JedeOperationSchreibtGenauEinenEintrag) {
+  test::TempVerzeichnis tmp;
+  // A year directory of its own: the new year is made beside it.
+  const fs::path dir = tmp.pfad() / "LX2026";
+  fs::create_directory(dir);
+  ASSERT_EQ(lxcli(dir, {"anlegen", "--muster"}).status, 0);
+  // Each step in a run of its own, as a user works: the window's opening saves what its checks
+  // derive for the current line first (a change of its own), so that is done before counting.
+  const Schritt schritte[] = {
+      {{"zeile", "--SollKnt", "7200", "--HabenKnt", "2800", "--HabenBetrag", "120", "--Datum", "02.01.2026"}, "",
+       nullptr},
+      {{"zeile", "--Buchtext", "Miete"}, "", "Zeile geändert"},
+      {{"dn"}, "", "Buchung"},
+      {{"zeile", "--SollKnt", "7200", "--HabenKnt", "2800", "--HabenBetrag", "50", "--Datum", "03.01.2026"}, "",
+       nullptr},
+      {{"dn"}, "", "Buchung"},
+      {{"up"}, "", "Storno"},
+      {{"einfuegen"}, "", "Zeile eingefügt"},
+      {{"loeschen", "--ja"}, "", "Zeile gelöscht"},
+      {{"konto", "neu", "--Knr", "9990", "--Typ", "U", "--Name", "Probe", "--Gruppe", "U1"}, "", "Konto angelegt"},
+      {{"konto", "aendern", "--Knr", "9990", "--Name", "Probe neu"}, "", "Konto geändert"},
+      {{"konto", "schutz", "--Knr", "9990"}, "", "Kontoschutz"},
+      {{"konto", "loeschen", "--Knr", "9990", "--ja"}, "", "Konto gelöscht"},
+      {{"budget", "--ja"}, "", "Budget überschrieben"},
+      {{"ust", "--Beleg", "U1", "--Datum", "31.01.2026"}, "", "USt-Abschluss"},
+      {{"sperren"}, "", "Buchungsschutz"},
+      {{"freigeben"}, "WOLKENBAU\n", "Buchungsschutz aufgehoben"},
+      {{"passwort", "tabelle"}, "Anders-1\n", "Tabellenpasswort geändert"},
+      // The old books stay as they are; the new year's log begins with it (below).
+      {{"neues-jahr", "--jahr", "2027", "--saldouebertrag", "ja"}, "", nullptr},
+  };
+  for (const Schritt& s : schritte) {
+    SCOPED_TRACE(s.befehl[0] + (s.befehl.size() > 1 ? " " + s.befehl[1] : ""));
+    ASSERT_EQ(lxcli(dir, {"zeile", "--Beleg", ""}).status, 0);
+    const size_t n = eintraege(dir).size();
+    const auto e = lxcli(dir, s.befehl, s.eingabe);
+    ASSERT_EQ(e.status, 0) << e.aus << e.fehler;
+    if (!s.vorgang) continue;
+    const auto alle = eintraege(dir);
+    ASSERT_GT(alle.size(), n);
+    int eigene = 0;
+    for (size_t i = n; i < alle.size(); ++i) {
+      if (alle[i].vorgang.starts_with(s.vorgang) && (++eigene, true)) {
+        EXPECT_TRUE(alle[i].programm.starts_with("lxkern_tests")) << alle[i].programm;
+        EXPECT_FALSE(alle[i].benutzer.empty());
+        continue;
+      }
+      // Besides it only the window's own saves of what its checks derive for the prepared line
+      // (when it opens or closes) may show.
+      EXPECT_TRUE(nurAbgeleitet(alle[i])) << alle[i].vorgang << ": " << alle[i].zeilen.front().neu;
+    }
+    EXPECT_EQ(eigene, 1);
+  }
+  // The posting names its line and carries the old and new values of what changed.
+  const auto alle = eintraege(dir);
+  const auto buchung = *std::find_if(alle.begin(), alle.end(), [](const auto& e) { return e.vorgang == "Buchung"; });
+  EXPECT_EQ(buchung.schluessel, "Bnr 1");
+  bool okGeaendert = false;
+  for (const ProtokollZeile& z : buchung.zeilen)
+    if (z.tabelle == "journal" && z.alt.find("Ok=~") != std::string::npos && z.neu.find("Ok==") != std::string::npos)
+      okGeaendert = true;
+  EXPECT_TRUE(okGeaendert);
+  Buecher b(dir, tabellenpasswort(IniDatei(dir)));
+  const auto pruefung = pruefeProtokoll(b);
+  EXPECT_TRUE(pruefung.inOrdnung()) << pruefung.befunde.front().text;
+  EXPECT_EQ(pruefung.eintraege, static_cast<int64_t>(alle.size()));
+  // The new year's books begin their own log with their state, naming where they came from.
+  const auto neu = eintraege(dir.parent_path() / "LX2027");
+  ASSERT_FALSE(neu.empty());
+  EXPECT_EQ(neu.front().vorgang, "Neues Jahr aus " + fs::absolute(dir).lexically_normal().string());
+}
+
+}  // namespace
+}  // namespace lx
+
+namespace lx {
+namespace {
+
+// Runs SQL on one table file with the sqlcipher shell, the table password known, as someone
+// who changes the books outside the program would.
+void sqlcipher(const fs::path& datei, const std::string& sql) {
+  const fs::path skript = datei.parent_path() / "aussen.sql";
+  {
+    std::ofstream s(skript);
+    s << "PRAGMA key = 'tomek';\nPRAGMA cipher_page_size = 4096;\n" << sql << "\n";
+  }
+  const std::string befehl = "sqlcipher '" + datei.string() + "' < '" + skript.string() + "' > /dev/null 2>&1";
+  ASSERT_EQ(std::system(befehl.c_str()), 0) << sql;
+  fs::remove(skript);
+}
+
+TEST(Protokoll, AenderungenAusserhalbDesProgrammsWerdenGefunden) {
+  if (std::system("command -v sqlcipher > /dev/null 2>&1") != 0) GTEST_SKIP() << "sqlcipher fehlt";
+  test::TempVerzeichnis vorlage;
+  ASSERT_EQ(lxcli(vorlage, {"anlegen", "--muster"}).status, 0);
+  for (const char* betrag : {"120", "60"}) {
+    ASSERT_EQ(lxcli(vorlage, {"zeile", "--SollKnt", "7200", "--HabenKnt", "2800", "--HabenBetrag", betrag, "--Datum",
+                              "02.01.2026"})
+                  .status,
+              0);
+    ASSERT_EQ(lxcli(vorlage, {"dn"}).status, 0);
+  }
+  const auto unberuehrt = lxcli(vorlage, {"protokoll", "--pruefen"});
+  EXPECT_EQ(unberuehrt.status, 0) << unberuehrt.aus;
+  EXPECT_NE(unberuehrt.aus.find("Änderungsprotokoll in Ordnung"), std::string::npos);
+
+  struct Fall {
+    const char* datei;
+    const char* sql;
+    const char* befund;
+  };
+  const Fall faelle[] = {
+      {"journal.DB", "UPDATE journal SET Buchtext = 'anders' WHERE Bnr = 1;",
+       "Journalzeile 1 (Bnr 1) weicht vom zuletzt protokollierten Stand ab"},
+      {"journal.DB", "DELETE FROM journal WHERE Bnr = 2;", "außerhalb des Programms gelöscht"},
+      {"kntplan.DB", "UPDATE kntplan SET Name = 'Sparbuch' WHERE Knr = '2800';",
+       "Konto \"2800\" weicht vom zuletzt protokollierten Stand ab"},
+      {"kntplan.DB", "INSERT INTO kntplan(Knr, Typ) VALUES ('9999', 'U');",
+       "Konto \"9999\" steht nicht im Änderungsprotokoll"},
+      {"konten.DB", "UPDATE konten SET SollBetrag = 1 WHERE Knr = '7200' AND Bnr = 2;",
+       "Hauptbuchzeile Konto \"7200\", Bnr 2 weicht"},
+      {"protokoll.DB", "UPDATE protokoll SET Benutzer = 'jemand' WHERE Nr = 3;", "Eintrag 3 (Zeile eingefügt) wurde verändert"},
+      {"protokoll.DB", "DELETE FROM protokollzeile WHERE Nr = 2 AND Lfd = 1;", "Eintrag 2 (Konto angelegt) wurde verändert"},
+      {"protokoll.DB", "DELETE FROM protokoll WHERE Nr = 4;", "vor Eintrag 5 fehlen Einträge"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.sql);
+    test::TempVerzeichnis dir;
+    fs::copy(vorlage.pfad(), dir.pfad(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    sqlcipher(dir.pfad() / f.datei, f.sql);
+    const auto e = lxcli(dir, {"protokoll", "--pruefen"});
+    EXPECT_EQ(e.status, 1);
+    EXPECT_NE(e.aus.find(f.befund), std::string::npos) << e.aus;
+    // The data check finds it too and says so.
+    const auto pruefung = lxcli(dir, {"pruefen"});
+    EXPECT_EQ(pruefung.status, 1);
+    EXPECT_NE(pruefung.aus.find("!! FEHLER !!"), std::string::npos);
+    EXPECT_NE(leseDatei(dir.pfad() / "prüfung.txt").find(nachCp1252(f.befund)), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace lx
