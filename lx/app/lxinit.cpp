@@ -72,6 +72,16 @@ T_init::T_init(T_Talpo& talpo) : Kindfenster(talpo, QStringLiteral("_init"), QSt
   Fiam = feld(ust, "Fiam",
               QStringLiteral("Verrechnungskonto Finanzamt [U] (zeigt den aktuellen Kontostand beim Finazamt)"));
   for (QLineEdit* e : {Zahllast, Ueberschuss, Fiam}) lxq::grossEingabe(e, 10);
+  Kennzahlen = new QTableWidget(0, 3, ust);
+  Kennzahlen->setObjectName(QStringLiteral("Kennzahlen"));
+  Kennzahlen->setHorizontalHeaderLabels({QStringLiteral("Konto"), QStringLiteral("Kennzahl U30"), QStringLiteral("Vorgabe")});
+  Kennzahlen->verticalHeader()->hide();
+  Kennzahlen->horizontalHeader()->setStretchLastSection(true);
+  Kennzahlen->verticalHeader()->setDefaultSectionSize(Kennzahlen->fontMetrics().height() + 4);
+  Kennzahlen->setMinimumHeight(Kennzahlen->horizontalHeader()->sizeHint().height() +
+                               4 * (Kennzahlen->fontMetrics().height() + 4));
+  lxq::setzeHinweis(Kennzahlen, QStringLiteral("Welche Kennzahl der Voranmeldung (U30) ein Konto füllt; leer: keine. "
+                                               "Vorgabe aus Satz und Seite des UST-Kontos."));
 
   auto* ustRaster = new QGridLayout(ust);
   ustRaster->setVerticalSpacing(2);
@@ -112,14 +122,6 @@ T_init::T_init(T_Talpo& talpo) : Kindfenster(talpo, QStringLiteral("_init"), QSt
   mandant = feld(inhalt, "mandant", QStringLiteral("Überschrift für Kontoausdruck"));
   Steuernummer = feld(inhalt, "Steuernummer",
                       QStringLiteral("Steuernummer für die Datei an FinanzOnline (9 Ziffern: Finanzamt und Nummer)."));
-  Kennzahlen = new QTableWidget(0, 3, ust);
-  Kennzahlen->setObjectName(QStringLiteral("Kennzahlen"));
-  Kennzahlen->setHorizontalHeaderLabels({QStringLiteral("Konto"), QStringLiteral("Kennzahl U30"), QStringLiteral("Vorgabe")});
-  Kennzahlen->verticalHeader()->hide();
-  Kennzahlen->horizontalHeader()->setStretchLastSection(true);
-  Kennzahlen->setMinimumHeight(60);
-  lxq::setzeHinweis(Kennzahlen, QStringLiteral("Welche Kennzahl der Voranmeldung (U30) ein Konto füllt; leer: keine. "
-                                               "Vorgabe aus Satz und Seite des UST-Kontos."));
   TabellenpasswortBtn = new QPushButton(QStringLiteral("Tabellenpasswort ändern …"), inhalt);
   TabellenpasswortBtn->setObjectName(QStringLiteral("TabellenpasswortBtn"));
   lxq::setzeHinweis(TabellenpasswortBtn,
