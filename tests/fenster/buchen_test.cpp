@@ -247,8 +247,10 @@ TEST_F(BuchenFensterTest, UstAbschlussUeberDenKnopf) {
   EXPECT_EQ(erste.Beleg, "U12");
   EXPECT_EQ(_Buchen->Buchtext->currentText(), QStringLiteral("UVA Dezember"));  // the window shows it
   const auto meldungen = u.r.texte(SkriptRueckfrage::Eintrag::Art::Meldung);
-  ASSERT_FALSE(meldungen.empty());
-  EXPECT_EQ(meldungen.back().rfind("Beleg für UST-Voranmeldung auch in der Datei \"UstMeldung", 0), 0u);
+  ASSERT_GE(meldungen.size(), 2u);
+  EXPECT_EQ(meldungen[meldungen.size() - 2].rfind("Beleg für UST-Voranmeldung auch in der Datei \"UstMeldung", 0), 0u);
+  EXPECT_EQ(meldungen.back(), "Keine Datei für FinanzOnline geschrieben: Es ist keine Steuernummer eingestellt "
+                              "([Mandant] Steuernummer).");
   EXPECT_TRUE(std::filesystem::exists(u.dir.pfad() / "ustmeldung.txt"));
   if (QPrinterInfo::defaultPrinter().isNull()) {
     EXPECT_TRUE(std::filesystem::exists(lxq::pdfDatei(u.dir.pfad(), _Buchen->modell().druUst().seite())));

@@ -52,8 +52,10 @@ TEST(LxcliUst, AbschlussBuchenUndDateien) {
   EXPECT_EQ(datei, lx::leseDatei(dir.pfad() / "ustmeldung.txt"));
   EXPECT_NE(datei.find("                Vorauszahlung(-): -140,00\r\n\r\n"
                        "                2500 = 300    -+>    60,00\r\n"
+                       "                2505 = 0    -+>    0,00\r\n"
                        "                2510 = 0    -+>    0,00\r\n"
                        "                3500 = -1000   -->    -200,00\r\n"
+                       "                3505 = 0    -+>    0,00\r\n"
                        "                3510 = 0    -+>    0,00\r\n"),
             std::string::npos)
       << datei;
