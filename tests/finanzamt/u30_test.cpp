@@ -7,6 +7,7 @@
 
 #include "booking/buchen_hilfen.h"
 #include "data/dateien.h"
+#include "data/text.h"
 #include "finanzamt/schemapruefung.h"
 #include "finanzamt/u30.h"
 #include "hilfen/lxcli.h"
@@ -427,6 +428,38 @@ TEST(U30Lxcli, DateiFuerJedenZeitraum) {
     EXPECT_EQ(e.status, f.status);
     EXPECT_EQ(e.fehler, f.fehler);
   }
+}
+
+// A 4,9 % sale and purchase on the sample chart through the E/A statement, the data check and
+// the new year. By hand: sale 1.049,00 gross -> 4005 net -1.000,00, 3505 -49,00; purchase 104,90
+// gross -> 5005 net 100,00, 2505 4,90; VAT total -49,00 + 4,90 = -44,10.
+TEST(U30Lxcli, VierKommaNeunInEaRechnungPruefungUndNeuemJahr) {
+  TempVerzeichnis basis;
+  const std::filesystem::path dir = basis.pfad() / "LX2026";
+  std::filesystem::create_directories(dir);
+  ASSERT_EQ(lxcli::test::lxcli(dir, {"anlegen", "--muster"}).status, 0);
+  const auto buchen = lxcli::test::lxcli(dir, {"skript", "-"},
+                                         "zeile --SollKnt 2800 --HabenKnt 4005 --SollBetrag 1049 --Datum 10.07.2026\n"
+                                         "dn\n"
+                                         "zeile --SollKnt 5005 --HabenKnt 2800 --HabenBetrag 104,90 --Datum 11.07.2026\n"
+                                         "dn\n");
+  ASSERT_EQ(buchen.status, 0) << buchen.fehler;
+  ASSERT_EQ(lxcli::test::lxcli(dir, {"ear"}).status, 0);
+  const std::string summen = textAusDatei(leseDatei(dir / "EAR-FIAMsummen.txt"));
+  for (const char* zeile : {"    MWST4,9 :       -1.000,00         -49,00      -1.049,00\r\n",
+                            "    VORST4,9:          100,00           4,90         104,90\r\n",
+                            "    MWST 4,9 :       -1.000,00         -49,00      -1.049,00\r\n",
+                            "    VORST4,9 :          100,00           4,90         104,90\r\n",
+                            "    Gesamt   :                         -44,10\r\n"})
+    EXPECT_NE(summen.find(zeile), std::string::npos) << zeile << summen;
+  lxcli::test::lxcli(dir, {"pruefen"});
+  const std::string pruefung = textAusDatei(leseDatei(dir / "prüfung.txt"));
+  EXPECT_NE(pruefung.find("  u4,9=-1.000,00 (-49,00)  v4,9=100,00 (4,90)"), std::string::npos) << pruefung;
+  const auto jahr = lxcli::test::lxcli(dir, {"neues-jahr", "--jahr", "2027", "--datum", "01.01.2027"});
+  ASSERT_EQ(jahr.status, 0) << jahr.aus << jahr.fehler;
+  const std::string plan = lxcli::test::lxcli(basis.pfad() / "LX2027", {"zeige", "kontoplan"}).aus;
+  EXPECT_NE(plan.find("4005\tE\t9040: Erlöse 4,9 %\t3505\t4,9\t"), std::string::npos) << plan;
+  EXPECT_NE(plan.find("5005\tA\t9100: Wareneinkauf 4,9 %\t2505\t4,9\t"), std::string::npos) << plan;
 }
 
 // The copies of the schemas are the tax office's files, byte for byte.
