@@ -8,6 +8,7 @@
 #include "data/einstellungen.h"
 #include "data/passwort.h"
 #include "finanzamt/u30.h"
+#include "report/berichtsziel.h"
 
 namespace lxcli {
 namespace {
@@ -68,6 +69,7 @@ int u30(const std::vector<std::string>& a, Umgebung& u) {
   if (d.xml.empty()) throw Fehler(d.hinweise.front());
   const fs::path ziel = datei ? fs::absolute(u.verzeichnis / *datei)
                               : lx::findeDatei(u.verzeichnis, lx::u30Dateiname(zeitraeume.back().bisMonat));
+  lx::pruefeBerichtsziel(u.verzeichnis, ziel);
   lx::schreibeDateiAtomar(ziel, d.xml);
   for (const std::string& h : d.hinweise) u.aus << h << "\n";
   u.aus << "Die Datei für FinanzOnline ist \"" << ziel.string() << "\".\n";

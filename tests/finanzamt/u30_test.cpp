@@ -422,12 +422,17 @@ TEST(U30Lxcli, DateiFuerJedenZeitraum) {
       {{"u30", "--monat", "13.2026"}, 1, "\"13.2026\" ist kein Zeitraum der Form MM.JJJJ.\n"},
       {{"u30", "--quartal", "5.2026"}, 1, "\"5.2026\" ist kein Zeitraum der Form Q.JJJJ (Quartal 1 bis 4).\n"},
       {{"u30", "--monat", "03.2026", "--bis", "02.2026"}, 1, "Der Zeitraum bis \"02.2026\" endet vor seinem Beginn.\n"},
+      {{"u30", "--monat", "01.2026", "--datei", "konten.DB"}, 1, nullptr},
   };
+  const std::string tabelle = leseDatei(dir.pfad() / "konten.DB");
   for (const Falsch& f : falsch) {
     e = lxcli::test::lxcli(dir, f.argumente);
     EXPECT_EQ(e.status, f.status);
-    EXPECT_EQ(e.fehler, f.fehler);
+    if (f.fehler) {
+      EXPECT_EQ(e.fehler, f.fehler);
+    }
   }
+  EXPECT_EQ(leseDatei(dir.pfad() / "konten.DB"), tabelle);  // no report in the place of a table
 }
 
 // A 4,9 % sale and purchase on the sample chart through the E/A statement, the data check and
