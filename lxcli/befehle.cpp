@@ -40,6 +40,7 @@ const std::map<std::string, std::function<int(const std::vector<std::string>&, U
       {"kontosuche", buchungsverb("kontosuche")},
       {"skript", skript},
       {"ust", ust},
+      {"u30", u30},
       {"sperren", sperren},
       {"freigeben", freigeben},
       {"pruefe-ok", pruefeOk},
@@ -82,6 +83,7 @@ constexpr const char* kHilfe =
     "  kontosuche [BEGRIFF] [--SollKnt|--HabenKnt]   Kontoplan rückwärts durchsuchen | Suche fortsetzen\n"
     "  skript DATEI|- [--weiter|--alles-oder-nichts]   viele Befehle in einem Lauf des Buchungsfensters\n"
     "  ust [--Buchungstext T] [--Beleg T] [--Datum D] [--nein] [--pdf DATEI]   UST-Abschluss und Voranmeldung\n"
+    "  u30 --monat MM.JJJJ | --quartal Q.JJJJ [--bis ...] [--datei DATEI]   Datei für FinanzOnline (U30) aus dem Journal\n"
     "  sperren [--nein] | freigeben       Buchungsschutz setzen | aufheben (Passwort von der Standardeingabe)\n"
     "  pruefe-ok                          Journal und Hauptbuch abstimmen\n"
     "  ear                                EA Rechnungen EAR<Jahr><Kennung>.txt und EAR-FIAMsummen.txt schreiben\n"

@@ -53,6 +53,7 @@ int pruefeOk(const std::vector<std::string>& argumente, Umgebung& u);
 int ear(const std::vector<std::string>& argumente, Umgebung& u);
 // The intra-community acquisitions report ("UST Voranmeldung.txt").
 int ig(const std::vector<std::string>& argumente, Umgebung& u);
+int u30(const std::vector<std::string>& argumente, Umgebung& u);
 // The data check ("prüfung.txt"; 1 when it reported an error) and the ledger export ("konten.csv").
 int pruefen(const std::vector<std::string>& argumente, Umgebung& u);
 int exportiere(const std::vector<std::string>& argumente, Umgebung& u);

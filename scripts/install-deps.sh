@@ -7,6 +7,7 @@ pakete=(
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-translations-l10n libqt6svg6
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core xdg-utils
+  strace
 )
 fehlend=()
 for p in "${pakete[@]}"; do

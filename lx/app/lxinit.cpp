@@ -8,7 +8,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTableWidget>
 #include <utility>
 
 #include "app/lx_main.h"
@@ -16,7 +18,9 @@
 #include "app/lxhilfen.h"
 #include "app/passwortwechsel.h"
 #include "data/einstellungen.h"
+#include "data/buecher.h"
 #include "data/text.h"
+#include "finanzamt/u30.h"
 
 using lxq::q;
 using lxq::s;
@@ -69,6 +73,16 @@ T_init::T_init(T_Talpo& talpo) : Kindfenster(talpo, QStringLiteral("_init"), QSt
   Fiam = feld(ust, "Fiam",
               QStringLiteral("Verrechnungskonto Finanzamt [U] (zeigt den aktuellen Kontostand beim Finazamt)"));
   for (QLineEdit* e : {Zahllast, Ueberschuss, Fiam}) lxq::grossEingabe(e, 10);
+  Kennzahlen = new QTableWidget(0, 3, ust);
+  Kennzahlen->setObjectName(QStringLiteral("Kennzahlen"));
+  Kennzahlen->setHorizontalHeaderLabels({QStringLiteral("Konto"), QStringLiteral("Kennzahl U30"), QStringLiteral("Vorgabe")});
+  Kennzahlen->verticalHeader()->hide();
+  Kennzahlen->horizontalHeader()->setStretchLastSection(true);
+  Kennzahlen->verticalHeader()->setDefaultSectionSize(Kennzahlen->fontMetrics().height() + 4);
+  Kennzahlen->setMinimumHeight(Kennzahlen->horizontalHeader()->sizeHint().height() +
+                               4 * (Kennzahlen->fontMetrics().height() + 4));
+  lxq::setzeHinweis(Kennzahlen, QStringLiteral("Welche Kennzahl der Voranmeldung (U30) ein Konto füllt; leer: keine. "
+                                               "Vorgabe aus Satz und Seite des UST-Kontos."));
 
   auto* ustRaster = new QGridLayout(ust);
   ustRaster->setVerticalSpacing(2);
@@ -83,6 +97,9 @@ T_init::T_init(T_Talpo& talpo) : Kindfenster(talpo, QStringLiteral("_init"), QSt
   ustRaster->addWidget(Ueberschuss, 3, 1);
   ustRaster->addWidget(new QLabel(QStringLiteral("Finanzamt-Konto:"), ust), 4, 1);
   ustRaster->addWidget(Fiam, 5, 1);
+  ustRaster->addWidget(new QLabel(QStringLiteral("Kennzahlen U30:"), ust), 10, 0, 1, 2);
+  ustRaster->addWidget(Kennzahlen, 11, 0, 1, 2);
+  ustRaster->setRowStretch(11, 2);
   ustRaster->setRowStretch(6, 1);
   ustRaster->setColumnStretch(0, 1);
   ustRaster->setColumnStretch(1, 1);
@@ -104,6 +121,8 @@ T_init::T_init(T_Talpo& talpo) : Kindfenster(talpo, QStringLiteral("_init"), QSt
   lxq::setzeHinweis(monatsberechnung,
                     QStringLiteral("UST Voranmeldung (für Druck Voranmeldung) pro Monat oder pro Quartal erstellen."));
   mandant = feld(inhalt, "mandant", QStringLiteral("Überschrift für Kontoausdruck"));
+  Steuernummer = feld(inhalt, "Steuernummer",
+                      QStringLiteral("Steuernummer für die Datei an FinanzOnline (9 Ziffern: Finanzamt und Nummer)."));
   TabellenpasswortBtn = new QPushButton(QStringLiteral("Tabellenpasswort ändern …"), inhalt);
   TabellenpasswortBtn->setObjectName(QStringLiteral("TabellenpasswortBtn"));
   lxq::setzeHinweis(TabellenpasswortBtn,
@@ -119,12 +138,14 @@ T_init::T_init(T_Talpo& talpo) : Kindfenster(talpo, QStringLiteral("_init"), QSt
   rechts->addWidget(EuroKurs, 0, 1);
   rechts->addWidget(new QLabel(QStringLiteral("Mandant"), inhalt), 1, 0);
   rechts->addWidget(mandant, 1, 1);
-  rechts->addWidget(strengesDatum, 2, 0, 1, 2);
-  rechts->addWidget(autoinsert, 3, 0, 1, 2);
-  rechts->addWidget(monatsberechnung, 4, 0, 1, 2);
-  rechts->setRowStretch(5, 1);
-  rechts->addWidget(TabellenpasswortBtn, 6, 0, 1, 2);
-  rechts->addWidget(SchutzpasswortBtn, 7, 0, 1, 2);
+  rechts->addWidget(new QLabel(QStringLiteral("Steuernummer"), inhalt), 2, 0);
+  rechts->addWidget(Steuernummer, 2, 1);
+  rechts->addWidget(strengesDatum, 3, 0, 1, 2);
+  rechts->addWidget(autoinsert, 4, 0, 1, 2);
+  rechts->addWidget(monatsberechnung, 5, 0, 1, 2);
+  rechts->setRowStretch(6, 1);
+  rechts->addWidget(TabellenpasswortBtn, 7, 0, 1, 2);
+  rechts->addWidget(SchutzpasswortBtn, 8, 0, 1, 2);
   auto* raster = new QHBoxLayout(inhalt);
   raster->setContentsMargins(6, 6, 6, 6);
   raster->addWidget(ust, 3);
@@ -161,6 +182,25 @@ void T_init::laden() {
     Fiam->setText(q(lx::fiamVerrechnung(ini)));
     EuroKurs->setText(q(lx::euroKurs(ini)));
     programmpfad_ = lx::programmpfad(ini);
+    Steuernummer->setText(q(lx::steuernummer(ini)));
+    // The fields follow the chart and the VAT accounts as they stand now.
+    const auto zuordnung =
+        lx::u30Zuordnungen(talpo_.buecher().kontenplan().alle(), lx::ustKonten(ini), lx::u30Kennzahlen(ini));
+    Kennzahlen->setRowCount(static_cast<int>(zuordnung.size()));
+    kennzahlenGeladen_.clear();
+    for (int i = 0; i < static_cast<int>(zuordnung.size()); ++i) {
+      const lx::U30Zuordnung& z = zuordnung[i];
+      auto* konto = new QTableWidgetItem(q(z.knr));
+      konto->setFlags(konto->flags() & ~Qt::ItemIsEditable);
+      konto->setToolTip(q(z.grund));
+      auto* vorgabe = new QTableWidgetItem(q(z.vorgabe.empty() ? "keine" : z.vorgabe) + " (" + q(z.grund) + ")");
+      vorgabe->setFlags(vorgabe->flags() & ~Qt::ItemIsEditable);
+      Kennzahlen->setItem(i, 0, konto);
+      Kennzahlen->setItem(i, 1, new QTableWidgetItem(q(z.kennzahl)));
+      Kennzahlen->setItem(i, 2, vorgabe);
+      kennzahlenGeladen_.emplace_back(z.knr, z.kennzahl);
+    }
+    Kennzahlen->resizeColumnsToContents();
   } catch (const lx::Fehler& e) {
     talpo_.rueckfrage().meldung(e.what());
   }
@@ -171,7 +211,7 @@ void T_init::speichern() {
   // settings file unreadable for every later start, so none of the window's values is stored.
   const std::pair<const char*, const QLineEdit*> texte[] = {
       {"Mandant", mandant}, {"UST Zahllast- Konto", Zahllast}, {"Vorsteuerüberschuß-Konto", Ueberschuss},
-      {"Finanzamt-Konto", Fiam}, {"Kurs für \"*/=\" Umrechnung", EuroKurs}};
+      {"Finanzamt-Konto", Fiam}, {"Kurs für \"*/=\" Umrechnung", EuroKurs}, {"Steuernummer", Steuernummer}};
   for (const auto& [name, feld] : texte) {
     if (lx::hatSteuerzeichen(s(feld->text()))) {
       talpo_.rueckfrage().meldung(lx::steuerzeichenMeldung(name) + " Die Einstellungen bleiben unverändert.");
@@ -199,6 +239,20 @@ void T_init::speichern() {
     std::vector<std::string> konten;
     for (int i = 0; i < ListBoxUst->count(); ++i) konten.push_back(s(ListBoxUst->item(i)->text()));
     lx::setzeUstKonten(ini, konten);  // the whole section anew; an entry given twice is kept once
+    lx::setzeSteuernummer(ini, s(Steuernummer->text()));
+    // Only what the user changed is written; a text that is no field of the form is refused.
+    for (int i = 0; i < Kennzahlen->rowCount() && i < static_cast<int>(kennzahlenGeladen_.size()); ++i) {
+      const auto& [knr, geladen] = kennzahlenGeladen_[i];
+      const std::string text = lx::trimme(s(Kennzahlen->item(i, 1) ? Kennzahlen->item(i, 1)->text() : QString()));
+      const std::optional<std::string> kz = text.empty() ? std::optional<std::string>("") : lx::u30Kennzahl(text);
+      if (!kz) {
+        talpo_.rueckfrage().meldung("\"" + text + "\" ist keine Kennzahl der Umsatzsteuervoranmeldung, die ein Konto "
+                                    "füllen kann (z. B. 022, 029, 006, 124, 019, 060); für " + knr + " bleibt \"" +
+                                    geladen + "\".");
+        continue;
+      }
+      if (*kz != geladen) lx::setzeU30Kennzahl(ini, knr, *kz);
+    }
   } catch (const lx::Fehler& e) {
     talpo_.rueckfrage().meldung(e.what());
   }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/lxkind.h"
 
@@ -11,6 +13,7 @@ class QCheckBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QTableWidget;
 
 class T_init : public Kindfenster {
   Q_OBJECT
@@ -32,6 +35,10 @@ class T_init : public Kindfenster {
   QCheckBox* autoinsert;
   QCheckBox* monatsberechnung;
   QLineEdit* mandant;
+  QLineEdit* Steuernummer;  // [Mandant] Steuernummer, for the FinanzOnline upload file
+  // Which field of the VAT return (U30) each VAT account and tax-free income account feeds:
+  // account, field (editable; empty: none), the default from rate and side.
+  QTableWidget* Kennzahlen;
   QPushButton* TabellenpasswortBtn;
   QPushButton* SchutzpasswortBtn;
 
@@ -53,6 +60,7 @@ class T_init : public Kindfenster {
 
  private:
   std::string programmpfad_;
+  std::vector<std::pair<std::string, std::string>> kennzahlenGeladen_;  // account, field as loaded
 };
 
 // The client name of the print headings: the settings window's field as it stands, saved or

@@ -151,7 +151,7 @@ void T_Bankimport::zeigeZeile(int zeile) {
       q(lx::formatiere(v.eintrag.betrag, lx::BetragFormat::Tausender)),
       q(j.SollKnt),
       q(j.HabenKnt),
-      j.UstKnt.empty() ? QString() : q(j.UstKnt + " " + (j.UstP ? std::to_string(*j.UstP) : std::string()) + " %"),
+      j.UstKnt.empty() ? QString() : q(j.UstKnt + " " + lx::formatiere(j.UstP) + " %"),
       j.Anr ? QString::number(*j.Anr) : QString(),
       q(j.Beleg),
       q(j.Buchtext),

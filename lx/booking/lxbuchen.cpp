@@ -358,7 +358,7 @@ void T_Buchen::baue() {
       const lx::Konto k = lxq::umfeld::konto(i);
       QList<QStandardItem*> z;
       z << new QStandardItem(q(k.Knr)) << new QStandardItem(q(k.Typ))
-        << new QStandardItem(k.UstP ? QString::number(*k.UstP) : QString()) << new QStandardItem(betragText(lx::wert(k.Saldo)))
+        << new QStandardItem(QString::fromStdString(lx::formatiere(k.UstP))) << new QStandardItem(betragText(lx::wert(k.Saldo)))
         << new QStandardItem(q(k.Name));
       z[3]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       m.appendRow(z);

@@ -84,7 +84,7 @@ void T_Buchen::zeige() {
   UstSaldo2->setText(betragText(z.UstSaldo2));
   ustSoll->setText(betragText(z.UstSoll));
   UstHaben->setText(betragText(z.UstHaben));
-  UstP->setText(z.UstP ? QString::number(*z.UstP) : QString());
+  UstP->setText(QString::fromStdString(lx::formatiere(z.UstP)));
   sollbudgetP->setText(q(w.sollbudgetP));
   HabenBudgetP->setText(q(w.HabenBudgetP));
   Datum->setText(q(lx::formatiere(z.Datum)));

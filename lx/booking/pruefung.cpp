@@ -30,9 +30,9 @@ void Buchen::SollBetragExit() {
   const Betrag soll = absolut(wert(zeile_.SollBetrag));
   zeile_.SollBetrag = soll;
   if (istEA(typVon(konto(zeile_.SollKnt))) && !soll.istNull())
-    zeile_.HabenBetrag = rundeAufCentHalbGerade(malFaktor(soll, zeile_.UstP));
+    zeile_.HabenBetrag = malFaktor(soll, zeile_.UstP);
   else
-    zeile_.HabenBetrag = rundeAufCentHalbGerade(durchFaktor(soll, zeile_.UstP));
+    zeile_.HabenBetrag = durchFaktor(soll, zeile_.UstP);
   SollKntExit();
 }
 
@@ -41,9 +41,9 @@ void Buchen::HabenBetragExit() {
   const Betrag haben = absolut(wert(zeile_.HabenBetrag));
   zeile_.HabenBetrag = haben;
   if (istEA(typVon(konto(zeile_.HabenKnt))) && !haben.istNull())
-    zeile_.SollBetrag = rundeAufCentHalbGerade(malFaktor(haben, zeile_.UstP));
+    zeile_.SollBetrag = malFaktor(haben, zeile_.UstP);
   else
-    zeile_.SollBetrag = rundeAufCentHalbGerade(durchFaktor(haben, zeile_.UstP));
+    zeile_.SollBetrag = durchFaktor(haben, zeile_.UstP);
   SollKntExit();
 }
 
@@ -95,12 +95,13 @@ void Buchen::SollKntExit() {
     w_.farbeHabenBetrag = Farbe::Lime;
   }
 
-  // The money side holds the gross amount, the EA side gets the net amount.
+  // The money side holds the gross amount, the EA side gets the net amount, rounded to the cent
+  // as the receipt rounds it.
   if (z.SollBetrag && z.HabenBetrag) {
     if (istEA(ht))
-      z.HabenBetrag = schneideAufCent(durchFaktor(*z.SollBetrag, z.UstP));
+      z.HabenBetrag = durchFaktor(*z.SollBetrag, z.UstP);
     else if (istEA(st))
-      z.SollBetrag = schneideAufCent(durchFaktor(*z.HabenBetrag, z.UstP));
+      z.SollBetrag = durchFaktor(*z.HabenBetrag, z.UstP);
   }
 
   const Betrag d = wert(z.HabenBetrag) - wert(z.SollBetrag);
@@ -173,7 +174,7 @@ void Buchen::SollKntExit() {
   // amount on the EA side: the VAT line is missing and the books no longer balance.
   if (z.UstP.value_or(0) != 0 && z.UstKnt.empty())
     m = "FEHLER: EA-Konto " + (istEA(ht) && st != 'X' ? h->Knr : s->Knr) + " hat UST " +
-        std::to_string(*z.UstP) + "%, aber kein UST-Konto";
+        formatiere(*z.UstP) + "%, aber kein UST-Konto";
   // The ledger holds one line per account and booking: the VAT cannot go to the account that
   // the line itself books.
   if (!z.UstKnt.empty() && (z.UstKnt == z.SollKnt || z.UstKnt == z.HabenKnt))

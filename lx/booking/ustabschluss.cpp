@@ -9,9 +9,11 @@
 #include "booking/ustmeldung.h"
 #include "booking/zeilenregeln.h"
 #include "data/buecher.h"
+#include "data/dateisatz.h"
 #include "data/dateien.h"
 #include "data/einstellungen.h"
 #include "data/text.h"
+#include "finanzamt/u30.h"
 
 namespace lx {
 namespace {
@@ -34,26 +36,34 @@ const Konto* findeOhneFall(const std::vector<Konto>& plan, const std::string& kn
 
 bool Buchen::B_ustClick(const std::function<void(const Berichtsseite&)>& drucke) {
   int monat = 0;
-  // The closing lines, the print and both files are one step. The lines are committed only once
-  // both files are written; when the print, a file or the commit fails, the lines are rolled
-  // back and the files get their old contents again. A crash before the commit leaves at most
-  // the new files, never lines without their return.
-  std::optional<UstMeldung::Vorher> geschrieben;
-  try {
-    const bool erledigt = arbeitsgang([&] {
-      if (!ustAbschluss(monat)) return false;
-      if (drucke) drucke(druUst_.seite());
-      geschrieben = druUst_.speichere(b_.verzeichnis(), monat);
-      b_.protokoll().setzeVorgang("USt-Abschluss", "ustmeldung.txt, ustmeldung" + std::to_string(monat) + ".txt");
-      return true;
-    });
-    if (!erledigt) return false;
-  } catch (...) {
-    if (geschrieben) geschrieben->stelleWiederHer();
-    throw;
-  }
+  // The closing lines, the print and the files are one step. The lines are committed only once
+  // the files are written; when the print, a file or the commit fails, the lines are rolled
+  // back and the files get their old contents again. A crash in between is settled at the next
+  // opening of the books (dateisatz.h): lines and files together or neither.
+  Dateisatz dateien(b_.verzeichnis(), kUstAbschlussMarke);
+  U30Datei upload;
+  const bool erledigt = arbeitsgang([&] {
+    if (!ustAbschluss(monat)) return false;
+    if (drucke) drucke(druUst_.seite());
+    // The upload file for FinanzOnline, from the lines posted in the period (the closing lines
+    // are not posted yet).
+    const Datum datum = w_.datumVorgaenger;
+    upload = u30Datei(b_.journal(), b_.kontenplan().alle(), ini_,
+                      {u30Zeitraum(datum.jahr(), datum.monat(), monatsberechnung(ini_))}, u30Jetzt());
+    auto neu = druUst_.dateien(b_.verzeichnis(), monat);
+    if (!upload.xml.empty()) neu.emplace_back(findeDatei(b_.verzeichnis(), u30Dateiname(monat)), upload.xml);
+    dateien.schreibe(neu);
+    b_.protokoll().setzeVorgang("USt-Abschluss", "ustmeldung.txt, ustmeldung" + std::to_string(monat) + ".txt" +
+                                                     (upload.xml.empty() ? "" : ", " + u30Dateiname(monat)));
+    return true;
+  });
+  if (!erledigt) return false;
+  dateien.bestaetige();
   meldungsbox("Beleg für UST-Voranmeldung auch in der Datei \"UstMeldung" + std::to_string(monat) +
               ".txt\" gespeichert");
+  std::string text = upload.xml.empty() ? "" : "Die Datei für FinanzOnline ist \"" + u30Dateiname(monat) + "\".";
+  for (const std::string& h : upload.hinweise) text += (text.empty() ? "" : "\n") + h;
+  meldungsbox(text);
   return true;
 }
 
@@ -138,7 +148,11 @@ bool Buchen::ustAbschluss(int& monat) {
   const std::string ziel = ueberschuss ? ueberschussKnt : zahllastKnt;
   const bool gegenFinanzamt = ueberschuss && !fiamKnt.empty();
   druUst_.zeile(ustErgebniszeile(gegenFinanzamt, summe));
-  if (gegenFinanzamt)
+  // A line of 0,00 could never be posted: a balance of 0 gets no closing line (its account keeps
+  // its line in the return), nor does a result of 0.
+  if (summe.istNull())
+    ;
+  else if (gegenFinanzamt)
     fuegeVorEin(fiamKnt, ziel, summe);
   else
     fuegeVorEin(ziel, fiamKnt, absolut(summe));
@@ -152,7 +166,7 @@ bool Buchen::ustAbschluss(int& monat) {
       const Betrag saldo = wert(k->Saldo);
       if (saldo < Betrag{})
         fuegeVorEin(k->Knr, ziel, absolut(saldo));
-      else
+      else if (!saldo.istNull())
         fuegeVorEin(ziel, k->Knr, saldo);
       druUst_.zeile(ustKontozeile(k->Knr, saldo, satz.satz));
     } catch (const Fehler&) {

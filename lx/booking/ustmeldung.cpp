@@ -61,9 +61,10 @@ std::string ustErgebniszeile(bool ueberschuss, Betrag summe) {
          formatiere(summe, BetragFormat::Tausender);
 }
 
-std::string ustKontozeile(const std::string& knr, Betrag saldo, std::optional<int> satz) {
-  if (!satz || *satz == 0) return kEinzug + knr + " =  . . . . . . . . . . " + formatiere(saldo, BetragFormat::Allgemein);
-  const Betrag basis = *anteil(saldo, 100, *satz);
+std::string ustKontozeile(const std::string& knr, Betrag saldo, std::optional<Steuersatz> satz) {
+  if (!satz || satz->istNull()) return kEinzug + knr + " =  . . . . . . . . . . " + formatiere(saldo, BetragFormat::Allgemein);
+  // balance / (rate / 100), with the rate in hundredths of a percent
+  const Betrag basis = *anteil(saldo, 100 * Steuersatz::kProProzent, satz->hundertstel());
   return kEinzug + knr + " = " + formatiere(basis, BetragFormat::Allgemein) +
          (saldo < Betrag{} ? "   -->    " : "    -+>    ") + formatiere(saldo, BetragFormat::Tausender);
 }
@@ -77,11 +78,12 @@ UstSatz ustSatz(const std::vector<Konto>& kontenplan, const std::string& ustKont
   else ab = 0;
   for (size_t i = ab; i < kontenplan.size(); ++i) {
     const Konto& k = kontenplan[i];
-    const int ustP = k.UstP.value_or(0);
+    const Steuersatz ustP = k.UstP.value_or(0);
     if (benannt && k.UstKnt == ustKonto && e.satz && ustP != *e.satz) e.satz.reset();
-    if (const auto imNamen = satzImNamen(k.UstKnt); imNamen && *imNamen != ustP) ++e.fehlzuordnungen;
+    if (const auto imNamen = satzImNamen(k.UstKnt); imNamen && ustP.istGanz() && *imNamen != ustP.ganzeProzent())
+      ++e.fehlzuordnungen;
   }
-  if (e.satz == 0) e.satz.reset();
+  if (e.satz && e.satz->istNull()) e.satz.reset();
   return e;
 }
 
@@ -93,38 +95,13 @@ std::string ustMeldungDateitext(const Berichtsseite& s) {
 
 std::string ustMeldungDateiname(int monat) { return "ustmeldung" + std::to_string(monat) + ".txt"; }
 
-UstMeldung::Vorher UstMeldung::speichere(const std::filesystem::path& verzeichnis, int monat) const {
+std::vector<std::pair<std::filesystem::path, std::string>> UstMeldung::dateien(const std::filesystem::path& verzeichnis,
+                                                                                int monat) const {
   const std::string inhalt = ustMeldungDateitext(*seite_);
-  Vorher vorher;
-  for (const std::string& name : {std::string("ustmeldung.txt"), ustMeldungDateiname(monat)}) {
-    const std::filesystem::path pfad = findeDatei(verzeichnis, name);
-    std::error_code ec;
-    std::optional<std::string> alt;
-    if (std::filesystem::is_regular_file(pfad, ec)) alt = leseDatei(pfad);
-    try {
-      schreibeDateiAtomar(pfad, inhalt);
-    } catch (...) {
-      vorher.stelleWiederHer();
-      throw;
-    }
-    vorher.dateien_.emplace_back(pfad, std::move(alt));
-  }
-  return vorher;
-}
-
-void UstMeldung::Vorher::stelleWiederHer() const {
-  for (const auto& [pfad, alt] : dateien_) {
-    try {
-      if (alt) {
-        schreibeDateiAtomar(pfad, *alt);
-      } else {
-        std::error_code ec;
-        std::filesystem::remove(pfad, ec);
-      }
-    } catch (const Fehler&) {
-      // The failure that brought us here is what the user must see.
-    }
-  }
+  std::vector<std::pair<std::filesystem::path, std::string>> d;
+  for (const std::string& name : {std::string("ustmeldung.txt"), ustMeldungDateiname(monat)})
+    d.emplace_back(findeDatei(verzeichnis, name), inhalt);
+  return d;
 }
 
 }  // namespace lx

@@ -37,19 +37,11 @@ class UstMeldung {
   void zeile(std::string text);
   const Berichtsseite& seite() const { return *seite_; }
   std::string text() const;  // the lines joined by "\n"
-  // What the two files held before the return replaced them (nothing: the file did not exist).
-  class Vorher {
-   public:
-    void stelleWiederHer() const;  // puts the old contents back, removes files that were new
-
-   private:
-    friend class UstMeldung;
-    std::vector<std::pair<std::filesystem::path, std::optional<std::string>>> dateien_;
-  };
-  // Writes "ustmeldung.txt", then the month's file, into the directory; an existing file of the
-  // same name in other case is replaced. Both or neither: when the second cannot be written the
-  // first is put back, and Fehler is thrown.
-  Vorher speichere(const std::filesystem::path& verzeichnis, int monat) const;
+  // The files of the return with their content: "ustmeldung.txt", then the month's file, in the
+  // directory (an existing file of the same name in other case keeps its name). The closing
+  // writes them as one set with its lines (dateisatz.h).
+  std::vector<std::pair<std::filesystem::path, std::string>> dateien(const std::filesystem::path& verzeichnis,
+                                                                      int monat) const;
 
  private:
   std::unique_ptr<Berichtsseite> seite_;
@@ -59,16 +51,16 @@ class UstMeldung {
 std::string ustErgebniszeile(bool ueberschuss, Betrag summe);
 // The line of one VAT account: with a rate, its balance and the tax base (balance / rate);
 // without a rate, the balance alone.
-std::string ustKontozeile(const std::string& knr, Betrag saldo, std::optional<int> satz);
+std::string ustKontozeile(const std::string& knr, Betrag saldo, std::optional<Steuersatz> satz);
 
 // How a VAT account is used in the chart. The rate is the UstP of the first account (in Knr
 // order) that names the VAT account in UstKnt; the VAT account has no rate when a later one names
 // it with another UstP, when no account names it, or when the rate is 0. Counted on the way
 // from that first account to the end of the chart (the whole chart when none names it): the
 // accounts whose UstKnt carries a rate in its 4th and 5th characters ("UST20") other than
-// their UstP.
+// their UstP; a rate with decimals (4,9) cannot stand in two digits and is never counted.
 struct UstSatz {
-  std::optional<int> satz;
+  std::optional<Steuersatz> satz;
   int fehlzuordnungen = 0;
 };
 UstSatz ustSatz(const std::vector<Konto>& kontenplan, const std::string& ustKonto);

@@ -24,14 +24,16 @@ void normalisiere(JournalZeile& z) {
 
 char typVon(const std::optional<Konto>& k) { return k && !k->Typ.empty() ? k->Typ[0] : '\0'; }
 
-Betrag malFaktor(Betrag b, const KleinFeld& ustP) {
-  return *anteil(b, 100 + ustP.value_or(0), 100);
+Betrag malFaktor(Betrag b, const SatzFeld& ustP) {
+  constexpr int64_t kGanz = 100 * Steuersatz::kProProzent;
+  return *anteilAufCent(b, kGanz + ustP.value_or(0).hundertstel(), kGanz);
 }
 
-Betrag durchFaktor(Betrag b, const KleinFeld& ustP) {
-  const int64_t nenner = 100 + ustP.value_or(0);
+Betrag durchFaktor(Betrag b, const SatzFeld& ustP) {
+  constexpr int64_t kGanz = 100 * Steuersatz::kProProzent;
+  const int64_t nenner = kGanz + ustP.value_or(0).hundertstel();
   if (nenner == 0) return b;  // a rate of -100 % has no quotient; the amount stays
-  return *anteil(b, 100, nenner);
+  return *anteilAufCent(b, kGanz, nenner);
 }
 
 }  // namespace lx

@@ -19,8 +19,9 @@ inline bool istEA(char typ) { return typ == 'A' || typ == 'E'; }
 inline bool istGeschuetzt(char typ) { return typ < 'A' || typ > 'Z'; }
 inline bool istGeldOderUmbuchung(char typ) { return typ == 'B' || typ == 'K' || typ == 'U'; }
 
-// amount * (1 + p/100) and amount / (1 + p/100), half to even to 1/10000; an empty rate is 0.
-Betrag malFaktor(Betrag b, const KleinFeld& ustP);
-Betrag durchFaktor(Betrag b, const KleinFeld& ustP);
+// amount * (1 + p/100) (gross from net) and amount / (1 + p/100) (net from gross), rounded once,
+// half away from zero, to whole cents, as receipts round; an empty rate is 0.
+Betrag malFaktor(Betrag b, const SatzFeld& ustP);
+Betrag durchFaktor(Betrag b, const SatzFeld& ustP);
 
 }  // namespace lx

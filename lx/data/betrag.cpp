@@ -105,6 +105,14 @@ std::optional<Betrag> anteil(Betrag a, int64_t zaehler, int64_t nenner) {
   return Betrag::ausZehntausendstel(teileHalbGerade(z, n));
 }
 
+std::optional<Betrag> anteilAufCent(Betrag a, int64_t zaehler, int64_t nenner) {
+  if (nenner == 0) return std::nullopt;
+  i128 z = static_cast<i128>(a.zehntausendstel()) * zaehler;
+  i128 n = static_cast<i128>(nenner) * Betrag::kProCent;
+  if (n < 0) { n = -n; z = -z; }
+  return passend(static_cast<i128>(teileKaufmaennisch(z, n)) * Betrag::kProCent);
+}
+
 std::string formatiereStellen(Betrag b, int stellen, bool tausender) {
   if (stellen < 0) stellen = 0;
   if (stellen > 4) stellen = 4;

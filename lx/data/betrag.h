@@ -89,6 +89,9 @@ std::optional<Betrag> multipliziereGeprueft(Betrag a, Betrag b);
 std::optional<Betrag> dividiereGeprueft(Betrag a, Betrag b);
 // a * zaehler / nenner in one step (VAT: netto * UstP / 100), half to even to 1/10000.
 std::optional<Betrag> anteil(Betrag a, int64_t zaehler, int64_t nenner);
+// a * zaehler / nenner rounded once, half away from zero, to whole cents: an amount derived at a
+// VAT rate (net from gross, gross from net), so that the booked VAT is the receipt's.
+std::optional<Betrag> anteilAufCent(Betrag a, int64_t zaehler, int64_t nenner);
 
 // German text forms, independent of the machine's locale.
 enum class BetragFormat {

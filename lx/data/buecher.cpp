@@ -1,4 +1,5 @@
 #include "data/buecher.h"
+#include "data/dateisatz.h"
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -108,6 +109,10 @@ Buecher::Buecher(const fs::path& verzeichnis, std::string_view passwortGegeben, 
   journal1_ = std::make_unique<Journal>(*v_, "journal1");
   kontenplan_ = std::make_unique<Kontenplan>(*v_);
   konten_ = std::make_unique<Konten>(*v_);
+  // A VAT closing killed between its files and its commit: prepared closing lines (booking
+  // number -2) stand in the journal exactly when it committed.
+  if (fortsetzen)
+    setzeDateisatzFort(verzeichnis, kUstAbschlussMarke, [&] { return journal_->findeBnr(-2).has_value(); });
 }
 
 Buecher::~Buecher() = default;

@@ -107,6 +107,19 @@ void setzeMandantName(IniDatei& ini, std::string_view wert) {
   setzeText(ini, e::kMandantName, wert);
 }
 
+std::string steuernummer(const IniDatei& ini) {
+  std::string t = ini.liesText(e::kSteuernummer.sektion, e::kSteuernummer.name, "");
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  while (!t.empty() && t.front() == ' ') t.erase(0, 1);
+  return t;
+}
+void setzeSteuernummer(IniDatei& ini, std::string_view wert) { setzeText(ini, e::kSteuernummer, wert); }
+
+std::vector<IniEintrag> u30Kennzahlen(const IniDatei& ini) { return ini.liesSektion(e::kU30Kennzahlen.sektion); }
+void setzeU30Kennzahl(IniDatei& ini, std::string_view knr, std::string_view kennzahl) {
+  ini.schreibeText(e::kU30Kennzahlen.sektion, knr, kennzahl);
+}
+
 std::vector<std::string> ustKonten(const IniDatei& ini) {
   return ini.liesListe(e::kUstKonten.sektion);
 }

@@ -46,7 +46,13 @@ inline constexpr Schluessel kSchutzpasswort{"Datum", "Schutzpasswort", Form::Pas
                                             "WOLKENBAU"};
 // The default serves the reports; the settings window shows an empty field instead.
 inline constexpr Schluessel kMandantName{"Mandant", "Name", Form::Text, "Mandant"};
+// The tax number of the VAT return's upload file: 9 digits (tax office and number), blanks, "-"
+// and "/" between them allowed.
+inline constexpr Schluessel kSteuernummer{"Mandant", "Steuernummer", Form::Text, "", 20};
 inline constexpr Schluessel kUstKonten{"UstKonten", "", Form::Liste, ""};
+// Which field of the VAT return (form U30) an account feeds: account number = field ("022");
+// an empty value: no field. Missing accounts take the field their rate and side give.
+inline constexpr Schluessel kU30Kennzahlen{"U30Kennzahlen", "", Form::Zuordnung, ""};
 inline constexpr Schluessel kZahllast{"UstAbrechnungskonten", "Zahllast", Form::Text, "", 10};
 inline constexpr Schluessel kUeberschuss{"UstAbrechnungskonten", "Ueberschuss", Form::Text, "", 10};
 inline constexpr Schluessel kFiamVerrechnung{"UstAbrechnungskonten", "FiamVerrechnung",
@@ -73,7 +79,7 @@ inline constexpr std::array kAlle{
     kUstKonten,   kZahllast,         kUeberschuss,  kFiamVerrechnung, kEuroKurs,
     kBelegTx,     kAnrNr,            kBelegAlt,     kBelegNr,        kTextdateikennung,
     kWaehrungstext, kKurs,           kMultiplikation, kFirmenkennungen,
-    kSicherungsordner, kSicherungsanzahl,
+    kSicherungsordner, kSicherungsanzahl, kSteuernummer, kU30Kennzahlen,
 };
 }  // namespace einstellung
 
@@ -105,6 +111,11 @@ void setzeGeschuetzt(IniDatei& ini, Datum wert);
 std::string mandantName(const IniDatei& ini,
                         std::string_view vorgabe = einstellung::kMandantName.vorgabe);
 void setzeMandantName(IniDatei& ini, std::string_view wert);
+std::string steuernummer(const IniDatei& ini);  // as it stands, trimmed; empty when missing
+void setzeSteuernummer(IniDatei& ini, std::string_view wert);
+// [U30Kennzahlen]: the fields chosen by the user, per account number.
+std::vector<IniEintrag> u30Kennzahlen(const IniDatei& ini);
+void setzeU30Kennzahl(IniDatei& ini, std::string_view knr, std::string_view kennzahl);
 
 // [UstKonten]: the account numbers in file order; writing replaces the whole section.
 std::vector<std::string> ustKonten(const IniDatei& ini);

@@ -20,7 +20,7 @@ JournalZeile leseZeile(const Anweisung& a) {
   z.SollKnt = a.text(1);
   z.HabenKnt = a.text(2);
   z.UstKnt = a.text(3);
-  z.UstP = feld::klein(a, 4);
+  z.UstP = feld::satz(a, 4);
   z.SollBetrag = feld::betrag(a, 5);
   z.HabenBetrag = feld::betrag(a, 6);
   z.UstSoll = feld::betrag(a, 7);
@@ -41,7 +41,7 @@ void bindeZeile(Anweisung& a, const JournalZeile& z) {
   feld::text(a, 2, z.SollKnt, 10);
   feld::text(a, 3, z.HabenKnt, 10);
   feld::text(a, 4, z.UstKnt, 10);
-  feld::zahl(a, 5, z.UstP);
+  feld::satz(a, 5, z.UstP);
   feld::betrag(a, 6, z.SollBetrag);
   feld::betrag(a, 7, z.HabenBetrag);
   feld::betrag(a, 8, z.UstSoll);

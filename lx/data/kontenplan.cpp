@@ -14,7 +14,7 @@ Konto leseKonto(const Anweisung& a) {
   k.Typ = a.text(1);
   k.Name = a.text(2);
   k.UstKnt = a.text(3);
-  k.UstP = feld::klein(a, 4);
+  k.UstP = feld::satz(a, 4);
   k.Saldo = feld::betrag(a, 5);
   k.Budget = feld::betrag(a, 6);
   k.Gruppe = a.text(7);
@@ -28,7 +28,7 @@ void bindeKonto(Anweisung& a, const Konto& k) {
   feld::text(a, 2, k.Typ, 1);
   feld::text(a, 3, k.Name, 60);
   feld::text(a, 4, k.UstKnt, 10);
-  feld::zahl(a, 5, k.UstP);
+  feld::satz(a, 5, k.UstP);
   feld::betrag(a, 6, k.Saldo);
   feld::betrag(a, 7, k.Budget);
   feld::text(a, 8, k.Gruppe, 4);

@@ -16,7 +16,7 @@ struct MusterKonto {
   const char* typ;
   const char* name;
   const char* ustKnt;
-  int16_t ustP;
+  int32_t ustP;  // hundredths of a percent (20 % is 2000); -1: empty
   const char* gruppe;
 };
 
@@ -27,27 +27,31 @@ constexpr MusterKonto kMusterKontenplan[] = {
     {"2700", "K", "Kassa", "", -1, "GKH0"},
     {"2800", "B", "Bank", "", -1, "GBH0"},
     {"2500", "U", "Vorsteuer 20 %", "", -1, "SVH0"},
+    {"2505", "U", "Vorsteuer 4,9 %", "", -1, "SVH0"},
     {"2510", "U", "Vorsteuer 10 %", "", -1, "SVH0"},
     {"25USTÜBER", "U", "Vorsteuerüberschuss", "", -1, "SVH0"},
     {"3500", "U", "Umsatzsteuer 20 %", "", -1, "SUH0"},
+    {"3505", "U", "Umsatzsteuer 4,9 %", "", -1, "SUH0"},
     {"3510", "U", "Umsatzsteuer 10 %", "", -1, "SUH0"},
     {"35USTZALA", "U", "Umsatzsteuer-Zahllast", "", -1, "SUH0"},
     {"37FIAM", "U", "Finanzamt Verrechnung", "", -1, "SFH0"},
     {"9600", "U", "Privatentnahmen und -einlagen", "", -1, "PEP0"},
     {"EBK", "X", "Eröffnungsbilanzkonto", "", -1, "XEH0"},
-    {"4000", "E", "9040: Erlöse 20 %", "3500", 20, "ERH0"},
-    {"4010", "E", "9040: Erlöse 10 %", "3510", 10, "ERH0"},
+    {"4000", "E", "9040: Erlöse 20 %", "3500", 2000, "ERH0"},
+    {"4005", "E", "9040: Erlöse 4,9 %", "3505", 490, "ERH0"},
+    {"4010", "E", "9040: Erlöse 10 %", "3510", 1000, "ERH0"},
     {"4100", "E", "9040: Erlöse steuerfrei", "", 0, "ERH0"},
-    {"4800", "E", "9090: Übrige Erträge", "3500", 20, "EUH0"},
-    {"5000", "A", "9100: Wareneinkauf 20 %", "2500", 20, "AWH0"},
-    {"5010", "A", "9100: Wareneinkauf 10 %", "2510", 10, "AWH0"},
+    {"4800", "E", "9090: Übrige Erträge", "3500", 2000, "EUH0"},
+    {"5000", "A", "9100: Wareneinkauf 20 %", "2500", 2000, "AWH0"},
+    {"5005", "A", "9100: Wareneinkauf 4,9 %", "2505", 490, "AWH0"},
+    {"5010", "A", "9100: Wareneinkauf 10 %", "2510", 1000, "AWH0"},
     {"5100*E20", "A", "9100: Wareneinkauf innergem. Erwerb 20 %", "", 0, "AWH0"},
-    {"7200", "A", "9180: Miete", "2500", 20, "BMH0"},
-    {"7300", "A", "9160: Reise- und Fahrtspesen", "2500", 20, "BRH0"},
-    {"7600", "A", "9200: Werbung", "2500", 20, "BWH0"},
-    {"7700", "A", "9230: Büromaterial", "2500", 20, "BUH0"},
+    {"7200", "A", "9180: Miete", "2500", 2000, "BMH0"},
+    {"7300", "A", "9160: Reise- und Fahrtspesen", "2500", 2000, "BRH0"},
+    {"7600", "A", "9200: Werbung", "2500", 2000, "BWH0"},
+    {"7700", "A", "9230: Büromaterial", "2500", 2000, "BUH0"},
     {"7780", "A", "9230: Bankspesen", "", 0, "BUH0"},
-    {"7900", "A", "Privatanteil Telefon", "2500", 20, "BTP0"},
+    {"7900", "A", "Privatanteil Telefon", "2500", 2000, "BTP0"},
 };
 
 void schreibeGrundeinstellungen(IniDatei& ini) {
@@ -60,7 +64,7 @@ void schreibeGrundeinstellungen(IniDatei& ini) {
 
 void schreibeMustereinstellungen(IniDatei& ini) {
   setzeMandantName(ini, "Muster Handel e.U.");
-  setzeUstKonten(ini, {"2500", "2510", "3500", "3510"});
+  setzeUstKonten(ini, {"2500", "2505", "2510", "3500", "3505", "3510"});
   setzeZahllast(ini, "35USTZALA");
   setzeUeberschuss(ini, "25USTÜBER");
   setzeFiamVerrechnung(ini, "37FIAM");
@@ -76,7 +80,7 @@ void fuelleMusterKontenplan(Buecher& b) {
     k.Typ = m.typ;
     k.Name = m.name;
     k.UstKnt = m.ustKnt;
-    if (m.ustP >= 0) k.UstP = m.ustP;
+    if (m.ustP >= 0) k.UstP = Steuersatz::ausHundertsteln(m.ustP);
     k.Saldo = Betrag{};
     k.Gruppe = m.gruppe;
     k.LastAnr = 0;

@@ -28,14 +28,14 @@ const std::vector<std::string>& kontenFelder() {
 }
 
 std::vector<std::string> alsText(const JournalZeile& z) {
-  return {zahl(z.Bnr),         z.SollKnt,          z.HabenKnt,      z.UstKnt,         zahl(z.UstP),
+  return {zahl(z.Bnr),         z.SollKnt,          z.HabenKnt,      z.UstKnt,         formatiere(z.UstP),
           betrag(z.SollBetrag), betrag(z.HabenBetrag), betrag(z.UstSoll), betrag(z.UstHaben), z.Buchtext,
           zahl(z.Anr),         z.Beleg,            formatiere(z.Datum), betrag(z.SollSaldo2),
           betrag(z.HabenSaldo2), betrag(z.UstSaldo2), z.Ok};
 }
 
 std::vector<std::string> alsText(const Konto& k) {
-  return {k.Knr,           k.Typ,            k.Name,   k.UstKnt,      zahl(k.UstP),
+  return {k.Knr,           k.Typ,            k.Name,   k.UstKnt,      formatiere(k.UstP),
           betrag(k.Saldo), betrag(k.Budget), k.Gruppe, zahl(k.LastAnr), zahl(k.Seite)};
 }
 

@@ -9,6 +9,7 @@
 
 #include "data/betrag.h"
 #include "data/datum.h"
+#include "data/steuersatz.h"
 
 namespace lx {
 
@@ -27,7 +28,7 @@ struct JournalZeile {
   std::string SollKnt;      // 10
   std::string HabenKnt;     // 10
   std::string UstKnt;       // 10
-  KleinFeld UstP;
+  SatzFeld UstP;
   BetragFeld SollBetrag;
   BetragFeld HabenBetrag;
   BetragFeld UstSoll;
@@ -50,7 +51,7 @@ struct Konto {
   std::string Typ;          // 1
   std::string Name;         // 60
   std::string UstKnt;       // 10
-  KleinFeld UstP;
+  SatzFeld UstP;
   BetragFeld Saldo;
   BetragFeld Budget;
   std::string Gruppe;       // 4

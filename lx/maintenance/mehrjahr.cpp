@@ -15,6 +15,7 @@
 #include "data/inidatei.h"
 #include "data/passwort.h"
 #include "data/sperre.h"
+#include "data/steuersatz.h"
 #include "data/text.h"
 
 namespace lx {
@@ -143,7 +144,10 @@ std::vector<std::string> alsText(const Knt9Zeile& z) {
 }
 
 std::vector<std::string> alsText(const Journal9Zeile& z) {
-  return {z.SOLLKNT, z.HABENKNT, z.USTKNT, ganz(z.USTP), formatiereFliess(z.SOLLBETRAG),
+  const std::string ustp =
+      z.USTP ? formatiere(Steuersatz::ausHundertsteln(static_cast<int32_t>(std::llround(*z.USTP * Steuersatz::kProProzent))))
+             : std::string();
+  return {z.SOLLKNT, z.HABENKNT, z.USTKNT, ustp, formatiereFliess(z.SOLLBETRAG),
           formatiereFliess(z.HABENBETRA), formatiereFliess(z.USTSOLL), formatiereFliess(z.USTHABEN),
           z.BUCHTEXT, ganz(z.ANR), z.BELEG, formatiere(z.DATUM), z.JAHR};
 }
@@ -315,7 +319,7 @@ int erzeugeMehrjahrestabellen(const fs::path& verzeichnis, std::string_view pass
           const std::optional<double> sollBetrag = alsFliess(a->zahlFeld(4));
           const std::optional<double> habenBetrag = alsFliess(a->zahlFeld(5));
           neu.bindeText(1, soll).bindeText(2, haben).bindeText(3, a->text(2));
-          neu.bindeFliess(4, static_cast<double>(a->zahlFeld(3).value_or(0)));
+          neu.bindeFliess(4, a->fliessFeld(3).value_or(0));  // 4,9 % is kept as 4,9
           neu.bindeFliess(5, sollBetrag).bindeFliess(6, habenBetrag);
           neu.bindeFliess(7, alsFliess(a->zahlFeld(6))).bindeFliess(8, alsFliess(a->zahlFeld(7)));
           neu.bindeText(9, a->text(8)).bindeFliess(10, static_cast<double>(a->zahlFeld(9).value_or(0)));

@@ -60,8 +60,8 @@ struct Journal9Zeile {
   bool operator==(const Journal9Zeile&) const = default;
 };
 
-// Field names in table order, and a row as display text: amounts "#,##0.00", USTP and ANR as
-// whole numbers, dates "dd.mm.yyyy", empty fields empty.
+// Field names in table order, and a row as display text: amounts "#,##0.00", ANR as a whole
+// number, USTP as a rate ("20", "4,9"), dates "dd.mm.yyyy", empty fields empty.
 const std::vector<std::string>& knt9Felder();
 const std::vector<std::string>& journal9Felder();
 std::vector<std::string> alsText(const Knt9Zeile& z);

@@ -16,7 +16,7 @@ namespace {
 // is a helper file of an operation on it (a temporary copy, a rollback journal, a backup copy).
 constexpr std::string_view kBuecherdateien[] = {
     "journal.DB", "kntplan.DB",   "konten.DB", "journal1.DB", "knt9plan.DB",       "journal9.DB",
-    "Talpo.Ini",  "vorlagen.txt", "lx.sperre", "lx.stapel",   "lx.umschluesselung",
+    "Talpo.Ini",  "vorlagen.txt", "lx.sperre", "lx.stapel",   "lx.umschluesselung", "lx.ustabschluss",
 };
 
 // What operations call the files they write beside another one before it takes its place, or

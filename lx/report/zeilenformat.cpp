@@ -37,6 +37,7 @@ const char* artName(const FormatWert::Wert& w) {
     case 0: return "ein Text";
     case 1: return "ein Betrag";
     case 2: return "eine Ganzzahl";
+    case 4: return "ein Steuersatz";
     default: return "eine Kommazahl";
   }
 }
@@ -124,6 +125,8 @@ std::string wertText(std::string_view format, const Platzhalter& p, const Format
       falscheArt(format, p, w, "einen Text");
     case 'd':
       if (const auto* z = std::get_if<long long>(&w)) return ganzzahlText(*z, p.genauigkeit);
+      if (const auto* r = std::get_if<Steuersatz>(&w))
+        return r->istGanz() ? ganzzahlText(r->ganzeProzent(), p.genauigkeit) : formatiere(*r);
       falscheArt(format, p, w, "eine Ganzzahl");
     case 'n':
     case 'f': {

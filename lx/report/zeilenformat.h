@@ -4,7 +4,8 @@
 //   s  text; with a precision the text is cut to that many characters
 //   n  amount with the precision's decimals (default 2), thousands points, decimal comma
 //   f  amount with the precision's decimals (default 2), decimal comma, no thousands points
-//   d  integer; the precision is the minimum number of digits ("%4.4d" -> "0042")
+//   d  integer; the precision is the minimum number of digits ("%4.4d" -> "0042"); a VAT rate
+//      too: a whole rate as its integer, a rate with decimals as "4,9"
 //   %% a percent sign
 // Fields are padded with blanks to the width, on the left, or on the right with "-". A value
 // longer than the width makes the field longer; only "s" with a precision cuts. Widths and
@@ -26,18 +27,21 @@
 #include <vector>
 
 #include "data/betrag.h"
+#include "data/steuersatz.h"
 
 namespace lx {
 
 class FormatWert {
  public:
-  using Wert = std::variant<std::string, Betrag, long long, double>;
+  using Wert = std::variant<std::string, Betrag, long long, double, Steuersatz>;
 
   FormatWert(std::string text) : wert_(std::move(text)) {}
   FormatWert(std::string_view text) : wert_(std::string(text)) {}
   FormatWert(const char* text) : wert_(std::string(text)) {}
   FormatWert(Betrag b) : wert_(b) {}
   FormatWert(double d) : wert_(d) {}
+  // A VAT rate: whole, it prints as the integer it always was; with decimals as "4,9".
+  FormatWert(Steuersatz s) : wert_(s) {}
   // Any integer type except bool and the character types (a character is handed over as text).
   template <std::integral T>
     requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, char8_t> &&

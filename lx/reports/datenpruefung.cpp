@@ -98,14 +98,14 @@ Pruefergebnis pruefungsZeilen(Buecher& b, const Pruefauftrag& a, Rueckfrage& r,
   zeile("E,A,AE: zeigt evt. Fehler bei Gruppenzuordnung bei XY Schema (X=E, A oder B, Y=1 oder 2)");
   zeile("");
 
-  Betrag u10, u20, v10, v20, summe;
+  Betrag u10, u20, v10, v20, u49, v49, summe;
   for (const Konto& k : plan) {
     const Betrag saldo = wert(k.Saldo);
     summe += saldo;
     // The second character of the group code names the rate (1 for 10, 2 for 20) except in
     // the income and expense groups.
     const std::string erste = zeichen(k.Gruppe, 0);
-    if (k.UstP && *k.UstP != 0 && zeichen(std::to_string(*k.UstP), 0) != zeichen(k.Gruppe, 1) && erste != "A" &&
+    if (k.UstP && *k.UstP != 0 && zeichen(formatiere(*k.UstP), 0) != zeichen(k.Gruppe, 1) && erste != "A" &&
         erste != "B" && erste != "E")
       zeile("AE: " + k.Knr + "  " + k.Name);
     if (istTyp(k, 'E')) {
@@ -113,11 +113,13 @@ Pruefergebnis pruefungsZeilen(Buecher& b, const Pruefauftrag& a, Rueckfrage& r,
       if (erste != "E") zeile("E : " + k.Knr + "  " + k.Name);
       if (k.UstP == 10) u10 += saldo;
       if (k.UstP == 20) u20 += saldo;
+      if (k.UstP == Steuersatz::ausHundertsteln(490)) u49 += saldo;
     } else if (istTyp(k, 'A')) {
       if (!k.UstKnt.empty() && !k.UstP) zeile("UST? " + k.Knr);
       if (erste != "A" && erste != "B") zeile("A : " + k.Knr + "  " + k.Name);
       if (k.UstP == 10) v10 += saldo;
       if (k.UstP == 20) v20 += saldo;
+      if (k.UstP == Steuersatz::ausHundertsteln(490)) v49 += saldo;
     }
   }
 
@@ -125,6 +127,10 @@ Pruefergebnis pruefungsZeilen(Buecher& b, const Pruefauftrag& a, Rueckfrage& r,
   zeile("Summen (E/A Saldo):");
   zeile("  u10=" + n(u10) + " (" + n(steuer(u10, 10)) + ") u20=" + n(u20) + " (" + n(steuer(u20, 20)) + ")  v10=" +
         n(v10) + " (" + n(steuer(v10, 10)) + ")  v20=" + n(v20) + " (" + n(steuer(v20, 20)) + ")");
+  // 4,9 % only where the chart has such accounts: the report of books with whole rates stays as it was.
+  if (!u49.istNull() || !v49.istNull())
+    zeile("  u4,9=" + n(u49) + " (" + n(*anteil(u49, 49, 1000)) + ")  v4,9=" + n(v49) + " (" + n(*anteil(v49, 49, 1000)) +
+          ")");
   // The input tax unrounded: a tenth and a fifth of four-decimal amounts need a fifth decimal.
   const i128 vorsteuer = static_cast<i128>(v10.zehntausendstel()) + 2 * static_cast<i128>(v20.zehntausendstel());
   zeile("Summe Vorsteuer (10+20): " + schlichteZahl((v10 + v20).zehntausendstel(), 4) + "   (" +

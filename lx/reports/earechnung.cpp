@@ -35,6 +35,11 @@ constexpr std::string_view kFirma = "%-86.86s ";
 constexpr std::string_view kMwst0 = "    MWST  0 : %15.2n%";
 constexpr std::string_view kMwst10 = "    MWST 10 : %15.2n%15.2n%15.2n";
 constexpr std::string_view kMwst20 = "    MWST 20 : %15.2n%15.2n%15.2n";
+// 4,9 %: only where such amounts exist, so that the files of books with whole rates stay as they were.
+constexpr std::string_view kMwst49 = "    MWST4,9 : %15.2n%15.2n%15.2n";
+constexpr std::string_view kVorst49 = "    VORST4,9: %15.2n%15.2n%15.2n";
+constexpr std::string_view kGesMwst49 = "    MWST 4,9 : %15.2n%15.2n%15.2n";
+constexpr std::string_view kGesVorst49 = "    VORST4,9 : %15.2n%15.2n%15.2n";
 constexpr std::string_view kVorst0 = "    VORST 0 : %15.2n%";
 constexpr std::string_view kVorst10 = "    VORST10 : %15.2n%15.2n%15.2n";
 constexpr std::string_view kVorst20 = "    VORST20 : %15.2n%15.2n%15.2n";
@@ -88,16 +93,17 @@ Seite seite(const Konto& k, std::string_view kennung) {
 
 // Sums by VAT rate; other rates count in no rate sum. An empty rate is rate 0.
 struct Saetze {
-  Betrag s0, s10, s20;
-  void addiere(const KleinFeld& ustP, Betrag b) {
-    switch (ustP.value_or(0)) {
+  Betrag s0, s10, s20, s49;
+  void addiere(const SatzFeld& ustP, Betrag b) {
+    switch (ustP.value_or(0).hundertstel()) {
       case 0: s0 += b; break;
-      case 10: s10 += b; break;
-      case 20: s20 += b; break;
+      case 10 * Steuersatz::kProProzent: s10 += b; break;
+      case 20 * Steuersatz::kProProzent: s20 += b; break;
+      case 490: s49 += b; break;
       default: break;
     }
   }
-  Betrag summe() const { return s0 + s10 + s20; }
+  Betrag summe() const { return s0 + s10 + s20 + s49; }
 };
 
 struct Firma {
@@ -108,6 +114,9 @@ struct Firma {
 
 // zehntel / 10 of an amount: 1 = 10 %, 2 = 20 %, 11 and 12 the gross amounts. Exact to 1/10000.
 Betrag zehntel(Betrag b, int zehntel) { return *anteil(b, zehntel, 10); }
+// 4,9 % of an amount, and the amount with 4,9 % on top. Exact to 1/10000.
+Betrag steuer49(Betrag b) { return *anteil(b, 49, 1000); }
+Betrag brutto49(Betrag b) { return *anteil(b, 1049, 1000); }
 
 struct Feldzeile {
   std::string text;
@@ -192,9 +201,11 @@ class Lauf {
     if (!e.s0.istNull()) aus(formatZeile(kMwst0, {e.s0}));
     if (!e.s10.istNull()) aus(formatZeile(kMwst10, {e.s10, zehntel(e.s10, 1), zehntel(e.s10, 11)}));
     if (!e.s20.istNull()) aus(formatZeile(kMwst20, {e.s20, zehntel(e.s20, 2), zehntel(e.s20, 12)}));
+    if (!e.s49.istNull()) aus(formatZeile(kMwst49, {e.s49, steuer49(e.s49), brutto49(e.s49)}));
     if (!a.s0.istNull()) aus(formatZeile(kVorst0, {a.s0}));
     if (!a.s10.istNull()) aus(formatZeile(kVorst10, {a.s10, zehntel(a.s10, 1), zehntel(a.s10, 11)}));
     if (!a.s20.istNull()) aus(formatZeile(kVorst20, {a.s20, zehntel(a.s20, 2), zehntel(a.s20, 12)}));
+    if (!a.s49.istNull()) aus(formatZeile(kVorst49, {a.s49, steuer49(a.s49), brutto49(a.s49)}));
     const Betrag netto = e.summe() + a.summe();
     aus(formatZeile(kNettoSum, {netto}));
     nettoPlus_ += netto;
@@ -202,9 +213,11 @@ class Lauf {
     mwst_.s0 += e.s0;
     mwst_.s10 += e.s10;
     mwst_.s20 += e.s20;
+    mwst_.s49 += e.s49;
     vorst_.s0 += a.s0;
     vorst_.s10 += a.s10;
     vorst_.s20 += a.s20;
+    vorst_.s49 += a.s49;
   }
 
   void gesamtsummen() {
@@ -217,12 +230,16 @@ class Lauf {
     aus(formatZeile(kGesMwst20, {m20, zehntel(m20, 2), zehntel(m20, 12)}));
     aus(formatZeile(kGesMwst1020,
                     {m10 + m20, zehntel(m10, 1) + zehntel(m20, 2), zehntel(m10, 11) + zehntel(m20, 12)}));
+    const Betrag m49 = mwst_.s49, v49 = vorst_.s49;
+    if (!m49.istNull()) aus(formatZeile(kGesMwst49, {m49, steuer49(m49), brutto49(m49)}));
     aus(formatZeile(kGesVorst0, {vorst_.s0}));
     aus(formatZeile(kGesVorst10, {v10, zehntel(v10, 1), zehntel(v10, 11)}));
     aus(formatZeile(kGesVorst20, {v20, zehntel(v20, 2), zehntel(v20, 12)}));
     aus(formatZeile(kGesVorst1020,
                     {v10 + v20, zehntel(v10, 1) + zehntel(v20, 2), zehntel(v10, 11) + zehntel(v20, 12)}));
-    aus(formatZeile(kGesamt, {zehntel(m10, 1) + zehntel(m20, 2) + zehntel(v10, 1) + zehntel(v20, 2)}));
+    if (!v49.istNull()) aus(formatZeile(kGesVorst49, {v49, steuer49(v49), brutto49(v49)}));
+    aus(formatZeile(kGesamt, {zehntel(m10, 1) + zehntel(m20, 2) + zehntel(v10, 1) + zehntel(v20, 2) + steuer49(m49) +
+                              steuer49(v49)}));
     aus("");
     aus(formatZeile(kGewinnSumme, {gewinn_}));
     aus(formatZeile(kVerlustSumme, {verlust_}));

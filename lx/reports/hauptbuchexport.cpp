@@ -29,7 +29,7 @@ void hauptbuchExportZeilen(Buecher& b, const std::function<void(std::string_view
   std::string z;
   zeile("\t\t\t\tKONTOPLAN (Nr, UstP, Saldo, Typ, Text)");
   for (const Konto& k : plan) {
-    z = k.Knr + kTab + ganz(k.UstP) + kTab + feste(wert(k.Saldo)) + kTab + k.Typ + kTab + k.Name;
+    z = k.Knr + kTab + formatiere(k.UstP) + kTab + feste(wert(k.Saldo)) + kTab + k.Typ + kTab + k.Name;
     zeile(z);
   }
   zeile("");
@@ -38,7 +38,7 @@ void hauptbuchExportZeilen(Buecher& b, const std::function<void(std::string_view
   zeile("\t\t\t\tKnr,GegenKnr,Betrag,Datum,Text,Anr,Beleg,#");
   for (const Konto& k : plan) {
     // An empty balance shows empty here, while the fixed form above reads it as 0.
-    z = k.Knr + kTab + ganz(k.UstP) + kTab + formatiere(k.Saldo, BetragFormat::Tausender) + kTab + k.Typ + kTab + k.Name;
+    z = k.Knr + kTab + formatiere(k.UstP) + kTab + formatiere(k.Saldo, BetragFormat::Tausender) + kTab + k.Typ + kTab + k.Name;
     zeile(z);
     b.konten().durchlaufeKonto(k.Knr, Reihenfolge::Absteigend, [&](const KontenZeile& l) {
       z = k.Knr;

@@ -21,6 +21,9 @@ constexpr const char* kStrich = "%-91.91s";
 constexpr const char* kErwerb10 = "I.g.Erwerbsteuer 10%%: %15.2n %15.2n";
 constexpr const char* kErwerb20 = "I.g.Erwerbsteuer 20%%: %15.2n %15.2n";
 constexpr const char* kErwerbX = "I.g.Erwerbsteuer %2d%%: %15.2n %15.2n";
+// Only where such acquisitions exist: the report of books without them stays as it was.
+constexpr const char* kErwerb13 = "I.g.Erwerbsteuer 13%%: %15.2n %15.2n";
+constexpr const char* kErwerb49 = "I.g.Erwerbsteuer4,9%%: %15.2n %15.2n";
 constexpr const char* kErwerbSumme = "I.g.Erwerbsteuer sum: %15.2n %15.2n";
 constexpr const char* kErwerbJahr = "I.g.Erwerbsteuer SUM: %15.2n";
 constexpr const char* kUstKonto = "UST-Knt:%-15.15s%15.15s%15.2n";
@@ -28,6 +31,7 @@ constexpr const char* kVorauszahlung = "UST-Vorauszahlung(+)   %30.2n";
 
 // The markers in an account number and what they sum.
 constexpr std::string_view kMarke10 = "*E10", kMarke20 = "*E20", kMarkeX = "*EX", kMarkeAlle = "*E";
+constexpr std::string_view kMarke13 = "*E13", kMarke49 = "*E49";
 
 // Acquisitions of one marker on a line: its SollBetrag where the SOLL account carries it, less
 // its HabenBetrag where the HABEN account does.
@@ -39,6 +43,7 @@ Betrag erwerb(const JournalZeile& z, std::string_view marke) {
 }
 
 Betrag steuer(Betrag a, int prozent) { return *anteil(a, prozent, 100); }
+Betrag steuer49(Betrag a) { return *anteil(a, 49, 1000); }
 
 IgErwerbSummen::Monat leereSumme(size_t konten) {
   IgErwerbSummen::Monat m;
@@ -50,6 +55,8 @@ void addiere(IgErwerbSummen::Monat& ziel, const IgErwerbSummen::Monat& m) {
   ziel.a10 += m.a10;
   ziel.a20 += m.a20;
   ziel.ax += m.ax;
+  ziel.a13 += m.a13;
+  ziel.a49 += m.a49;
   for (size_t i = 0; i < ziel.ust.size(); ++i) ziel.ust[i] += m.ust[i];
 }
 
@@ -124,6 +131,8 @@ IgErwerbSummen summiereIgErwerb(const Journal& j, const std::vector<std::string>
     m.a10 += erwerb(z, kMarke10);
     m.a20 += erwerb(z, kMarke20);
     m.ax += erwerb(z, kMarkeX);
+    m.a13 += erwerb(z, kMarke13);
+    m.a49 += erwerb(z, kMarke49);
     s.alleErwerbe += erwerb(z, kMarkeAlle);
     if (!z.UstKnt.empty())
       for (size_t i = 0; i < ustKonten.size(); ++i)
@@ -152,6 +161,8 @@ void igErwerbZeilen(const IgErwerbSummen& s, const IgErwerbEinstellungen& e,
     if (!periode.a10.istNull()) aus(zeile(kErwerb10, {periode.a10, steuer(periode.a10, 10)}));
     if (!periode.a20.istNull()) aus(zeile(kErwerb20, {periode.a20, steuer(periode.a20, 20)}));
     if (!periode.ax.istNull()) aus(zeile(kErwerbX, {e.igProzent, periode.ax, steuer(periode.ax, e.igProzent)}));
+    if (!periode.a13.istNull()) aus(zeile(kErwerb13, {periode.a13, steuer(periode.a13, 13)}));
+    if (!periode.a49.istNull()) aus(zeile(kErwerb49, {periode.a49, steuer49(periode.a49)}));
     if (ustMeldung) ustMeldung(m, vierZeilen(periode, e.igProzent));
     kontozeilen(periode, e, aus);
   }
@@ -162,6 +173,8 @@ void igErwerbZeilen(const IgErwerbSummen& s, const IgErwerbEinstellungen& e,
   aus(zeile(kErwerb10, {jahr.a10, steuer(jahr.a10, 10)}));
   aus(zeile(kErwerb20, {jahr.a20, steuer(jahr.a20, 20)}));
   aus(zeile(kErwerbX, {e.igProzent, jahr.ax, steuer(jahr.ax, e.igProzent)}));
+  if (!jahr.a13.istNull()) aus(zeile(kErwerb13, {jahr.a13, steuer(jahr.a13, 13)}));
+  if (!jahr.a49.istNull()) aus(zeile(kErwerb49, {jahr.a49, steuer49(jahr.a49)}));
   aus(zeile(kErwerbJahr, {s.alleErwerbe}));
   aus("");
   kontozeilen(jahr, e, aus);

@@ -29,6 +29,7 @@ struct IgErwerbSummen {
   // Per month (index 0 = January) of the report year, from the posted and secured lines.
   struct Monat {
     Betrag a10, a20, ax;
+    Betrag a13, a49;  // "*E13" and "*E49": 13 % and 4,9 %
     std::vector<Betrag> ust;  // balance (UstHaben - UstSoll) per VAT account, in list order
   };
   int jahr = 1899;

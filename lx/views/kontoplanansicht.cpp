@@ -16,6 +16,8 @@ std::string ohneBlankAmEnde(std::string_view t) {
   return std::string(t);
 }
 
+constexpr const char* kErlaubteSaetze = "erlaubt sind 0 bis 100 mit höchstens zwei Nachkommastellen (etwa 4,9).";
+
 KleinFeld kleineZahl(std::string_view text) {
   const std::string t = trimme(text);
   if (t.empty()) return std::nullopt;
@@ -145,9 +147,14 @@ void KontoplanAnsicht::setzeFeld(Feld f, std::string_view text) {
     case Feld::Name: k.Name = schneide(ohneBlankAmEnde(text), 60); break;
     case Feld::Gruppe: k.Gruppe = schneide(ohneBlankAmEnde(text), 4); break;
     case Feld::UstP: {
-      const KleinFeld p = kleineZahl(text);
-      if (p && (*p < 0 || *p > 100))
-        throw Fehler("Der UST-Satz " + std::to_string(*p) + " % ist nicht möglich: erlaubt sind 0 bis 100.");
+      const std::string t = trimme(text);
+      if (t.empty()) {
+        k.UstP.reset();
+        break;
+      }
+      const std::optional<Steuersatz> p = parseSteuersatz(t);
+      if (!p) throw Fehler("\"" + t + "\" ist kein gültiger UST-Satz: " + kErlaubteSaetze);
+      if (*p < 0 || *p > 100) throw Fehler("Der UST-Satz " + formatiere(*p) + " % ist nicht möglich: " + kErlaubteSaetze);
       k.UstP = p;
       break;
     }

@@ -224,7 +224,7 @@ void T_Konto::zeigeKonto() {
   const lx::Konto& a = k.konto() ? *k.konto() : leer;
   EditTyp->setText(q(a.Typ));
   EditUstKnt->setText(q(a.UstKnt));
-  EditUstP->setText(a.UstP ? QString::number(*a.UstP) : QString());
+  EditUstP->setText(QString::fromStdString(lx::formatiere(a.UstP)));
   EditBudget->setText(q(lx::formatiere(a.Budget, lx::BetragFormat::Tausender)));
   EditSaldo->setText(q(lx::formatiere(a.Saldo, lx::BetragFormat::Tausender)));
   EditGruppe->setText(q(a.Gruppe));

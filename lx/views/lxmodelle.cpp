@@ -20,6 +20,7 @@ using lx::BetragFormat;
 QString betrag(const lx::BetragFeld& b, BetragFormat f = BetragFormat::Tausender) { return q(lx::formatiere(b, f)); }
 QString zahl(const std::optional<int16_t>& z) { return z ? QString::number(*z) : QString(); }
 QString zahl(const std::optional<int32_t>& z) { return z ? QString::number(*z) : QString(); }
+QString zahl(const lx::SatzFeld& s) { return QString::fromStdString(lx::formatiere(s)); }
 
 constexpr int kCacheGrenze = 2000;
 

@@ -90,8 +90,8 @@ TEST(Hilfebeispiele, AusgabeEinnahmenUstAbschlussUndJahresabschlussStimmen) {
   steht("<b>5,00</b>");
   fuehreAus(dir, "dn\n");
 
-  // Example 3: the VAT closing of February; the closing line of 0,00 is deleted, then the tax
-  // is paid from the bank.
+  // Example 3: the VAT closing of February (2510 has no balance and gets no closing line), then
+  // the tax is paid from the bank.
   const Ergebnis ust = lxcli(dir, {"ust", "--Buchungstext", "UVA Februar 2026", "--Beleg", "U-02", "--Datum", "28.02.2026"});
   ASSERT_EQ(ust.status, 0) << ust.aus;
   const std::string meldung = lx::leseDatei(dir / "ustmeldung2.txt");
@@ -102,11 +102,9 @@ TEST(Hilfebeispiele, AusgabeEinnahmenUstAbschlussUndJahresabschlussStimmen) {
     EXPECT_NE(meldung.find(zeile), std::string::npos) << zeile;
     steht(zeile.substr(0, zeile.size() - 2));
   }
-  EXPECT_EQ(lxcli(dir, {"skript", "-"}, "dn\ndn\n").status, 0);
-  EXPECT_EQ(lxcli(dir, {"dn"}).aus, "Bitte zuerst ROTE Fehlermeldungen beseitigen!\n");  // the 0,00 line of 2510
-  steht("FEHLER: Betrag darf nicht negativ oder null sein");
+  steht("2510 hat den Saldo 0 und bekommt keine Zeile");
   fuehreAus(dir,
-            "loeschen --ja\ndn\ndn\n"
+            "dn\ndn\ndn\ndn\n"
             "zeile --SollKnt 37FIAM --HabenKnt 2800 --HabenBetrag 45 --Datum 15.04.2026 --Anr 3 --Beleg U-02\ndn\n");
   auto s = salden(dir);
   for (const char* konto : {"2500", "3500", "3510", "35USTZALA", "37FIAM"}) EXPECT_EQ(s[konto], "0,00") << konto;

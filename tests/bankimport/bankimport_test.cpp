@@ -57,7 +57,7 @@ class BankimportTest : public BuchenTest {
 };
 
 // The camt sample: the expected lines derived by hand. Counter accounts: Huber by no rule (empty),
-// Wiener Netze by the IBAN rule (7200, 20 %: 200,00 gross = 166,66 net + 33,34), the office
+// Wiener Netze by the IBAN rule (7200, 20 %: 200,00 gross = 166,67 net + 33,33, the net rounded to the cent), the office
 // supplier as learned from the journal (7210, 10 %: 150,00 = 136,36 + 13,64), the fee by the
 // keyword rule with its own text (7780, no VAT).
 TEST_F(BankimportTest, VorgeschlageneZeilenUndZweimalEinlesenFuegtNichtsHinzu) {
@@ -78,7 +78,7 @@ TEST_F(BankimportTest, VorgeschlageneZeilenUndZweimalEinlesenFuegtNichtsHinzu) {
   } erwartet[] = {
       {"1100", "", "1.200,00", "1.200,00", "", -1, "", "0,00", "13.06.2026", "6130001A",
        "Huber Bau GmbH: Rechnung 2026-117 Danke"},
-      {"7200", "1100", "166,66", "200,00", "2500", 20, "33,34", "", "14.06.2026", "40002B01",
+      {"7200", "1100", "166,67", "200,00", "2500", 20, "33,33", "", "14.06.2026", "40002B01",
        "Wiener Netze GmbH: Strom Juni"},
       {"7210", "1100", "136,36", "150,00", "2510", 10, "13,64", "", "14.06.2026", "40002B02",
        "Bürobedarf Österreicher KG: Papier und Toner"},

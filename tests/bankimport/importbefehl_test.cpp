@@ -51,7 +51,7 @@ TEST(Importbefehl, ZeilenZusammenfassungUndProbe) {
   EXPECT_EQ(lxcli::test::lxcli(dir, {"einstellung", "Bankregeln", "Wiener Netze", "7200"}).status, 0);
   e = lxcli::test::lxcli(dir, {"import", datei, "--konto", "1100"});
   ASSERT_EQ(e.status, 0) << e.fehler;
-  EXPECT_NE(e.aus.find("neu\t14.06.2026\t-200,00\t7200\t1100\t166,66\t200,00\t2500\t5\t40002B01\tWiener Netze GmbH: Strom Juni\tRegel Stichwort\n"),
+  EXPECT_NE(e.aus.find("neu\t14.06.2026\t-200,00\t7200\t1100\t166,67\t200,00\t2500\t5\t40002B01\tWiener Netze GmbH: Strom Juni\tRegel Stichwort\n"),
             std::string::npos) << e.aus;
   EXPECT_NE(e.aus.find("Format mt940: 4 neu, 0 übersprungen (schon eingelesen), 3 ohne Regel.\n4 vorbereitete Zeilen ab Journalzeile 1 übernommen.\n"),
             std::string::npos) << e.aus;

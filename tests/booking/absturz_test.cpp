@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <set>
@@ -14,6 +15,8 @@
 
 #include "booking/buchen_hilfen.h"
 #include "data/dateien.h"
+#include "data/dateisatz.h"
+#include "data/einstellungen.h"
 #include "hilfen/kindprozess.h"
 #include "hilfen/lxcli.h"
 
@@ -111,56 +114,125 @@ TEST(Absturz, BelegnummernWiederholenSichNachAbbruchNicht) {
   EXPECT_GE(gebucht, 40);  // the runs got far enough to post
 }
 
-// The VAT closing killed at random moments: the books open and are consistent, and closing lines
-// stand only together with both files of their return.
-TEST(Absturz, UstAbschlussNurMitSeinenDateien) {
-  TempVerzeichnis vorlage;
-  ASSERT_EQ(lxcli::test::lxcli(vorlage, {"anlegen", "--muster"}).status, 0);
-  const auto buchen = lxcli::test::lxcli(vorlage, {"skript", "-"},
-                                         "zeile --SollKnt 2800 --HabenKnt 4000 --SollBetrag 1200 --Datum 10.01.2026\n"
-                                         "dn\n"
-                                         "zeile --SollKnt 7200 --HabenKnt 2800 --HabenBetrag 360 --Datum 20.01.2026\n"
-                                         "dn\n");
-  ASSERT_EQ(buchen.status, 0) << buchen.fehler;
+// Books of the sample chart with one sale and one purchase in January and the return files of an
+// earlier closing ("alt"); the closing on 31.01.2026 inserts three lines (payable 140,00, output
+// VAT 200,00, input tax 60,00) and writes the two text files and the upload file.
+struct UstAbschlussVorlage {
+  TempVerzeichnis dir;
   const std::vector<std::string> ust = {"ust", "--Beleg", "U1", "--Datum", "31.01.2026"};
-  const auto kopie = [&](const std::filesystem::path& ziel) {
-    for (const auto& e : std::filesystem::directory_iterator(vorlage.pfad()))
+  UstAbschlussVorlage() {
+    EXPECT_EQ(lxcli::test::lxcli(dir, {"anlegen", "--muster"}).status, 0);
+    const auto buchen = lxcli::test::lxcli(dir, {"skript", "-"},
+                                           "zeile --SollKnt 2800 --HabenKnt 4000 --SollBetrag 1200 --Datum 10.01.2026\n"
+                                           "dn\n"
+                                           "zeile --SollKnt 7200 --HabenKnt 2800 --HabenBetrag 360 --Datum 20.01.2026\n"
+                                           "dn\n");
+    EXPECT_EQ(buchen.status, 0) << buchen.fehler;
+    IniDatei ini(dir.pfad());
+    setzeSteuernummer(ini, "123456789");
+    for (const char* name : {"ustmeldung.txt", "ustmeldung1.txt"}) schreibeDateiAtomar(dir.pfad() / name, "alt");
+  }
+  void kopiere(const std::filesystem::path& ziel) const {
+    for (const auto& e : std::filesystem::directory_iterator(dir.pfad()))
       std::filesystem::copy_file(e.path(), ziel / e.path().filename());
-  };
+  }
+};
+
+// After a kill and the next opening: either no closing line and the old files (no upload file),
+// or the three lines with the new return in every file. Returns whether the closing stands.
+bool pruefeUstAusgang(const std::filesystem::path& dir) {
+  IniDatei ini(dir);
+  Buecher b(dir, tabellenpasswort(ini));
+  EXPECT_EQ(verletzteInvarianten(b), std::vector<std::string>{});
+  int zeilen = 0;
+  b.journal().durchlaufe(1, b.journal().anzahl(), [&](int64_t, const JournalZeile& z) {
+    if (z.Bnr == -2) ++zeilen;
+    return true;
+  });
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    const bool vomAbschluss = name.rfind("ustmeldung", 0) == 0 || name.rfind(kUstAbschlussMarke, 0) == 0;
+    EXPECT_FALSE(vomAbschluss && name.size() > 4 && name.substr(name.size() - 4) == ".neu") << name;
+    EXPECT_NE(name, kUstAbschlussMarke);
+  }
+  const std::string meldung = leseDatei(dir / "ustmeldung.txt");
+  if (zeilen == 0) {
+    EXPECT_EQ(meldung, "alt");
+    EXPECT_EQ(leseDatei(dir / "ustmeldung1.txt"), "alt");
+    EXPECT_FALSE(std::filesystem::exists(dir / "ustmeldung1.xml"));
+    return false;
+  }
+  EXPECT_EQ(zeilen, 3);
+  EXPECT_NE(meldung.find("Vorauszahlung(-): -140,00"), std::string::npos);
+  EXPECT_EQ(leseDatei(dir / "ustmeldung1.txt"), meldung);
+  EXPECT_NE(leseDatei(dir / "ustmeldung1.xml").find("<KZ022 type=\"kz\">1000.00</KZ022>"), std::string::npos);
+  return true;
+}
+
+// The closing killed at random moments: closing lines stand only together with all files of
+// their return, and a closing that did not commit leaves the old files.
+TEST(Absturz, UstAbschlussNurMitSeinenDateien) {
+  const UstAbschlussVorlage vorlage;
   int ganz;
   {
     TempVerzeichnis probe;
-    kopie(probe);
-    ganz = dauer(probe, ust);
+    vorlage.kopiere(probe);
+    ganz = dauer(probe, vorlage.ust);
   }
   std::mt19937 zufall(5);
-  int mitZeilen = 0;
+  int mitZeilen = 0, ohne = 0;
   for (int lauf = 0; lauf < 16; ++lauf) {
     SCOPED_TRACE(lauf);
     TempVerzeichnis dir;
-    kopie(dir);
-    const pid_t pid = starteLxcli(dir, ust);
+    vorlage.kopiere(dir);
+    const pid_t pid = starteLxcli(dir, vorlage.ust);
     ASSERT_GT(pid, 0);
     // The later half of the run holds the closing itself; about half the kills come after the
     // end, so that a run slower than the measured one still reaches it now and then.
     toeteNach(pid, ganz / 3 + static_cast<int>(zufall() % (2 * ganz + 1)));
-    IniDatei ini(dir.pfad());
-    Buecher b(dir.pfad(), tabellenpasswort(ini));
-    ASSERT_EQ(verletzteInvarianten(b), std::vector<std::string>{});
-    int abschluss = 0;
-    b.journal().durchlaufe(1, b.journal().anzahl(), [&](int64_t, const JournalZeile& z) {
-      if (z.Bnr == -2) ++abschluss;
-      return true;
-    });
-    if (abschluss == 0) continue;
-    ++mitZeilen;
-    EXPECT_EQ(abschluss, 5);
-    ASSERT_TRUE(std::filesystem::exists(dir.pfad() / "ustmeldung1.txt"));
-    const std::string meldung = leseDatei(dir.pfad() / "ustmeldung.txt");
-    EXPECT_NE(meldung.find("Vorauszahlung(-): -140,00"), std::string::npos);
-    EXPECT_EQ(leseDatei(dir.pfad() / "ustmeldung1.txt"), meldung);
+    ++(pruefeUstAusgang(dir.pfad()) ? mitZeilen : ohne);
   }
   EXPECT_GT(mitZeilen, 0);  // some runs got to the end
+  EXPECT_GT(ohne, 0);       // and some were killed before it
+}
+
+// The closing killed at each rename and at each sync of a file (strace injects the kill at the
+// n-th call), until a run gets through: every outcome is one of the two, and both occur.
+TEST(Absturz, UstAbschlussBeiJedemUmbenennenUndSichern) {
+  if (std::system("strace -qq -o /dev/null true >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace fehlt oder darf nicht verfolgen";
+  const UstAbschlussVorlage vorlage;
+  int mitZeilen = 0, ohne = 0;
+  for (const char* aufruf : {"rename", "fsync", "fdatasync"}) {
+    for (int n = 1; n < 200; ++n) {
+      SCOPED_TRACE(std::string(aufruf) + " " + std::to_string(n));
+      TempVerzeichnis dir;
+      vorlage.kopiere(dir);
+      std::vector<std::string> argumente = {"strace", "-f", "-qq", "-o", "/dev/null", "-e", std::string("trace=") + aufruf,
+                                            "-e", std::string("inject=") + aufruf + ":signal=KILL:when=" + std::to_string(n),
+                                            LXCLI_PFAD};
+      argumente.insert(argumente.end(), vorlage.ust.begin(), vorlage.ust.end());
+      std::vector<char*> argv;
+      for (std::string& a : argumente) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      const pid_t pid = fork();
+      if (pid == 0) {
+        if (chdir(dir.pfad().c_str()) != 0) _exit(126);
+        const int leer = open("/dev/null", O_WRONLY);
+        dup2(leer, 1);
+        dup2(leer, 2);
+        execvp("strace", argv.data());
+        _exit(127);
+      }
+      int status = 0;
+      waitpid(pid, &status, 0);
+      const bool getoetet = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+      ASSERT_TRUE(getoetet || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+      ++(pruefeUstAusgang(dir.pfad()) ? mitZeilen : ohne);
+      if (!getoetet) break;  // the n-th call did not happen: every one before was tried
+    }
+  }
+  EXPECT_GT(mitZeilen, 3);
+  EXPECT_GT(ohne, 3);
 }
 
 }  // namespace

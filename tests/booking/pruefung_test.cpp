@@ -32,12 +32,12 @@ TEST_F(BuchenTest, EingabenWerdenGeprueftUndEingeordnet) {
       {"Einnahme 110 brutto zu 10 % auf die Bank",
        {.SollKnt = "1100", .HabenKnt = "4010", .SollBetrag = eur("110"), .Datum = kTag},
        " E I N N A H M E", "110,00", "100,00", "", "10,00", Farbe::Aqua, Farbe::Lime},
-      {"Brutto 1,10: netto abgeschnitten",
+      {"Brutto 1,10: netto gerundet wie auf dem Beleg",
        {.SollKnt = "7200", .HabenKnt = "1100", .HabenBetrag = eur("1,10"), .Datum = kTag},
-       " A U S G A B E oder W E", "0,91", "1,10", "0,19", "", Farbe::Lime},
-      {"Netto 0,91 ergibt 1,09 brutto und wieder 0,90 netto",
+       " A U S G A B E oder W E", "0,92", "1,10", "0,18", "", Farbe::Lime},
+      {"Netto 0,91 ergibt 1,09 brutto und wieder 0,91 netto",
        {.SollKnt = "7200", .HabenKnt = "1100", .SollBetrag = eur("0,91"), .Datum = kTag},
-       " A U S G A B E oder W E", "0,90", "1,09", "0,19", "", Farbe::Lime},
+       " A U S G A B E oder W E", "0,91", "1,09", "0,18", "", Farbe::Lime},
       {"Negativer Betrag wird positiv",
        {.SollKnt = "1100", .HabenKnt = "4000", .SollBetrag = eur("-120"), .Datum = kTag},
        " E I N N A H M E", "120,00", "100,00", "", "20,00", Farbe::Aqua, Farbe::Lime},
@@ -115,6 +115,64 @@ TEST_F(BuchenTest, SteuerkontoUndSaldenNachDerBuchung) {
   gibEin(*m, {.SollKnt = "1000"});
   EXPECT_EQ(meldung(), "FEHLER: Beträge oder Konten falsch");
   EXPECT_TRUE(m->zeile().UstKnt.empty());
+}
+
+// The net amount taken out of a gross amount was cut to the cent: in about a third of all lines
+// the booked VAT was a cent above the receipt's (20,00 at 20 % gave 16,66 + 3,34). Net from gross
+// and gross from net now round half away from zero to the cent. Worked out by hand:
+// gross / 1,2 or / 1,1, net * 1,2 or * 1,1, then to the cent.
+TEST_F(BuchenTest, SteuerAusBruttoWeichtNichtVomBelegAb) {
+  struct Brutto {
+    const char* gegenKonto;  // 7200 expense at 20 %, 4010 revenue at 10 %
+    const char* brutto;
+    const char* netto;
+    const char* steuer;
+  };
+  const Brutto faelle[] = {
+      {"7200", "20,00", "16,67", "3,33"},     // 16,666…
+      {"7200", "2.000,00", "1.666,67", "333,33"},
+      {"7200", "1,10", "0,92", "0,18"},       // 0,9166…
+      {"7200", "0,03", "0,03", ""},           // 0,025 exactly: half away from zero, not to even; no VAT
+      {"7200", "120,00", "100,00", "20,00"},
+      {"4010", "1,23", "1,12", "0,11"},       // 1,1181…
+      {"4010", "0,99", "0,90", "0,09"},
+      {"4010", "0,11", "0,10", "0,01"},
+  };
+  for (const Brutto& f : faelle) {
+    SCOPED_TRACE(std::string(f.gegenKonto) + " " + f.brutto);
+    JournalZeile& z = m->zeile();
+    z.SollBetrag.reset();
+    z.HabenBetrag.reset();
+    if (std::string(f.gegenKonto) == "7200") {
+      gibEin(*m, {.SollKnt = "7200", .HabenKnt = "1100", .HabenBetrag = eur(f.brutto), .Datum = kTag});
+      EXPECT_EQ(text(z.SollBetrag), f.netto);
+      EXPECT_EQ(text(z.UstSoll), f.steuer);
+    } else {
+      gibEin(*m, {.SollKnt = "1100", .HabenKnt = "4010", .SollBetrag = eur(f.brutto), .Datum = kTag});
+      EXPECT_EQ(text(z.HabenBetrag), f.netto);
+      EXPECT_EQ(text(z.UstHaben), f.steuer);
+    }
+  }
+  // Net typed on the EA side: gross = net * (1 + rate), and the check that follows takes the
+  // same net amount out of that gross amount again.
+  struct Netto {
+    const char* netto;
+    const char* brutto;
+  };
+  const Netto netto[] = {{"0,91", "1,09"},      // 1,092
+                         {"16,67", "20,00"},    // 20,004
+                         {"0,15", "0,18"},      // 0,18 exactly
+                         {"1,04", "1,25"}};     // 1,248
+  for (const Netto& f : netto) {
+    SCOPED_TRACE(f.netto);
+    gibEin(*m, {.SollKnt = "7200", .HabenKnt = "1100", .SollBetrag = eur(f.netto), .Datum = kTag});
+    EXPECT_EQ(text(m->zeile().HabenBetrag), f.brutto);
+    EXPECT_EQ(text(m->zeile().SollBetrag), f.netto);
+  }
+  // At 10 % the half cent of 0,15 * 1,1 = 0,165 goes away from zero.
+  gibEin(*m, {.SollKnt = "1100", .HabenKnt = "4010", .HabenBetrag = eur("0,15"), .Datum = kTag});
+  EXPECT_EQ(text(m->zeile().SollBetrag), "0,17");
+  EXPECT_EQ(text(m->zeile().HabenBetrag), "0,15");
 }
 
 // An EA account with a rate but no VAT account used to pass: posting then wrote no VAT line,

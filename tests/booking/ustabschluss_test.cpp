@@ -94,8 +94,9 @@ TEST_F(UstAbschlussTest, ZahllastMitZweiUstKonten) {
   EXPECT_EQ(r.texte(Art::Frage), std::vector<std::string>{"UST Abschlußbuchungen einfügen ?"});
   EXPECT_EQ(r.texte(Art::Eingabe), (std::vector<std::string>{"Ust Abschluß | Buchungstext",
                                                              "Ust Abschluß | Belegnummer", "Ust Abschluß | Datum"}));
-  EXPECT_EQ(meldungen(), std::vector<std::string>{
-                             "Beleg für UST-Voranmeldung auch in der Datei \"UstMeldung1.txt\" gespeichert"});
+  EXPECT_EQ(meldungen(), (std::vector<std::string>{
+                             "Beleg für UST-Voranmeldung auch in der Datei \"UstMeldung1.txt\" gespeichert",
+                             "Keine Datei für FinanzOnline geschrieben: Es ist keine Steuernummer eingestellt ([Mandant] Steuernummer)."}));
   // Reverse order of making: closing line of the last VAT account first, the result line last,
   // then the line that was current.
   ASSERT_EQ(buecher->journal().anzahl(), 6);
@@ -180,37 +181,60 @@ TEST_F(UstAbschlussTest, UeberschussGegenFinanzamtImMaerz) {
             "\n"
             "                3500 = -1000   -->    -200,00\n"
             "                2500 = 5000    -+>    1.000,00");
-  EXPECT_EQ(meldungen(), std::vector<std::string>{
-                             "Beleg für UST-Voranmeldung auch in der Datei \"UstMeldung3.txt\" gespeichert"});
+  EXPECT_EQ(meldungen(), (std::vector<std::string>{
+                             "Beleg für UST-Voranmeldung auch in der Datei \"UstMeldung3.txt\" gespeichert",
+                             "Keine Datei für FinanzOnline geschrieben: Es ist keine Steuernummer eingestellt ([Mandant] Steuernummer)."}));
   EXPECT_TRUE(gibtDatei("ustmeldung3.txt"));
   EXPECT_FALSE(gibtDatei("ustmeldung1.txt"));
   EXPECT_EQ(datei("ustmeldung3.txt"), datei("ustmeldung.txt"));
   EXPECT_NE(datei("ustmeldung3.txt").find("\xDC" "berschu\xDF    : 800,00\r\n"), std::string::npos);
 }
 
-TEST_F(UstAbschlussTest, NullsaldoUndFehlzuordnungen) {
-  // 2510 has no balance and still gets its line; "UST20" carries 20 in its name and serves an
-  // account at 10 %: one mismatch, and the return is written all the same.
-  Buecher::Transaktion t(*buecher);
-  Konto u;
-  u.Knr = "UST20";
-  u.Typ = "U";
-  buecher->kontenplan().einfuegen(u);
-  Konto e = konto("4010");
-  e.UstKnt = "UST20";
-  buecher->kontenplan().aendern("4010", e);
-  t.bestaetige();
+// A VAT account with a balance of 0 got a closing line of 0,00 that could never be posted and
+// had to be deleted by hand every month. It gets none now and keeps its line in the return.
+// "UST20" carries 20 in its name and serves an account at 10 %: one mismatch, and the return is
+// written all the same.
+TEST_F(UstAbschlussTest, NullsaldoBekommtKeineAbschlusszeile) {
+  {
+    Buecher::Transaktion t(*buecher);
+    Konto u;
+    u.Knr = "UST20";
+    u.Typ = "U";
+    buecher->kontenplan().einfuegen(u);
+    Konto e = konto("4010");
+    e.UstKnt = "UST20";
+    buecher->kontenplan().aendern("4010", e);
+    t.bestaetige();
+  }
+  bucheZeile({.SollKnt = "1100", .HabenKnt = "4010", .SollBetrag = eur("110"), .Datum = tag("10.01.2026")});
+  r.protokoll.clear();
   setzeUstKonten(*ini, {"2510", "UST20"});
+  const int64_t vorher = buecher->journal().anzahl();
   ASSERT_TRUE(m->B_ustClick());
-  EXPECT_EQ(m->zeile().SollKnt, "3520");
-  EXPECT_EQ(m->zeile().HabenKnt, "UST20");
-  EXPECT_EQ(journal(2).HabenKnt, "2510");
-  EXPECT_EQ(journal(2).SollBetrag, Betrag{});
+  EXPECT_EQ(buecher->journal().anzahl(), vorher + 2);
+  erwarteZeilen(2, {{"UST20", "3520", "10"}, {"3520", "3600", "10"}}, "10.01.2026", "Umsatzsteuervoranmeldung",
+                "");
+  const std::string text = m->druUst().text();
+  EXPECT_NE(text.find("                2510 = 0    -+>    0,00\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("                UST20 = -100   -->    -10,00"), std::string::npos) << text;
   EXPECT_EQ(meldungen(),
             (std::vector<std::string>{
                 "1 FEHLER bei UST% Zuordnung im Kontoplan (Ust-Konto ungleich UstP oder Ust-Konto unleich UST..) ",
-                "Beleg für UST-Voranmeldung auch in der Datei \"UstMeldung1.txt\" gespeichert"}));
+                "Beleg für UST-Voranmeldung auch in der Datei \"UstMeldung1.txt\" gespeichert",
+                "Keine Datei für FinanzOnline geschrieben: Es ist keine Steuernummer eingestellt ([Mandant] Steuernummer)."}));
   EXPECT_TRUE(gibtDatei("ustmeldung1.txt"));
+  EXPECT_FALSE(gibtDatei("ustmeldung1.xml"));
+
+  // Nothing to pay and nothing to claim: the return is written, no line is inserted.
+  for (int i = 0; i < 2; ++i) {
+    m->setzeFokus(Steuerelement::JournalPlus);
+    ASSERT_TRUE(m->JournalPlusClick()) << meldung();
+  }
+  r.protokoll.clear();
+  const int64_t danach = buecher->journal().anzahl();
+  ASSERT_TRUE(m->B_ustClick());
+  EXPECT_EQ(buecher->journal().anzahl(), danach);
+  EXPECT_NE(m->druUst().text().find("Vorauszahlung(-): 0,00"), std::string::npos);
 }
 
 TEST_F(UstAbschlussTest, AbbruchLaesstJournalUnveraendert) {

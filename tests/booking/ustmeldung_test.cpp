@@ -23,6 +23,10 @@ TEST(UstMeldung, KontozeileUndSatz) {
   EXPECT_EQ(ustKontozeile("2500", Betrag{}, 20), "                2500 = 0    -+>    0,00");
   // 13 %: the tax base to four decimals.
   EXPECT_EQ(ustKontozeile("2513", *parseBetrag("100"), 13), "                2513 = 769,2308    -+>    100,00");
+  // 4,9 %: balance / 0,049.
+  const Steuersatz vierNeun = Steuersatz::ausHundertsteln(490);
+  EXPECT_EQ(ustKontozeile("3549", *parseBetrag("-49"), vierNeun), "                3549 = -1000   -->    -49,00");
+  EXPECT_EQ(ustKontozeile("2549", *parseBetrag("10"), vierNeun), "                2549 = 204,0816    -+>    10,00");
   EXPECT_EQ(ustKontozeile("2599", *parseBetrag("-1234,5"), std::nullopt),
             "                2599 =  . . . . . . . . . . -1234,5");
 
@@ -33,10 +37,17 @@ TEST(UstMeldung, KontozeileUndSatz) {
     if (p >= 0) x.UstP = static_cast<int16_t>(p);
     return x;
   };
+  const auto k49 = [](const char* knr, const char* ust) {
+    Konto x;
+    x.Knr = knr;
+    x.UstKnt = ust;
+    x.UstP = Steuersatz::ausHundertsteln(490);
+    return x;
+  };
   struct Fall {
     const char* name;
     std::vector<Konto> plan;
-    std::optional<int> satz;
+    std::optional<Steuersatz> satz;
     int fehl;
   };
   const Fall faelle[] = {
@@ -49,6 +60,9 @@ TEST(UstMeldung, KontozeileUndSatz) {
       {"Name mit Satz", {k("1", "UST10", 20), k("4000", "3500", 20), k("5", "UST20", 10), k("6", "VST10", 10)},
        20, 1},
       {"ohne Verwendung ganzer Kontenplan", {k("1", "UST10", 20), k("5", "UST2", 10)}, std::nullopt, 1},
+      // A rate with decimals cannot stand in two digits of a name: never a mismatch.
+      {"4,9 %", {k49("4049", "3500"), k49("5049", "UST49"), k49("6049", "VST04")}, Steuersatz::ausHundertsteln(490), 0},
+      {"4,9 % neben 20 %", {k49("4049", "3500"), k("4000", "3500", 20)}, std::nullopt, 0},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);

@@ -68,6 +68,15 @@ TEST(Betrag, ProdukteUndQuotientenHalbGeradeAufZehntausendstel) {
   // 12,35 * 20 / 100 = 2,47; 0,01 * 20 / 120 = 0,001666.. -> 0,0017
   EXPECT_EQ(anteil(Betrag::ausCent(1235), 20, 100), Betrag::ausCent(247));
   EXPECT_EQ(anteil(Betrag::ausCent(1), 20, 120), Z(17));
+  // Derived at a VAT rate: once to the cent, half away from zero. 20,00 / 1,2 = 16,666..;
+  // -0,03 / 1,2 = -0,025; 0,0149 / 3 = 0,004966.. is below half a cent (rounding to 1/10000
+  // first would make it 0,0050 and then a whole cent).
+  EXPECT_EQ(anteilAufCent(Betrag::ausCent(2000), 100, 120), Betrag::ausCent(1667));
+  EXPECT_EQ(anteilAufCent(Betrag::ausCent(-3), 100, 120), Betrag::ausCent(-3));
+  EXPECT_EQ(anteilAufCent(Betrag::ausCent(3), 100, 120), Betrag::ausCent(3));
+  EXPECT_EQ(anteilAufCent(Z(149), 1, 3), Betrag{});
+  EXPECT_EQ(anteilAufCent(Betrag::ausCent(100000), 10000, 10490), Betrag::ausCent(95329));  // 953,289..
+  EXPECT_FALSE(anteilAufCent(Betrag::ausCent(1), 1, 0));
 }
 
 TEST(Betrag, Formate) {

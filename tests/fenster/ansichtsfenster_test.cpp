@@ -307,7 +307,8 @@ TEST(Ansichtsfenster, KontoplanSchutzUndBearbeiten) {
   const int neu = static_cast<int>(_Kontoplan->kontoplan().aktuelleZeile());
   EXPECT_TRUE(m->setData(m->index(neu, 0), QStringLiteral("2720")));
   EXPECT_FALSE(m->setData(m->index(neu, 4), QStringLiteral("zwanzig")));  // refused with a message
-  EXPECT_EQ(u.r.texte(Art::Meldung).back(), "\"zwanzig\" ist keine gültige ganze Zahl.");
+  EXPECT_EQ(u.r.texte(Art::Meldung).back(), "\"zwanzig\" ist kein gültiger UST-Satz: erlaubt sind 0 bis 100 mit "
+                                            "höchstens zwei Nachkommastellen (etwa 4,9).");
   _Kontoplan->DBGrid->edit(m->index(neu, 1));
   auto* typen = qobject_cast<QComboBox*>(QApplication::focusWidget());
   ASSERT_NE(typen, nullptr);

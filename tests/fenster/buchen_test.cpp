@@ -261,6 +261,23 @@ TEST_F(BuchenAufNeuenBuechern, KontoNichtImKontenplanRotInDerMeldungszeile) {
   EXPECT_EQ(fokusName(), "SollKnt");
 }
 
+// A food sale at 4,9 % typed into the window: the rate field shows "4,9", the net amount and the
+// VAT come out of the gross amount (1.049,00 -> 1.000,00 + 49,00).
+TEST_F(BuchenAufNeuenBuechern, VerkaufZuVierKommaNeunProzent) {
+  _Buchen->SollKnt->setFocus();
+  warte();
+  tippe("2800");
+  tippe("4005");
+  tippe("1049");
+  EXPECT_EQ(_Buchen->UstP->text(), QStringLiteral("4,9"));
+  EXPECT_EQ(_Buchen->modell().zeile().HabenBetrag, Betrag::ausCent(100000));
+  EXPECT_EQ(_Buchen->modell().zeile().UstHaben, Betrag::ausCent(4900));
+  _Buchen->grab().save(QString::fromStdString((std::filesystem::temp_directory_path() / "lx_buchen_49.png").string()));
+  taste(Qt::Key_D, Qt::AltModifier);
+  EXPECT_EQ(saldo("3505"), Betrag::ausCent(-4900));
+  EXPECT_EQ(saldo("4005"), Betrag::ausCent(-100000));
+}
+
 TEST_F(BuchenFensterTest, BelegeNurAusDemBelegordnerUndInDerReihenfolgeDerEndungen) {
   const auto ordner = u.dir.pfad() / "belege";
   std::filesystem::create_directories(ordner);
@@ -312,8 +329,10 @@ TEST_F(BuchenFensterTest, UstAbschlussUeberDenKnopf) {
   EXPECT_EQ(erste.Beleg, "U12");
   EXPECT_EQ(_Buchen->Buchtext->currentText(), QStringLiteral("UVA Dezember"));  // the window shows it
   const auto meldungen = u.r.texte(SkriptRueckfrage::Eintrag::Art::Meldung);
-  ASSERT_FALSE(meldungen.empty());
-  EXPECT_EQ(meldungen.back().rfind("Beleg für UST-Voranmeldung auch in der Datei \"UstMeldung", 0), 0u);
+  ASSERT_GE(meldungen.size(), 2u);
+  EXPECT_EQ(meldungen[meldungen.size() - 2].rfind("Beleg für UST-Voranmeldung auch in der Datei \"UstMeldung", 0), 0u);
+  EXPECT_EQ(meldungen.back(), "Keine Datei für FinanzOnline geschrieben: Es ist keine Steuernummer eingestellt "
+                              "([Mandant] Steuernummer).");
   EXPECT_TRUE(std::filesystem::exists(u.dir.pfad() / "ustmeldung.txt"));
   if (QPrinterInfo::defaultPrinter().isNull()) {
     // Named by the closing's month, so that the next closing does not replace it.

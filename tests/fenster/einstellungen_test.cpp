@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QtTest/QTest>
 
 #include "app/lxinfo.h"
@@ -112,6 +113,53 @@ TEST(Einstellungsfenster, DruckkoepfeNehmenDenGetipptenMandantVorDemSpeichern) {
   EXPECT_EQ(a.druckeJournal(0, druckzeitJetzt()).zeilen().front().text, "Müller & Söhne   -   JOURNAL");
   _init->mandant->clear();
   EXPECT_EQ(a.druckeJournal(0, druckzeitJetzt()).zeilen().front().text, "   -   JOURNAL");
+}
+
+// The tax number of the FinanzOnline file and the field of the VAT return each account feeds:
+// typed key by key into the window, saved when the window is left; a text that is no field of
+// the form is refused with a message and not saved.
+TEST(Einstellungsfenster, SteuernummerUndKennzahlenU30) {
+  Fensterumgebung u;
+  T_Talpo& t = *u.talpo;
+  betreten(t);
+  QTableWidget* k = _init->Kennzahlen;
+  const auto spalte = [&](int s) {
+    QStringList aus;
+    for (int i = 0; i < k->rowCount(); ++i) aus << k->item(i, s)->text();
+    return aus;
+  };
+  EXPECT_EQ(spalte(0), (QStringList{"2500", "2510", "3500", "3510", "4100"}));
+  EXPECT_EQ(spalte(1), (QStringList{"060", "060", "022", "029", ""}));
+  EXPECT_EQ(k->item(4, 2)->text(), "keine (Erlöse ohne Umsatzsteuer)");
+  EXPECT_EQ(k->item(2, 2)->text(), "022 (Umsatzsteuer 20 %)");
+
+  QTest::keyClicks(_init->Steuernummer, "12-345/6789");
+  const auto tippe = [&](int zeile, const char* text) {
+    k->setFocus();
+    k->setCurrentCell(zeile, 1);
+    QTest::keyClick(k, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->parentWidget(), k->viewport());
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the editor goes
+  };
+  tippe(4, "019");
+  tippe(0, "999");
+  verlassen(t);
+  const IniDatei ini(u.dir);
+  EXPECT_EQ(steuernummer(ini), "12-345/6789");
+  EXPECT_EQ(u30Kennzahlen(ini), (std::vector<IniEintrag>{{"4100", "019"}}));
+  EXPECT_EQ(u.r.texte(Art::Meldung),
+            (std::vector<std::string>{"\"999\" ist keine Kennzahl der Umsatzsteuervoranmeldung, die ein Konto füllen "
+                                      "kann (z. B. 022, 029, 006, 124, 019, 060); für 2500 bleibt \"060\"."}));
+  betreten(t);
+  EXPECT_EQ(spalte(1), (QStringList{"060", "060", "022", "029", "019"}));
+  EXPECT_EQ(_init->Steuernummer->text(), "12-345/6789");
+  _init->grab().save(QString::fromStdString((std::filesystem::temp_directory_path() / "lx_einstellungen_u30.png").string()));
 }
 
 // A client name pasted with a vertical tab was written as it came, and from then on every start,

@@ -48,6 +48,8 @@ TEST(LxcliEingaben, UnzulaessigeEingabenWerdenAbgewiesenUndSchreibenNichts) {
       {{"konto", "neu", "--Knr", "4900", "--Typ", "Q", "--Gruppe", "1"}, "", "Der Kontotyp \"Q\" ist nicht erlaubt"},
       {{"konto", "neu", "--Knr", "4900", "--Typ", "E", "--UstKnt", "3500", "--UstP", "150"}, "",
        "Der UST-Satz 150 % ist nicht möglich"},
+      {{"konto", "neu", "--Knr", "4900", "--Typ", "E", "--UstKnt", "3500", "--UstP", "4,999"}, "",
+       "\"4,999\" ist kein gültiger UST-Satz"},
       {{"konto", "aendern", "--Knr", "4000", "--Name", "Erlöse\tInland"}, "", lx::steuerzeichenMeldung("Name")},
       // journal texts
       {{"zeile", "--Buchtext", "Miete\x01"}, "", lx::steuerzeichenMeldung("Buchtext")},

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 
 #include "befehle.h"
+#include "data/betrag.h"
 #include "data/dateien.h"
 #include "data/passwort.h"
 #include "hilfen/lxcli.h"
@@ -161,8 +163,23 @@ TEST(Lxcli, FalscheAufrufeUndFehlendeBuecher) {
 namespace lxcli {
 namespace {
 
-// The sample books in the source tree are what scripts/musterjahr.sh makes today: the sample
-// chart and a year of bookings, entered through lxcli.
+std::vector<std::string> felder(const std::string& zeile) {
+  std::vector<std::string> f;
+  std::istringstream s(zeile);
+  for (std::string t; std::getline(s, t, '\t');) f.push_back(t);
+  if (!zeile.empty() && zeile.back() == '\t') f.emplace_back();
+  return f;
+}
+
+int64_t cent(const std::string& t) { return t.empty() ? 0 : lx::parseBetrag(t)->cent(); }
+
+// The sample books in the source tree were made by scripts/musterjahr.sh before two changes,
+// and stay as they were: they are also the books "made before" that other tests open (salts of
+// their own, whole rates). Today's script makes the same year with two differences only, each
+// checked here: the sample chart has the 4,9 % accounts (2505, 3505, 4005, 5005, the two VAT
+// accounts in [UstKonten]), and the net amount taken out of a gross amount is rounded to the
+// cent (half away from zero) where it was cut, so a line's net amount is a cent higher and its
+// VAT a cent lower exactly where the two rules differ.
 TEST(Lxcli, MitgelieferteMusterbuecherStimmen) {
   lx::test::TempVerzeichnis kopie, neu;
   const fs::path muster = fs::path(QUELL_VERZEICHNIS) / "muster";
@@ -176,20 +193,64 @@ TEST(Lxcli, MitgelieferteMusterbuecherStimmen) {
                              neu.pfad().string() + "' >/dev/null";
   ASSERT_EQ(std::system(befehl.c_str()), 0) << befehl;
 
-  for (const char* tabelle : {"kontoplan", "journal", "konten"}) {
-    const Ergebnis mitgeliefert = lxcli(kopie, {"zeige", tabelle});
-    ASSERT_EQ(mitgeliefert.status, 0) << mitgeliefert.fehler;
-    EXPECT_EQ(mitgeliefert.aus, lxcli(neu, {"zeige", tabelle}).aus) << tabelle;
+  // The chart: the same accounts with the same fields but the balance, and the four new ones.
+  std::map<std::string, std::vector<std::string>> alt;
+  for (const std::string& z : zeilen(lxcli(kopie, {"zeige", "kontoplan"}).aus)) alt[felder(z)[0]] = felder(z);
+  std::vector<std::string> dazu;
+  for (const std::string& z : zeilen(lxcli(neu, {"zeige", "kontoplan"}).aus)) {
+    auto f = felder(z);
+    const auto a = alt.find(f[0]);
+    if (a == alt.end()) {
+      dazu.push_back(f[0] + " " + f[4]);
+      continue;
+    }
+    auto b = a->second;
+    f[5] = b[5] = "";
+    EXPECT_EQ(f, b) << z;
   }
-  EXPECT_EQ(lx::leseDatei(kopie.pfad() / "Talpo.Ini"), lx::leseDatei(neu.pfad() / "Talpo.Ini"));
+  EXPECT_EQ(dazu, (std::vector<std::string>{"2505 ", "3505 ", "4005 4,9", "5005 4,9"}));
+
+  // The journal, line by line.
+  const auto jAlt = zeilen(lxcli(kopie, {"zeige", "journal"}).aus);
+  const auto jNeu = zeilen(lxcli(neu, {"zeige", "journal"}).aus);
+  ASSERT_EQ(jAlt.size(), jNeu.size());
+  int verschieden = 0;
+  for (size_t i = 1; i < jAlt.size(); ++i) {
+    SCOPED_TRACE(jNeu[i]);
+    auto a = felder(jAlt[i]), n = felder(jNeu[i]);
+    ASSERT_EQ(a.size(), n.size());
+    for (size_t k : {0u, 1u, 2u, 3u, 4u, 9u, 10u, 11u, 12u, 16u}) EXPECT_EQ(a[k], n[k]) << k;
+    const int64_t sollA = cent(a[5]), habenA = cent(a[6]), sollN = cent(n[5]), habenN = cent(n[6]);
+    const int64_t brutto = std::max(sollA, habenA);
+    EXPECT_EQ(std::max(sollN, habenN), brutto);
+    if (a[4].empty() || a[4] == "0" || a[3].empty()) {
+      EXPECT_EQ(a[5] + a[6] + a[7] + a[8], n[5] + n[6] + n[7] + n[8]);
+      continue;
+    }
+    const int64_t nenner = 100 + std::stoi(a[4]);
+    const int64_t geschnitten = brutto * 100 / nenner, gerundet = (brutto * 200 + nenner) / (2 * nenner);
+    EXPECT_EQ(std::min(sollA, habenA), geschnitten);
+    EXPECT_EQ(std::min(sollN, habenN), gerundet);
+    EXPECT_EQ(cent(n[7]) + cent(n[8]), brutto - gerundet);  // the VAT is the rest of the gross amount
+    if (geschnitten != gerundet) ++verschieden;
+  }
+  EXPECT_GT(verschieden, 50);  // about a third of the lines with VAT
+  EXPECT_EQ(zeilen(lxcli(kopie, {"zeige", "konten"}).aus).size(), zeilen(lxcli(neu, {"zeige", "konten"}).aus).size());
+
+  std::string ini = lx::leseDatei(neu.pfad() / "Talpo.Ini");
+  for (const char* knr : {"2505=\r\n", "3505=\r\n"}) {
+    const size_t p = ini.find(knr);
+    ASSERT_NE(p, std::string::npos);
+    ini.erase(p, std::string(knr).size());
+  }
+  EXPECT_EQ(lx::leseDatei(kopie.pfad() / "Talpo.Ini"), ini);
 
   // A whole year, every line posted but the prepared one at the end.
-  const auto journal = zeilen(lxcli(kopie, {"zeige", "journal"}).aus);
-  ASSERT_GT(journal.size(), 250u);
-  EXPECT_EQ(std::count_if(journal.begin(), journal.end(), [](const std::string& z) { return z.back() == '='; }),
-            static_cast<long>(journal.size()) - 2);
-  EXPECT_NE(journal[1].find("\t01.01.2026\t"), std::string::npos) << journal[1];
-  EXPECT_NE(journal[journal.size() - 2].find("\t31.12.2026\t"), std::string::npos);
+  ASSERT_GT(jAlt.size(), 250u);
+  EXPECT_EQ(std::count_if(jAlt.begin(), jAlt.end(), [](const std::string& z) { return z.back() == '='; }),
+            static_cast<long>(jAlt.size()) - 2);
+  EXPECT_NE(jAlt[1].find("\t01.01.2026\t"), std::string::npos) << jAlt[1];
+  EXPECT_NE(jAlt[jAlt.size() - 2].find("\t31.12.2026\t"), std::string::npos);
 }
 
 }  // namespace

@@ -44,21 +44,25 @@ TEST(LxcliUst, AbschlussBuchenUndDateien) {
             "Ust Abschluß: Buchungstext\n"
             "Ust Abschluß: Belegnummer\n"
             "Ust Abschluß: Datum\n"
-            "Beleg für UST-Voranmeldung auch in der Datei \"UstMeldung1.txt\" gespeichert\n");
+            "Beleg für UST-Voranmeldung auch in der Datei \"UstMeldung1.txt\" gespeichert\n"
+            "Keine Datei für FinanzOnline geschrieben: Es ist keine Steuernummer eingestellt ([Mandant] "
+            "Steuernummer).\n");
+  EXPECT_FALSE(fs::exists(dir.pfad() / "ustmeldung1.xml"));
   const std::string datei = lx::leseDatei(dir.pfad() / "ustmeldung1.txt");
   EXPECT_EQ(datei, lx::leseDatei(dir.pfad() / "ustmeldung.txt"));
   EXPECT_NE(datei.find("                Vorauszahlung(-): -140,00\r\n\r\n"
                        "                2500 = 300    -+>    60,00\r\n"
+                       "                2505 = 0    -+>    0,00\r\n"
                        "                2510 = 0    -+>    0,00\r\n"
                        "                3500 = -1000   -->    -200,00\r\n"
+                       "                3505 = 0    -+>    0,00\r\n"
                        "                3510 = 0    -+>    0,00\r\n"),
             std::string::npos)
       << datei;
 
-  // The five prepared lines are posted with "dn"; the VAT accounts end at 0. The two closing
-  // lines of 0,00 (the accounts at 10 %, never booked) are refused until they are deleted.
-  const Ergebnis buchen = lxcli(dir, {"skript", "-", "--weiter"},
-                                "dn\nloeschen --ja\ndn\nloeschen --ja\ndn\ndn\nzeige kontoplan\n");
+  // The three prepared lines are posted with "dn"; the VAT accounts end at 0. The accounts at
+  // 10 % were never booked: their balance 0 gets no closing line.
+  const Ergebnis buchen = lxcli(dir, {"skript", "-", "--weiter"}, "dn\ndn\ndn\nzeige kontoplan\n");
   std::istringstream plan(buchen.aus);
   int geprueft = 0;
   for (std::string z; std::getline(plan, z);) {

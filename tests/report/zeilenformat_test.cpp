@@ -57,6 +57,8 @@ TEST(Zeilenformat, Platzhalter) {
       {"%.2f", {9.995}, "10,00"},
       // Percent signs and the end of the format.
       {"100%%|%2d%%", {20}, "100%|20%"},
+      // A VAT rate in an integer column: whole as it always was, 4,9 with its decimal.
+      {"%2.0d|%3d|%2.0d", {Steuersatz(20), Steuersatz::ausHundertsteln(490), Steuersatz(0)}, "20|4,9| 0"},
       {"Summe %", {}, "Summe "},
       {"%-10.10s|%14.", {"Kasse"}, "Kasse     |"},
       {"%-10.10s|%-", {"Kasse"}, "Kasse     |"},
@@ -111,7 +113,7 @@ TEST(Zeilenformat, FalscheWerteSindProgrammfehler) {
       {"%14.2n", {5}},          {"%14.2n", {"1,00"}}, {"%12.2f", {5}},
       {"%-10.10s", {Z(10000)}}, {"%s", {4000}},       {"%s %s", {"a"}},
       {"%d", {}},               {"%5x", {1}},         {"%5%", {}},
-      {"%99999s", {"a"}},
+      {"%99999s", {"a"}},       {"%s", {Steuersatz(20)}}, {"%5.2n", {Steuersatz(20)}},
   };
   for (const Fall& f : faelle)
     EXPECT_THROW(formatZeile(f.format, f.werte), std::invalid_argument) << f.format;

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <tuple>
 
 #include "data/buecher.h"
 #include "data/dateien.h"
 #include "data/einstellungen.h"
 #include "data/passwort.h"
+#include "data/text.h"
 #include "hilfen/lxcli.h"
 #include "hilfen/tempverzeichnis.h"
 #include "reports/igerwerb.h"
@@ -138,6 +140,35 @@ TEST(IgErwerb, PeriodenAusOptionOderEinstellungUndZweiterLaufGleich) {
 
 // No VAT accounts, no rate, no client name and no journal line: the year is 1899, the client the
 // default name, the further rate 0 % (and the key is written), no "UST-Knt:" line anywhere.
+// Acquisitions at 13 % ("*E13") and 4,9 % ("*E49") get lines of their own where they exist:
+// 1.000,00 at 13 % is 130,00, 200,00 at 4,9 % is 9,80; in the quarter and in the year.
+TEST(IgErwerb, DreizehnUndVierKommaNeunProzent) {
+  test::TempVerzeichnis dir;
+  ASSERT_EQ(lxcli(dir, {"anlegen"}).status, 0);
+  {
+    IniDatei ini(dir);
+    Buecher b(dir, tabellenpasswort(ini));
+    for (auto [knr, cent, tag] : {std::tuple{"5400*E13", 100000, 10}, {"5400*E49", 20000, 12}}) {
+      JournalZeile j;
+      j.Bnr = tag;
+      j.Ok = "=";
+      j.Datum = d(tag, 2, 2026);
+      j.SollKnt = knr;
+      j.HabenKnt = "2800";
+      j.SollBetrag = j.HabenBetrag = Betrag::ausCent(cent);
+      b.journal().haengeAn(j);
+    }
+  }
+  ASSERT_EQ(lxcli(dir, {"ig", "--quartal"}).status, 0);
+  const std::string bericht = textAusDatei(leseDatei(dir.pfad() / "UST Voranmeldung.txt"));
+  for (const char* zeile : {"          I.g.Erwerbsteuer 13%:        1.000,00          130,00\r\n",
+                            "          I.g.Erwerbsteuer4,9%:          200,00            9,80\r\n"}) {
+    const size_t erste = bericht.find(zeile);
+    ASSERT_NE(erste, std::string::npos) << zeile << bericht;
+    EXPECT_NE(bericht.find(zeile, erste + 1), std::string::npos) << "Jahr: " << zeile;
+  }
+}
+
 TEST(IgErwerb, LeeresJournalOhneEinstellungen) {
   test::TempVerzeichnis dir;
   ASSERT_EQ(lxcli(dir, {"anlegen"}).status, 0);

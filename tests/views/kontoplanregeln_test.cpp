@@ -121,6 +121,7 @@ TEST_F(Kontoplanregeln, FeldeingabenDieAbgewiesenWerden) {
       // Types outside the drop-down, rates outside 0 to 100 and control characters were stored.
       {Feld::Typ, "Q"},           {Feld::Typ, "AB"},             {Feld::Typ, "ä"},
       {Feld::UstP, "150"},        {Feld::UstP, "101"},           {Feld::UstP, "-1"},
+      {Feld::UstP, "4,999"},      {Feld::UstP, "100,01"},        {Feld::UstP, "4,9 %"},
       {Feld::Knr, "99\x01"},      {Feld::UstKnt, "25\t00"},       {Feld::Name, "Miete\r\nJänner"},
       {Feld::Name, "Bank\x7F"},   {Feld::Gruppe, "1\x1B"},
   };
@@ -133,6 +134,22 @@ TEST_F(Kontoplanregeln, FeldeingabenDieAbgewiesenWerden) {
   for (const std::string& typ : KontoplanAnsicht::typen()) plan().setzeFeld(Feld::Typ, typ);
   plan().setzeFeld(Feld::Typ, "");
   EXPECT_EQ(plan().puffer().UstP, 100);
+  // Decimal rates: 4,9 % (and 4.9 as typed on a keyboard with a point).
+  for (const char* satz : {"4,9", "4.9", " 4,90 "}) {
+    plan().setzeFeld(Feld::UstP, satz);
+    EXPECT_EQ(plan().puffer().UstP, Steuersatz::ausHundertsteln(490)) << satz;
+  }
+  EXPECT_THROW(
+      {
+        try {
+          plan().setzeFeld(Feld::UstP, "4,999");
+        } catch (const Fehler& f) {
+          EXPECT_STREQ(f.what(), "\"4,999\" ist kein gültiger UST-Satz: erlaubt sind 0 bis 100 mit höchstens zwei "
+                                 "Nachkommastellen (etwa 4,9).");
+          throw;
+        }
+      },
+      Fehler);
 }
 
 TEST_F(Kontoplanregeln, EditSperrtNachSaldo) {
