@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
+#include <QKeySequence>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -150,6 +151,7 @@ T_Buchen::T_Buchen(T_Talpo& talpo) : Kindfenster(talpo, QStringLiteral("_Buchen"
   _Buchen = this;
   setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
   baue();
+  installiereTasten();
   lxq::umfeld::habenKontoHatFokus(talpo, [this] { return HabenKnt->hasFocus(); });
   suche_ = std::make_unique<lx::Kontosuche>();
   erzeugeModell();
@@ -188,12 +190,12 @@ void T_Buchen::baue() {
   JournalPlus->setText(QStringLiteral("▼ &Dn"));
   JournalPlus->setFocusPolicy(Qt::StrongFocus);
   JournalPlus->setAutoDefault(false);
-  JournalLoeschen = neu<QToolButton>(Panel1, "JournalLoeschen", {70, 3, 26, 24}, QStringLiteral("löschen|Aktuelle Buchungszeile löschen."));
+  JournalLoeschen = neu<QToolButton>(Panel1, "JournalLoeschen", {70, 3, 26, 24}, QStringLiteral("löschen (Alt+L)|Aktuelle Buchungszeile löschen. (Alt+L)"));
   JournalLoeschen->setText(QStringLiteral("✖"));
   JournalLoeschen->setAutoRaise(true);
   JournalLoeschen->setFocusPolicy(Qt::NoFocus);
   JournalEinfuegen = neu<QPushButton>(Panel1, "JournalEinfuegen", {98, 3, 28, 24},
-                                          QStringLiteral("einfügen|Neue Buchungszeile einfügen. Aktuelle Buchungszeile bleibt vorbereitet."));
+                                          QStringLiteral("einfügen (Alt+E)|Neue Buchungszeile einfügen. Aktuelle Buchungszeile bleibt vorbereitet. (Alt+E)"));
   JournalEinfuegen->setText(QStringLiteral("⊕"));
   JournalEinfuegen->setFocusPolicy(Qt::ClickFocus);
   JournalMinus = neu<QPushButton>(Panel1, "JournalMinus", {128, 3, 64, 24},
@@ -201,12 +203,12 @@ void T_Buchen::baue() {
   JournalMinus->setText(QStringLiteral("▲ &Up"));
   JournalMinus->setFocusPolicy(Qt::ClickFocus);
   BuchenVerboten = neu<QToolButton>(Panel1, "BuchenVerboten", {194, 3, 26, 24},
-                                        QStringLiteral("Zusperren|Buchungsdaten bis Datum gemäß vorletzter Buchung schützen ! "));
+                                        QStringLiteral("Zusperren (Alt+Z)|Buchungsdaten bis Datum gemäß vorletzter Buchung schützen ! (Alt+Z)"));
   BuchenVerboten->setText(QStringLiteral("#"));
   BuchenVerboten->setAutoRaise(true);
   BuchenVerboten->setFocusPolicy(Qt::NoFocus);
   B_ust = neu<QPushButton>(Panel1, "B_ust", {222, 3, 40, 24},
-                               QStringLiteral("Abschlußbuchungen der Umsatzsteuer auf Konto Zahllast bzw. Vorsteuerüberschuß"));
+                               QStringLiteral("Abschlußbuchungen der Umsatzsteuer auf Konto Zahllast bzw. Vorsteuerüberschuß (Alt+M)"));
   B_ust->setText(QStringLiteral("UST"));
   B_ust->setFocusPolicy(Qt::ClickFocus);
   {
@@ -262,11 +264,10 @@ void T_Buchen::baue() {
   beschriftung(b, QStringLiteral("%"), {xBudget + 66, 44, 12, 14});
 
   // HABEN account and amount.
-  auto* habenLabel = beschriftung(b, QStringLiteral("&HABEN"), {x0, 66, 60, 14});
+  beschriftung(b, QStringLiteral("<u>H</u>ABEN"), {x0, 66, 60, 14});  // Alt+H: the keyboard table
   HabenKnt = new Kontofeld(b);
   HabenKnt->setObjectName(QStringLiteral("HabenKnt"));
   HabenKnt->setGeometry(x0, 80, 82, 22);
-  habenLabel->setBuddy(HabenKnt);
   lxq::setzeHinweis(HabenKnt, QStringLiteral("|HABEN Konto gibt Geld oder Güter (BLANK=Namenssuche)"));
   habenTyp = anzeige(b, "habenTyp", {xTyp, 80, 16, 22});
   habenName = anzeige(b, "habenName", {xName, 80, 380, 22}, QStringLiteral("|HABEN Konto Bezeichnung. 2xClick für Buchungstext Eintrag"));
@@ -326,11 +327,11 @@ void T_Buchen::baue() {
   BelegMinus = knopf(b, "BelegMinus", QStringLiteral("-"), {x0 + 190, 188, 20, 18}, QStringLiteral("|Zuletzt gebuchter Beleg-TEXT"));
   BelegPlus = knopf(b, "BelegPlus", QStringLiteral("+"), {x0 + 212, 188, 20, 18}, QStringLiteral("|Letzte BelegNUMMER+1"));
   B_StoVorlage = neu<QPushButton>(b, "B_StoVorlage", {x0 + 266, 188, 148, 20},
-                                      QStringLiteral("|Buchungstext als Vorlage in Datei \"Vorlage.txt\" speichern."));
-  B_StoVorlage->setText(QStringLiteral("Vorlagentext speichern"));
+                                      QStringLiteral("|Buchungstext als Vorlage in Datei \"Vorlage.txt\" speichern. (Alt+P)"));
+  B_StoVorlage->setText(QStringLiteral("Vorlagentext s&peichern"));
   B_delVorlage = neu<QPushButton>(b, "B_delVorlage", {x0 + 418, 188, 148, 20},
-                                      QStringLiteral("|Buchungstext aus Vorlagendatei \"Vorlage.txt\" löschen."));
-  B_delVorlage->setText(QStringLiteral("Vorlagentext löschen"));
+                                      QStringLiteral("|Buchungstext aus Vorlagendatei \"Vorlage.txt\" löschen. (Alt+R)"));
+  B_delVorlage->setText(QStringLiteral("Vo&rlagentext löschen"));
   for (QPushButton* k : {B_StoVorlage, B_delVorlage}) k->setFocusPolicy(Qt::NoFocus);
 
   beschriftung(b, QStringLiteral("Bnr"), {xAlt + 50, 226, 28, 14});
@@ -416,6 +417,12 @@ void T_Buchen::baue() {
   fokusRahmen_->hide();
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* neu) { zeigeFokusrahmen(neu); });
   setzeInhalt(inhalt);
+  widget()->setFocusPolicy(Qt::NoFocus);  // the frame around the content is no tab stop
+  ScrollBox->setFocusPolicy(Qt::NoFocus);
+  // The letters of the buttons are the window's keys (lxbuchentasten.cpp), not shortcuts of the
+  // main window: from the journal window Alt+U must not take a booking back, and Alt+D opens the
+  // menu "&Druck" there.
+  for (QAbstractButton* k : findChildren<QAbstractButton*>()) k->setShortcut(QKeySequence());
   // The client area fits the content: 578 x 291 pixels inside the window's frame.
   const QMargins rand = contentsMargins();
   resize(578 + rand.left() + rand.right() + 4, 291 + rand.top() + rand.bottom() + 4);

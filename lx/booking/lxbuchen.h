@@ -10,11 +10,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "app/lxkind.h"
 #include "booking/nachbarn.h"
 
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -170,12 +172,23 @@ class T_Buchen : public Kindfenster {
 
   void programmende() override;
 
+  // The window's keyboard table (Alt+D, Alt+U, ...; lxbuchentasten.cpp).
+  using Tastenbefehl = void (T_Buchen::*)();
+  static const std::pair<int, Tastenbefehl> kTastentabelle[13];
+  // The button work of a key of the table; nullptr for any other key.
+  Tastenbefehl tastenbefehl(const QKeyEvent& k) const;
+  // Whether keys sent to w are the window's: w lies inside it, or the window is the active child
+  // window while the focus lies with the main window itself.
+  bool nimmtTasten(QWidget* w) const;
+  void HabenKntFokus();  // "&HABEN"
+
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
   void deaktiviert() override { FormDeactivate(); }
 
  private:
   void baue();
+  void installiereTasten();
   void erzeugeModell();
   // Runs an operation of the model: the focused field's text goes into the line first; a Fehler
   // is told; afterwards the window shows the model's state and the focus it asked for.

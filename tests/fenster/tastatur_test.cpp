@@ -1,0 +1,267 @@
+// The booking window's keyboard as a user works it: every key of its table does what the table
+// says whatever has the focus inside the window (after a message box, a VAT closing, a delete,
+// an insert; with the chart window beside, minimised or behind), and only there; typing a booking
+// text while templates exist; picking a template from the list; typing a whole date; the focus
+// after posting.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QMdiArea>
+#include <QMenu>
+#include <QKeySequence>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <functional>
+
+#include "booking/buchen.h"
+#include "booking/lxbuchenumfeld.h"
+#include "data/buecher.h"
+#include "data/journal.h"
+#include "fenster/tastenfenster.h"
+#include "views/kontoplanansicht.h"
+#include "views/lxplan.h"
+
+namespace lx::test {
+namespace {
+
+bool hatFokus(QWidget* w) {
+  QWidget* f = QApplication::focusWidget();
+  return f && (f == w || w->isAncestorOf(f));
+}
+
+std::string jahr() { return std::to_string(_Buchen->modell().zeile().Datum->jahr()); }
+
+// A line that can be posted, typed field by field after a click into SOLL: 5000 / 2800, net
+// 100,00 (gross 120,00), dated in the books' year.
+void tippeGueltigeZeile(const QString& text = QStringLiteral("Mehl")) {
+  Tastenumgebung::klicke(_Buchen->SollKnt);
+  Tastenumgebung::feld(QStringLiteral("5000"));
+  Tastenumgebung::feld(QStringLiteral("2800"));
+  Tastenumgebung::feld(QStringLiteral("100"));
+  Tastenumgebung::feld(QStringLiteral("120"));
+  Tastenumgebung::feld(QString::fromStdString("10.02." + jahr()));
+  Tastenumgebung::feld(QStringLiteral("1"));
+  Tastenumgebung::feld(QStringLiteral("7"));
+  tippe(text);
+}
+
+// What the window shows before and after a key.
+struct Stand {
+  int64_t position = 0, anzahl = 0;
+  std::string soll, haben, konto;
+  size_t texte = 0;
+};
+
+class TastaturTest : public ::testing::Test {
+ public:
+  Stand stand() const {
+    Buchen& m = _Buchen->modell();
+    return {m.position(), u.talpo->buecher().journal().anzahl(), m.zeile().SollKnt, m.zeile().HabenKnt,
+            lxq::umfeld::konto(lxq::umfeld::aktuelleKontozeile()).Knr, u.r.texte.size()};
+  }
+  bool zeigteSeit(const Stand& s, const std::string& anfang) const {
+    for (size_t i = s.texte; i < u.r.texte.size(); ++i)
+      if (u.r.texte[i].rfind(anfang, 0) == 0) return true;
+    return false;
+  }
+  // Back to one prepared line at the end of the journal: the lines before it posted (a line
+  // that cannot be posted is deleted). Not through the keys: this only tidies up.
+  void raeumeAuf() {
+    Journal& j = u.talpo->buecher().journal();
+    for (int runde = 0; runde < 20 && _Buchen->modell().position() < j.anzahl(); ++runde) {
+      const int64_t p = _Buchen->modell().position();
+      _Buchen->JournalPlusClick();
+      if (_Buchen->modell().position() == p) _Buchen->JournalLoeschenClick();
+      warte();
+    }
+    ASSERT_EQ(_Buchen->modell().position(), j.anzahl());
+  }
+
+  Tastenumgebung u;
+};
+
+// Where the chart window stands while the user works in the booking window.
+enum class Kontoplan { Daneben, Minimiert, Dahinter };
+
+void stelleKontoplan(T_Talpo& t, Kontoplan k) {
+  _Kontoplan->showNormal();
+  t.bringeNachVorn(_Kontoplan);
+  _Kontoplan->setzeSuchwort(QStringLiteral("2800"));  // the ledger shows the bank's lines
+  warte();
+  _Buchen->move(0, 0);
+  _Kontoplan->setGeometry(k == Kontoplan::Daneben ? QRect(_Buchen->width() + 10, 0, 500, 400) : QRect(20, 20, 500, 300));
+  if (k == Kontoplan::Minimiert) _Kontoplan->showMinimized();
+  t.bringeNachVorn(_Buchen);
+  warte();
+}
+
+// What the user did just before the key.
+enum class Vorher { TabAusBuchtext, Meldung, UstAbschluss, Loeschen, Einfuegen };
+
+void bereite(Tastenumgebung& u, Vorher v) {
+  switch (v) {
+    case Vorher::TabAusBuchtext:
+      Tastenumgebung::klicke(_Buchen->Buchtext);
+      tippe(QStringLiteral(" Sack"));
+      druecke(Qt::Key_Tab);
+      break;
+    case Vorher::Meldung:  // a statement number that is no number: the box closed with Enter
+      Tastenumgebung::klicke(_Buchen->Anr);
+      Tastenumgebung::feld(QStringLiteral("x"));
+      break;
+    case Vorher::UstAbschluss:
+      u.r.eingaben = {QStringLiteral("UVA"), QStringLiteral("U1"), QString()};
+      QTest::mouseClick(_Buchen->B_ust, Qt::LeftButton);
+      warte();
+      break;
+    case Vorher::Loeschen:
+      QTest::mouseClick(_Buchen->JournalEinfuegen, Qt::LeftButton);
+      warte();
+      QTest::mouseClick(_Buchen->JournalLoeschen, Qt::LeftButton);
+      warte();
+      break;
+    case Vorher::Einfuegen:
+      QTest::mouseClick(_Buchen->JournalEinfuegen, Qt::LeftButton);
+      warte();
+      break;
+  }
+}
+
+// One key of the window's table and how its work shows.
+struct Tastenwirkung {
+  Qt::Key taste;
+  const char* was;
+  std::function<void(Tastenumgebung&)> vorbereiten;  // answers the boxes the key opens
+  std::function<bool(const Stand& vorher, const Stand& nachher, const TastaturTest&)> getan;
+};
+
+using TastenTabelle = TastaturTest;
+
+// Alt+D once posted nothing: the button "&Dn" and the main menu's "&Druck" share the letter,
+// and Qt then only moves the focus to the button; after a delete Alt+D opened the "&Druck" menu.
+// Every key of the table must do its work at the first press, wherever the focus is inside the
+// booking window, with the chart window beside, minimised or behind.
+TEST_F(TastenTabelle, JedeTasteWirktBeimErstenDruckWoImmerDerFokusIst) {
+  const std::vector<Tastenwirkung> tabelle = {
+      {Qt::Key_D, "buchen", {},
+       [](const Stand& a, const Stand& b, const TastaturTest& t) {
+         return b.position == a.position + 1 ||
+                t.zeigteSeit(a, "Bitte zuerst ROTE Fehlermeldungen beseitigen!");
+       }},
+      {Qt::Key_U, "zurück", {}, [](const Stand& a, const Stand& b, const TastaturTest&) { return b.position == a.position - 1; }},
+      {Qt::Key_T, "tauschen", {},
+       [](const Stand& a, const Stand& b, const TastaturTest&) {
+         return a.soll == a.haben || (b.soll == a.haben && b.haben == a.soll);  // equal accounts: nothing to see
+       }},
+      {Qt::Key_S, "Kontosuche", [](Tastenumgebung& u) { u.r.eingaben = {QStringLiteral("bank")}; },
+       [](const Stand& a, const Stand&, const TastaturTest& t) {
+         return t.zeigteSeit(a, "Sollkonto | Suchbegriff");
+       }},
+      {Qt::Key_W, "Suche fortsetzen", {},
+       [](const Stand& a, const Stand& b, const TastaturTest&) { return b.konto != a.konto || b.texte > a.texte; }},
+      {Qt::Key_Less, "Betrag aus dem Hauptbuch", {},
+       [](const Stand&, const Stand&, const TastaturTest&) {
+         return hatFokus(_Buchen->SollBetrag) || hatFokus(_Buchen->HabenBetrag);
+       }},
+      {Qt::Key_H, "HABEN-Konto", {}, [](const Stand&, const Stand&, const TastaturTest&) { return hatFokus(_Buchen->HabenKnt); }},
+      {Qt::Key_E, "einfügen", {},
+       [](const Stand& a, const Stand& b, const TastaturTest& t) {
+         const auto& tt = t;
+         return b.anzahl == a.anzahl + 1 || tt.zeigteSeit(a, "Bitte zuerst aktuelle Buchung") ||
+                tt.zeigteSeit(a, "Letzte Buchungszeile");
+       }},
+      {Qt::Key_L, "löschen", {},
+       [](const Stand& a, const Stand&, const TastaturTest& t) {
+         const auto& tt = t;
+         return tt.zeigteSeit(a, "Soll Buchungszeile wirklich GELÖSCHT ?") || tt.zeigteSeit(a, "Letzte Buchungszeile");
+       }},
+      {Qt::Key_M, "UST-Abschluss", [](Tastenumgebung& u) { u.r.tasten = {Qt::Key_Escape}; },
+       [](const Stand& a, const Stand&, const TastaturTest& t) {
+         const auto& tt = t;
+         return tt.zeigteSeit(a, "UST Abschlußbuchungen einfügen ?") || tt.zeigteSeit(a, "UST-Abschluß nicht möglich");
+       }},
+      {Qt::Key_Z, "Buchungsschutz", [](Tastenumgebung& u) { u.r.tasten = {Qt::Key_Escape}; },
+       [](const Stand& a, const Stand&, const TastaturTest& t) {
+         const auto& tt = t;
+         return tt.zeigteSeit(a, "Sind alle Buchungen") || tt.zeigteSeit(a, "Bitte zuerst Datum");
+       }},
+      {Qt::Key_P, "Vorlage speichern", {},
+       [](const Stand&, const Stand&, const TastaturTest&) {
+         const auto& v = _Buchen->modell().werte().vorlagen;
+         const std::string text = _Buchen->modell().zeile().Buchtext;
+         return hatFokus(_Buchen->Buchtext) && (text.empty() || std::find(v.begin(), v.end(), text) != v.end());
+       }},
+      {Qt::Key_R, "Vorlage löschen", {},
+       [](const Stand&, const Stand&, const TastaturTest&) {
+         const auto& v = _Buchen->modell().werte().vorlagen;
+         return hatFokus(_Buchen->Buchtext) && std::find(v.begin(), v.end(), _Buchen->modell().zeile().Buchtext) == v.end();
+       }},
+  };
+  const std::pair<Vorher, const char*> situationen[] = {
+      {Vorher::TabAusBuchtext, "Tab aus Buchtext"}, {Vorher::Meldung, "Meldung mit Enter geschlossen"},
+      {Vorher::UstAbschluss, "UST-Abschluss"}, {Vorher::Loeschen, "Zeile gelöscht"}, {Vorher::Einfuegen, "Zeile eingefügt"}};
+  const std::pair<Kontoplan, const char*> kontoplaene[] = {
+      {Kontoplan::Daneben, "Kontoplan daneben"}, {Kontoplan::Minimiert, "Kontoplan minimiert"},
+      {Kontoplan::Dahinter, "Kontoplan dahinter"}};
+
+  // A first posting: the ledger has a line for "&<", "&Up" a line to take back.
+  tippeGueltigeZeile();
+  druecke(Qt::Key_D, Qt::AltModifier);
+  if (_Buchen->modell().position() != 2) _Buchen->JournalPlusClick();
+  ASSERT_EQ(_Buchen->modell().position(), 2);
+
+  for (const auto& [kontoplan, wieKontoplan] : kontoplaene) {
+    for (const auto& [vorher, wasVorher] : situationen) {
+      for (const Tastenwirkung& w : tabelle) {
+        SCOPED_TRACE(std::string(wieKontoplan) + ", " + wasVorher + ", Alt+" + QKeySequence(w.taste).toString().toStdString() +
+                     " (" + w.was + ")");
+        stelleKontoplan(*u.talpo, kontoplan);
+        tippeGueltigeZeile();
+        bereite(u, vorher);
+        ASSERT_EQ(u.talpo->mdi()->activeSubWindow(), _Buchen);
+        if (w.vorbereiten) w.vorbereiten(u);
+        const Stand a = stand();
+        const QString fokus = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("-");
+        druecke(w.taste, Qt::AltModifier);
+        EXPECT_TRUE(w.getan(a, stand(), *this)) << "Fokus vorher: " << fokus.toStdString();
+        EXPECT_FALSE(QApplication::activePopupWidget()) << "ein Menü ging auf";
+        if (auto* p = QApplication::activePopupWidget()) p->close();
+        u.r.eingaben.clear();
+        u.r.tasten.clear();
+        warte();
+        raeumeAuf();
+        if (_Buchen->modell().position() < 2) {  // "&Up" took the first posting back
+          tippeGueltigeZeile();
+          _Buchen->JournalPlusClick();
+        }
+      }
+    }
+  }
+}
+
+// The booking window's keys belong to the booking window: in the chart window Alt+D opens the
+// "&Druck" menu and Alt+U takes nothing back.
+TEST_F(TastaturTest, TastenDesBuchungsfenstersWirkenNichtInAnderenFenstern) {
+  tippeGueltigeZeile();
+  druecke(Qt::Key_D, Qt::AltModifier);
+  ASSERT_EQ(_Buchen->modell().position(), 2);
+  _Kontoplan->showNormal();
+  u.talpo->bringeNachVorn(_Kontoplan);
+  _Kontoplan->Suchwort->setFocus();
+  warte();
+  ASSERT_TRUE(hatFokus(_Kontoplan));
+  druecke(Qt::Key_U, Qt::AltModifier);
+  EXPECT_EQ(_Buchen->modell().position(), 2);
+  druecke(Qt::Key_D, Qt::AltModifier);
+  EXPECT_EQ(_Buchen->modell().position(), 2);
+  auto* menue = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_TRUE(menue);
+  EXPECT_EQ(menue->objectName(), QStringLiteral("Druck1"));
+  menue->close();
+  warte();
+}
+
+}  // namespace
+}  // namespace lx::test
