@@ -318,6 +318,7 @@ void T_Buchen::baue() {
   // The templates drop down while typing, those that begin with the text typed in any case.
   Buchtext->completer()->setCompletionMode(QCompleter::PopupCompletion);
   Buchtext->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+  Buchtext->completer()->popup()->installEventFilter(this);  // after the completer's own: seen first
 
   DatumMinus = knopf(b, "DatumMinus", QStringLiteral("-"), {x0, 188, 20, 18}, QStringLiteral("|Vortag"));
   DatumPlus = knopf(b, "DatumPlus", QStringLiteral("+"), {x0 + 22, 188, 20, 18}, QStringLiteral("|Nächster Tag"));
@@ -373,6 +374,7 @@ void T_Buchen::baue() {
   connect(Buchtext, &QComboBox::editTextChanged, this, [this](const QString& t) {
     setzeFarben(Buchtext, lx::buchtextFarbe(s(t)));  // BuchtextChange
   });
+  connect(Datum, &QLineEdit::textEdited, this, &T_Buchen::DatumGetippt);
   SollBetrag->abgelegt = [this](const QString& t, bool hat) { abgelegt(SollBetrag, t, hat); };
   HabenBetrag->abgelegt = [this](const QString& t, bool hat) { abgelegt(HabenBetrag, t, hat); };
   SollBetrag->setAcceptDrops(true);

@@ -198,6 +198,7 @@ class T_Buchen : public Kindfenster {
   void uebernimm(QWidget* feld);   // the text of an entry field into the line
   void verlasse(QWidget* feld);    // leaving a field: its text into the line, then its check
   void betrete(QWidget* feld);
+  void DatumGetippt(const QString& text);
   void sucheWeiter(bool neu);
   void zeigeFokusrahmen(QWidget* fokus);
   void setzeBeleg(const QString& text);  // the document field's text into the line, then its exit
@@ -211,6 +212,7 @@ class T_Buchen : public Kindfenster {
   std::unique_ptr<lx::Kontosuche> suche_;
   std::optional<lx::Steuerelement> fokusWunsch_;
   QFrame* fokusRahmen_ = nullptr;
+  QString datumRest_;  // the date's text behind the day selected on entering, while the user types over the day
   bool still_ = false;  // the window itself moves the focus or refreshes: no exits run
   int arbeitet_ = 0;
 };

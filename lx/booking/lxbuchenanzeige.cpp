@@ -87,7 +87,10 @@ void T_Buchen::zeige() {
   UstP->setText(z.UstP ? QString::number(*z.UstP) : QString());
   sollbudgetP->setText(q(w.sollbudgetP));
   HabenBudgetP->setText(q(w.HabenBudgetP));
-  Datum->setText(q(lx::formatiere(z.Datum)));
+  if (const QString datum = q(lx::formatiere(z.Datum)); datum != Datum->text()) {
+    Datum->setText(datum);
+    datumRest_.clear();
+  }
   Anr->setText(z.Anr ? QString::number(*z.Anr) : QString());
   Beleg->setText(q(z.Beleg));
   {
@@ -185,6 +188,21 @@ void T_Buchen::verlasse(QWidget* w) {
   zeige();
 }
 
+// Typing over the selected day: once the typed part holds a ".", the user types a whole date
+// ("01.01.2026"), and the old month and year behind it go, instead of making
+// "01.01.2026.12.2026" of it.
+void T_Buchen::DatumGetippt(const QString& text) {
+  if (datumRest_.isEmpty()) return;
+  if (!text.endsWith(datumRest_)) {
+    datumRest_.clear();
+    return;
+  }
+  const QString getippt = text.left(text.size() - datumRest_.size());
+  if (!getippt.contains(QLatin1Char('.'))) return;
+  datumRest_.clear();
+  Datum->setText(getippt);
+}
+
 void T_Buchen::betrete(QWidget* w) {
   const Steuerelement el = element(w);
   if (el != Steuerelement::Keines) modell_->setzeFokus(el);
@@ -193,6 +211,7 @@ void T_Buchen::betrete(QWidget* w) {
     QTimer::singleShot(0, Datum, [this] {
       const int punkt = Datum->text().indexOf(QLatin1Char('.'));
       Datum->setSelection(0, punkt < 0 ? Datum->text().size() : punkt);
+      datumRest_ = punkt < 0 ? QString() : Datum->text().mid(punkt);
     });
   } else {
     // Entering a field selects its text, so that typing replaces it.

@@ -40,7 +40,10 @@ class Tastenfilter : public QObject {
     const auto aktion = fenster_.tastenbefehl(*static_cast<QKeyEvent*>(e));
     if (!aktion) return false;
     e->accept();
-    if (e->type() == QEvent::KeyPress) (fenster_.*aktion)();
+    if (e->type() == QEvent::KeyPress) {
+      if (o == fenster_.Buchtext->completer()->popup()) fenster_.Buchtext->completer()->popup()->hide();
+      (fenster_.*aktion)();
+    }
     return true;
   }
 
@@ -55,6 +58,8 @@ void T_Buchen::installiereTasten() { new Tastenfilter(*this); }
 bool T_Buchen::nimmtTasten(QWidget* w) const {
   if (!modell_ || !isVisible() || isMinimized()) return false;
   if (w == this || isAncestorOf(w)) return true;
+  // The templates dropping down while the booking text is typed: the keys are still typed there.
+  if (w == Buchtext->completer()->popup()) return true;
   // No widget of a child window has the focus (its window was just minimised): the keys typed
   // into the main window belong to the active child window.
   QMdiArea* mdi = talpo_.mdi();
@@ -90,6 +95,21 @@ void T_Buchen::HabenKntFokus() { HabenKnt->setFocus(Qt::ShortcutFocusReason); }
 
 bool T_Buchen::eventFilter(QObject* o, QEvent* e) {
   if (!modell_) return Kindfenster::eventFilter(o, e);
+  if (o == Buchtext->completer()->popup()) {
+    // Enter in the templates that dropped down while typing: a template the user moved to is
+    // taken (the list does that); with none chosen, the list closes and Enter moves on as in
+    // the field, with the text as typed.
+    if (e->type() == QEvent::KeyPress) {
+      const int taste = static_cast<QKeyEvent*>(e)->key();
+      auto* liste = static_cast<QAbstractItemView*>(o);
+      if ((taste == Qt::Key_Return || taste == Qt::Key_Enter) && !liste->selectionModel()->hasSelection()) {
+        liste->hide();
+        focusNextChild();
+        return true;
+      }
+    }
+    return Kindfenster::eventFilter(o, e);
+  }
   const Steuerelement el = element(o);
   switch (e->type()) {
     case QEvent::FocusIn:

@@ -37,6 +37,7 @@ std::string jahr() { return std::to_string(_Buchen->modell().zeile().Datum->jahr
 // 100,00 (gross 120,00), dated in the books' year.
 void tippeGueltigeZeile(const QString& text = QStringLiteral("Mehl")) {
   Tastenumgebung::klicke(_Buchen->SollKnt);
+  druecke(Qt::Key_A, Qt::ControlModifier);  // the field may have had the focus already: all of it selected
   Tastenumgebung::feld(QStringLiteral("5000"));
   Tastenumgebung::feld(QStringLiteral("2800"));
   Tastenumgebung::feld(QStringLiteral("100"));
@@ -253,6 +254,7 @@ TEST_F(TastaturTest, TastenDesBuchungsfenstersWirkenNichtInAnderenFenstern) {
   warte();
   ASSERT_TRUE(hatFokus(_Kontoplan));
   druecke(Qt::Key_U, Qt::AltModifier);
+  QTest::qWait(300);  // a button pressed by its letter clicks after a short animation
   EXPECT_EQ(_Buchen->modell().position(), 2);
   druecke(Qt::Key_D, Qt::AltModifier);
   EXPECT_EQ(_Buchen->modell().position(), 2);
@@ -261,6 +263,122 @@ TEST_F(TastaturTest, TastenDesBuchungsfenstersWirkenNichtInAnderenFenstern) {
   EXPECT_EQ(menue->objectName(), QStringLiteral("Druck1"));
   menue->close();
   warte();
+}
+
+// The open list of the booking text, or nothing.
+QAbstractItemView* offeneListe() { return qobject_cast<QAbstractItemView*>(QApplication::activePopupWidget()); }
+
+// With a template saved, typing "Mehl" slowly over the selected text gave "hl": the templates
+// dropping down at "M" took the focus, and its return at "e" ran the field's entry again, which
+// put the line's old text back, selected, for "h" and "l" to replace.
+TEST_F(TastaturTest, BuchtextTippenBeiVorlagenVerliertKeineTaste) {
+  _init->autoinsert->setChecked(true);
+  tippeGueltigeZeile(QStringLiteral("Miete Geschäftslokal"));
+  druecke(Qt::Key_P, Qt::AltModifier);
+  ASSERT_EQ(_Buchen->modell().werte().vorlagen, std::vector<std::string>{"Miete Geschäftslokal"});
+  _Buchen->Buchtext->setEditText(QString());
+  druecke(Qt::Key_Tab);  // the text reaches the line: empty, so that the entry fills it in again
+
+  struct Fall {
+    QString tasten;
+    std::vector<Qt::Key> dann;  // keys after the text, before Enter leaves the field
+    std::string buchtext;
+  } faelle[] = {
+      {QStringLiteral("Mehl Großhandel"), {}, "Mehl Großhandel"},
+      {QStringLiteral("März"), {}, "März"},
+      {QStringLiteral("mi"), {}, "mi"},  // Enter with the list open, no template chosen: what was typed
+      {QStringLiteral("mi"), {Qt::Key_Down, Qt::Key_Return}, "Miete Geschäftslokal"},  // Enter in the list: the template
+      {QStringLiteral("Miete"), {Qt::Key_Down, Qt::Key_Return}, "Miete Geschäftslokal"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.tasten.toStdString());
+    tippeGueltigeZeile(QString());
+    Tastenumgebung::klicke(_Buchen->Beleg);
+    druecke(Qt::Key_Return);  // on to Buchtext: entering it fills in the account's name
+    ASSERT_TRUE(hatFokus(_Buchen->Buchtext)) << QApplication::focusWidget()->objectName().toStdString() << " "
+                                             << _Buchen->meldung->text().toStdString() << " " << (u.r.texte.empty() ? "" : u.r.texte.back());
+    ASSERT_EQ(_Buchen->Buchtext->currentText(), QStringLiteral(" Wareneinkauf 20 %"));
+    ASSERT_TRUE(_Buchen->Buchtext->lineEdit()->hasSelectedText());
+    tippe(f.tasten);
+    EXPECT_EQ(_Buchen->Buchtext->currentText(), f.tasten);
+    for (Qt::Key k : f.dann) druecke(k);
+    druecke(Qt::Key_Return);
+    EXPECT_FALSE(offeneListe());
+    EXPECT_FALSE(hatFokus(_Buchen->Buchtext));
+    EXPECT_EQ(_Buchen->modell().zeile().Buchtext, f.buchtext);
+    druecke(Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(u.talpo->buecher().journal().lese(_Buchen->modell().position() - 1).Buchtext, f.buchtext);
+  }
+}
+
+// A template picked from the drop-down list of the booking text (Alt+Down and Enter, or the
+// mouse) emptied the text: the field's entry ran again when the list closed and rebuilt the list
+// under the item being picked.
+TEST_F(TastaturTest, VorlageAusDerKlapplisteKommtInDenBuchtext) {
+  for (const char* v : {"Miete Geschäftslokal", "Strom"}) {
+    tippeGueltigeZeile(QString::fromUtf8(v));
+    druecke(Qt::Key_P, Qt::AltModifier);
+  }
+  for (const bool maus : {false, true}) {
+    SCOPED_TRACE(maus ? "Maus" : "Tastatur");
+    tippeGueltigeZeile(QStringLiteral("x"));
+    druecke(Qt::Key_Down, Qt::AltModifier);
+    QAbstractItemView* liste = _Buchen->Buchtext->view();
+    ASSERT_TRUE(liste->isVisible());
+    const QModelIndex strom = liste->model()->index(1, 0);
+    ASSERT_EQ(strom.data().toString(), QStringLiteral("Strom"));
+    if (maus) {
+      liste->scrollTo(strom);
+      const QPoint p = liste->visualRect(strom).center();
+      QTest::mouseMove(liste->viewport(), p);
+      QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, p);
+    } else {
+      druecke(Qt::Key_Down);
+      druecke(Qt::Key_Down);
+      druecke(Qt::Key_Return);
+    }
+    warte();
+    EXPECT_FALSE(liste->isVisible());
+    EXPECT_EQ(_Buchen->Buchtext->currentText(), QStringLiteral("Strom"));
+    druecke(Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(u.talpo->buecher().journal().lese(_Buchen->modell().position() - 1).Buchtext, "Strom");
+  }
+}
+
+// Typing a whole date into the date field, whose day is selected on entering, gave
+// "'01.01.2026.12.2026' ist kein gültiges Datum"; the day alone still replaces the day.
+TEST_F(TastaturTest, GanzesDatumUeberDenTagGetippt) {
+  const std::string j = jahr();
+  const std::pair<QString, std::string> faelle[] = {
+      {QString::fromStdString("03.01." + j), "03.01." + j},
+      {QString::fromStdString("4.2." + j), "04.02." + j},
+      {QStringLiteral("05"), "05.02." + j},  // the month and year stay
+  };
+  for (const auto& [tasten, datum] : faelle) {
+    SCOPED_TRACE(tasten.toStdString());
+    Tastenumgebung::klicke(_Buchen->Anr);
+    druecke(Qt::Key_Tab, Qt::ShiftModifier);  // into the date: its day selected
+    ASSERT_TRUE(hatFokus(_Buchen->Datum));
+    ASSERT_EQ(_Buchen->Datum->selectedText(), _Buchen->Datum->text().section(QLatin1Char('.'), 0, 0));
+    Tastenumgebung::feld(tasten);
+    EXPECT_EQ(u.r.texte, std::vector<std::string>{});
+    EXPECT_EQ(formatiere(_Buchen->modell().zeile().Datum), datum);
+    EXPECT_TRUE(hatFokus(_Buchen->Anr));
+  }
+}
+
+// After posting the focus stayed where it was (often the booking text): the next booking's SOLL
+// account had to be reached with Alt+H and Shift+Tab.
+TEST_F(TastaturTest, NachDemBuchenStehtDerFokusImSollKonto) {
+  tippeGueltigeZeile();
+  druecke(Qt::Key_D, Qt::AltModifier);
+  ASSERT_EQ(_Buchen->modell().position(), 2);
+  EXPECT_TRUE(hatFokus(_Buchen->SollKnt));
+  // The account is selected: typing replaces it.
+  tippe(QStringLiteral("7700"));
+  druecke(Qt::Key_Return);
+  EXPECT_EQ(_Buchen->modell().zeile().SollKnt, "7700");
+  EXPECT_TRUE(hatFokus(_Buchen->HabenKnt));
 }
 
 }  // namespace

@@ -24,10 +24,16 @@
 
 namespace lx::test {
 
-// A key as a user presses it: to the widget with the focus, else to the active window.
+// Where a key goes: an open list or menu takes the keyboard; else the widget with the focus, else
+// the active window.
+inline QWidget* tastenziel() {
+  if (QWidget* p = QApplication::activePopupWidget()) return p->focusWidget() ? p->focusWidget() : p;
+  return QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+}
+
+// A key as a user presses it.
 inline void druecke(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-  QWidget* ziel = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
-  QTest::keyClick(ziel, k, m);
+  QTest::keyClick(tastenziel(), k, m);
   warte();
 }
 
@@ -35,7 +41,7 @@ inline void druecke(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
 // drops down gets its chance after every key).
 inline void tippe(const QString& text) {
   for (const QChar c : text) {
-    QWidget* ziel = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    QWidget* ziel = tastenziel();
     if (c.unicode() >= 0x20 && c.unicode() < 0x7F)
       QTest::keyClick(ziel, c.toLatin1());
     else  // QTest cannot map umlauts to keys; the event carries the character
