@@ -198,6 +198,7 @@ class T_Buchen : public Kindfenster {
   void uebernimm(QWidget* feld);   // the text of an entry field into the line
   void verlasse(QWidget* feld);    // leaving a field: its text into the line, then its check
   void betrete(QWidget* feld);
+  void markiere(QWidget* feld);  // its text selected (the date: its day), so that typing replaces it
   void DatumGetippt(const QString& text);
   void sucheWeiter(bool neu);
   void zeigeFokusrahmen(QWidget* fokus);

@@ -131,7 +131,13 @@ void T_Buchen::zeigeFokus() {
   if (!fokusWunsch_) return;
   QWidget* w = feld(*fokusWunsch_);
   fokusWunsch_.reset();
-  if (!w || w->hasFocus()) return;
+  if (!w) return;
+  if (w->hasFocus()) {
+    // Asked for the field that has the focus already (posting from SOLL): the new line's text
+    // is selected as on entering, so that typing replaces it.
+    markiere(w);
+    return;
+  }
   // The model has checked what it needed: leaving the old field runs no exit now.
   const bool vorher = still_;
   still_ = true;
@@ -203,9 +209,7 @@ void T_Buchen::DatumGetippt(const QString& text) {
   Datum->setText(getippt);
 }
 
-void T_Buchen::betrete(QWidget* w) {
-  const Steuerelement el = element(w);
-  if (el != Steuerelement::Keines) modell_->setzeFokus(el);
+void T_Buchen::markiere(QWidget* w) {
   if (w == Datum) {
     // DatumEnter: the day part selected.
     QTimer::singleShot(0, Datum, [this] {
@@ -218,6 +222,12 @@ void T_Buchen::betrete(QWidget* w) {
     QLineEdit* e = qobject_cast<QComboBox*>(w) ? static_cast<QComboBox*>(w)->lineEdit() : qobject_cast<QLineEdit*>(w);
     if (e) QTimer::singleShot(0, e, [e] { e->selectAll(); });
   }
+}
+
+void T_Buchen::betrete(QWidget* w) {
+  const Steuerelement el = element(w);
+  if (el != Steuerelement::Keines) modell_->setzeFokus(el);
+  markiere(w);
   if (w == SollBetrag || w == HabenBetrag) {
     modell_->SollBetragEnter();
   } else if (w == Buchtext) {

@@ -150,7 +150,8 @@ struct Tastenumgebung {
   AufzeichnendeSchale schale;
   std::unique_ptr<T_Talpo> talpo;
 
-  Tastenumgebung() {
+  // ohneAutoinsert: the settings window's automatic booking text switched off.
+  explicit Tastenumgebung(bool ohneAutoinsert = true) {
     legeNeueBuecherAn(dir, true);
     talpo = std::make_unique<T_Talpo>(dir.pfad(), r, schale);
     r.setzeEltern(talpo.get());
@@ -159,7 +160,7 @@ struct Tastenumgebung {
     QApplication::setActiveWindow(talpo.get());
     talpo->erzeugeKindfenster();
     warte();
-    _init->autoinsert->setChecked(false);
+    if (ohneAutoinsert) _init->autoinsert->setChecked(false);
     _Buchen->showNormal();
     talpo->bringeNachVorn(_Buchen);
     warte();
