@@ -95,8 +95,16 @@ void T_Buchen::zeige() {
   Beleg->setText(q(z.Beleg));
   {
     const QSignalBlocker sperre(Buchtext);
-    Buchtext->clear();
-    for (const std::string& v : w.vorlagen) Buchtext->addItem(q(v));
+    // The list is built anew only when the templates changed: a list rebuilt under an item being
+    // picked loses the pick.
+    QStringList vorlagen;
+    for (const std::string& v : w.vorlagen) vorlagen << q(v);
+    bool gleich = Buchtext->count() == vorlagen.size();
+    for (int i = 0; gleich && i < vorlagen.size(); ++i) gleich = Buchtext->itemText(i) == vorlagen[i];
+    if (!gleich) {
+      Buchtext->clear();
+      Buchtext->addItems(vorlagen);
+    }
     Buchtext->setCurrentIndex(-1);
     Buchtext->setEditText(q(z.Buchtext));
   }

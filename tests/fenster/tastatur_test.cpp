@@ -274,7 +274,8 @@ QAbstractItemView* offeneListe() { return qobject_cast<QAbstractItemView*>(QAppl
 TEST_F(TastaturTest, BuchtextTippenBeiVorlagenVerliertKeineTaste) {
   _init->autoinsert->setChecked(true);
   tippeGueltigeZeile(QStringLiteral("Miete Geschäftslokal"));
-  druecke(Qt::Key_P, Qt::AltModifier);
+  QTest::mouseClick(_Buchen->B_StoVorlage, Qt::LeftButton);
+  warte();
   ASSERT_EQ(_Buchen->modell().werte().vorlagen, std::vector<std::string>{"Miete Geschäftslokal"});
   _Buchen->Buchtext->setEditText(QString());
   druecke(Qt::Key_Tab);  // the text reaches the line: empty, so that the entry fills it in again
@@ -317,7 +318,8 @@ TEST_F(TastaturTest, BuchtextTippenBeiVorlagenVerliertKeineTaste) {
 TEST_F(TastaturTest, VorlageAusDerKlapplisteKommtInDenBuchtext) {
   for (const char* v : {"Miete Geschäftslokal", "Strom"}) {
     tippeGueltigeZeile(QString::fromUtf8(v));
-    druecke(Qt::Key_P, Qt::AltModifier);
+    QTest::mouseClick(_Buchen->B_StoVorlage, Qt::LeftButton);
+    warte();
   }
   for (const bool maus : {false, true}) {
     SCOPED_TRACE(maus ? "Maus" : "Tastatur");
