@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QLabel>
+#include <QTableView>
 #include <QCompleter>
 #include <QMdiArea>
 #include <QMenu>
@@ -15,10 +17,15 @@
 #include <QToolButton>
 #include <functional>
 
+#include "app/erststart.h"
+#include "app/lxerststart.h"
+#include "app/lxinfo.h"
 #include "booking/buchen.h"
 #include "booking/lxbuchenumfeld.h"
 #include "data/buecher.h"
 #include "data/journal.h"
+#include "data/kontenplan.h"
+#include "views/lxkonto.h"
 #include "fenster/tastenfenster.h"
 #include "views/kontoplanansicht.h"
 #include "views/lxplan.h"
@@ -381,6 +388,132 @@ TEST_F(TastaturTest, NachDemBuchenStehtDerFokusImSollKonto) {
   druecke(Qt::Key_Return);
   EXPECT_EQ(_Buchen->modell().zeile().SollKnt, "7700");
   EXPECT_TRUE(hatFokus(_Buchen->HabenKnt));
+}
+
+// The letter after "&" in a caption, upper case; none for a caption without one.
+QChar kuerzel(QString text) {
+  text.replace(QStringLiteral("&&"), QString());
+  const int i = text.indexOf(QLatin1Char('&'));
+  return i >= 0 && i + 1 < text.size() ? text.at(i + 1).toUpper() : QChar();
+}
+
+// "&Fenster" numbered its window list "&1 Vorjahre", "&2 Journal" beside "Fensteranordnung &1" and
+// "&2"; the first-start dialog had "&Markierte Bücher öffnen" and "&Musterjahr ansehen".
+TEST_F(TastaturTest, KuerzelImFenstermenueUndImErststartSindEindeutig) {
+  QMenu* fenster = u.talpo->findChild<QMenu*>(QStringLiteral("Fenster1"));
+  ASSERT_TRUE(fenster);
+  emit fenster->aboutToShow();
+  QString gesehen;
+  for (QAction* a : fenster->actions()) {
+    if (a->isSeparator()) continue;
+    SCOPED_TRACE(a->text().toStdString());
+    const QChar k = kuerzel(a->text());
+    ASSERT_FALSE(k.isNull());
+    EXPECT_FALSE(gesehen.contains(k));
+    gesehen += k;
+  }
+  EXPECT_EQ(gesehen.size(), 16);
+
+  ZuletztBenutzt zuletzt(u.dir.pfad() / "zuletzt.txt");
+  const auto leer = u.dir.pfad() / "leer";
+  std::filesystem::create_directories(leer);
+  T_Erststart dialog(leer, zuletzt, MUSTER_VERZEICHNIS, u.dir.pfad(), u.r, [](const QString&) { return QString(); });
+  gesehen.clear();
+  for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>()) {
+    SCOPED_TRACE(b->text().toStdString());
+    const QChar k = kuerzel(b->text());
+    if (k.isNull()) continue;
+    EXPECT_FALSE(gesehen.contains(k));
+    gesehen += k;
+  }
+  EXPECT_EQ(gesehen.size(), 5);
+}
+
+// In the info window Enter did nothing on "Fensteranordnung 2": outside a dialog a button takes
+// Enter only when it is told to.
+TEST_F(TastaturTest, InfoFensterEnterDruecktDenKnopfMitDemFokus) {
+  for (QPushButton* knopf : {_Info->B_fenster2, _Info->B_fenster1}) {
+    SCOPED_TRACE(knopf->objectName().toStdString());
+    u.talpo->bringeNachVorn(_Info);
+    knopf->setFocus(Qt::TabFocusReason);
+    warte();
+    ASSERT_EQ(u.talpo->mdi()->activeSubWindow(), _Info);
+    druecke(Qt::Key_Return);
+    EXPECT_EQ(u.talpo->mdi()->activeSubWindow(), _Buchen);  // both end in the booking window
+    EXPECT_TRUE(_Info->isMinimized());
+  }
+}
+
+// The VAT account's name was cut to "Umsatzsteuer 10 9" and its VAT amount stood under the
+// heading "BUDGET"; the date, statement number and booking text had no label.
+TEST_F(TastaturTest, BuchungsfensterZeigtUstKontoGanzUndBeschriftetDieFelder) {
+  QWidget* b = _Buchen->findChild<QWidget*>(QStringLiteral("PanelBuchen"));
+  const auto beschriftung = [b](const QString& text) {
+    for (QLabel* l : b->findChildren<QLabel*>())
+      if (l->text() == text) return l;
+    return static_cast<QLabel*>(nullptr);
+  };
+  // Every name of a VAT account of the chart fits its field.
+  for (const Konto& k : u.talpo->buecher().kontenplan().alle()) {
+    if (k.Typ != "U") continue;
+    EXPECT_LE(_Buchen->ustName->fontMetrics().horizontalAdvance(QString::fromStdString(k.Name)),
+              _Buchen->ustName->width() - 8)
+        << k.Name;
+  }
+  QLabel* budget = beschriftung(QStringLiteral("BUDGET"));
+  ASSERT_TRUE(budget);
+  for (QWidget* w : std::initializer_list<QWidget*>{_Buchen->ustSoll, _Buchen->UstHaben, _Buchen->ustName, _Buchen->UstP}) {
+    EXPECT_TRUE(w->geometry().right() < budget->geometry().left() || w->geometry().top() < 120) << w->objectName().toStdString();
+  }
+  // Each label stands over its field.
+  const std::pair<QString, QWidget*> paare[] = {{QStringLiteral("Datum"), _Buchen->Datum},
+                                                 {QStringLiteral("Anr"), _Buchen->Anr},
+                                                 {QStringLiteral("Buchungstext"), _Buchen->Buchtext},
+                                                 {QStringLiteral("<u>Beleg</u>"), _Buchen->Beleg}};
+  for (const auto& [text, feld] : paare) {
+    SCOPED_TRACE(text.toStdString());
+    QLabel* l = beschriftung(text);
+    ASSERT_TRUE(l);
+    EXPECT_LE(l->geometry().bottom(), feld->geometry().top());
+    EXPECT_GE(l->geometry().top(), feld->geometry().top() - 24);
+    EXPECT_GE(l->geometry().left(), feld->geometry().left() - 2);
+    EXPECT_LT(l->geometry().left(), feld->geometry().right());
+  }
+  // No two shown controls of the booking area overlap.
+  QList<QWidget*> teile;
+  for (QWidget* w : b->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (w->isVisibleTo(b) && w->objectName() != QLatin1String("Fokusrahmen")) teile << w;
+  for (int i = 0; i < teile.size(); ++i)
+    for (int j = i + 1; j < teile.size(); ++j)
+      EXPECT_FALSE(teile[i]->geometry().intersects(teile[j]->geometry()))
+          << teile[i]->objectName().toStdString() << " " << teile[i]->property("text").toString().toStdString() << " / "
+          << teile[j]->objectName().toStdString() << " " << teile[j]->property("text").toString().toStdString();
+  // The whole area is seen in the window as it opens.
+  EXPECT_GE(_Buchen->widget()->height(), b->parentWidget()->parentWidget()->height());
+}
+
+// The grids of ledger and chart kept their columns when the window grew: the text column takes
+// the width now, and gives it back when the window gets narrow again.
+TEST_F(TastaturTest, TextspalteVonHauptbuchUndKontoplanWaechstMitDemFenster) {
+  const std::pair<Kindfenster*, std::pair<const char*, int>> raster[] = {{_Konto, {"DBGrid1", 3}}, {_Kontoplan, {"DBGrid", 2}}};
+  for (const auto& [fenster, was] : raster) {
+    SCOPED_TRACE(was.first);
+    auto* t = fenster->findChild<QTableView*>(QString::fromLatin1(was.first));
+    ASSERT_TRUE(t);
+    fenster->showNormal();
+    fenster->resize(700, 400);
+    warte();
+    const int schmal = t->columnWidth(was.second);
+    fenster->resize(1300, 400);
+    warte();
+    EXPECT_GE(t->columnWidth(was.second), schmal + 300);
+    int summe = 0;
+    for (int i = 0; i < t->model()->columnCount(); ++i) summe += t->columnWidth(i);
+    EXPECT_EQ(summe, t->viewport()->width());  // the columns fill the grid, no scroll bar
+    fenster->resize(700, 400);
+    warte();
+    EXPECT_EQ(t->columnWidth(was.second), schmal);
+  }
 }
 
 }  // namespace
