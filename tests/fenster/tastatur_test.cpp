@@ -55,6 +55,15 @@ void tippeGueltigeZeile(const QString& text = QStringLiteral("Mehl")) {
   tippe(text);
 }
 
+// The same line with only its accounts and amount typed (the date stays the preset one).
+void tippeKurzeZeile() {
+  Tastenumgebung::klicke(_Buchen->SollKnt);
+  druecke(Qt::Key_A, Qt::ControlModifier);
+  Tastenumgebung::feld(QStringLiteral("5000"));
+  Tastenumgebung::feld(QStringLiteral("2800"));
+  Tastenumgebung::feld(QStringLiteral("100"));
+}
+
 // What the window shows before and after a key.
 struct Stand {
   int64_t position = 0, anzahl = 0;
@@ -226,7 +235,7 @@ TEST_F(TastenTabelle, JedeTasteWirktBeimErstenDruckWoImmerDerFokusIst) {
         SCOPED_TRACE(std::string(wieKontoplan) + ", " + wasVorher + ", Alt+" + QKeySequence(w.taste).toString().toStdString() +
                      " (" + w.was + ")");
         stelleKontoplan(*u.talpo, kontoplan);
-        tippeGueltigeZeile();
+        tippeKurzeZeile();
         bereite(u, vorher);
         ASSERT_EQ(u.talpo->mdi()->activeSubWindow(), _Buchen);
         if (w.vorbereiten) w.vorbereiten(u);
@@ -241,7 +250,7 @@ TEST_F(TastenTabelle, JedeTasteWirktBeimErstenDruckWoImmerDerFokusIst) {
         warte();
         raeumeAuf();
         if (_Buchen->modell().position() < 2) {  // "&Up" took the first posting back
-          tippeGueltigeZeile();
+          tippeKurzeZeile();
           _Buchen->JournalPlusClick();
         }
       }
