@@ -1,6 +1,4 @@
 #include <QApplication>
-#include <QPageSize>
-#include <QPrinter>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -24,11 +22,7 @@ bool schreibePdf(const lx::Berichtsseite& seite, const std::filesystem::path& da
     static char* argv[] = {name, nullptr};
     app = std::make_unique<QApplication>(argc, argv);
   }
-  QPrinter drucker(QPrinter::HighResolution);
-  drucker.setOutputFormat(QPrinter::PdfFormat);
-  drucker.setPageSize(QPageSize(QPageSize::A4));
-  drucker.setOutputFileName(QString::fromStdString(datei.string()));
-  return lxq::druckeAuf(drucker, seite);
+  return lxq::schreibePdf(seite, datei);
 }
 
 }  // namespace
