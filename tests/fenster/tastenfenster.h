@@ -130,14 +130,24 @@ class KastenRueckfrage : public lxq::QtRueckfrage {
         if (frist.hasExpired()) uhr->deleteLater();
         return;
       }
+      // The box is typed into once it is the active window with its field focused, as the user
+      // sees it; a desktop activates a new box itself, here the test does it.
+      if (QApplication::activeWindow() != kasten) {
+        QApplication::setActiveWindow(kasten);
+        return;
+      }
+      QWidget* f = kasten->focusWidget();
+      if (!f) return;
       uhr->stop();
       uhr->deleteLater();
-      QWidget* f = kasten->focusWidget() ? kasten->focusWidget() : kasten;
       if (!text.isEmpty()) {
         if (auto* e = qobject_cast<QLineEdit*>(f)) e->selectAll();
-        tippe(text);
+        for (const QChar c : text) {
+          if (c.unicode() >= 0x20 && c.unicode() < 0x7F) QTest::keyClick(f, c.toLatin1());
+          else QTest::sendKeyEvent(QTest::Click, f, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
       }
-      QTest::keyClick(kasten->focusWidget() ? kasten->focusWidget() : kasten, taste);
+      QTest::keyClick(f, taste);
     });
     uhr->start(5);
   }
