@@ -281,9 +281,9 @@ void T_Talpo::baueMenue() {
   eintrag(f, QStringLiteral("groesser"), QStringLiteral("&Öffnen"), QStringLiteral("Alle Fenster öffnen"),
           &T_Talpo::groesserClick);
   f->addSeparator();
-  eintrag(f, QStringLiteral("Speichern"), QStringLiteral("Fensteranordnung 1 speichern"),
+  eintrag(f, QStringLiteral("Speichern"), QStringLiteral("Fensteranordnung 1 &speichern"),
           QStringLiteral("Fenstergrößen und Lagen speichern"), &T_Talpo::SpeichernClick);
-  eintrag(f, QStringLiteral("Speichern2"), QStringLiteral("Fensteranordnung 2 speichern"), {},
+  eintrag(f, QStringLiteral("Speichern2"), QStringLiteral("Fensteranordnung 2 s&peichern"), {},
           &T_Talpo::Speichern2Click);
   connect(f, &QMenu::aboutToShow, this, &T_Talpo::fensterlisteZeigen);
 
@@ -347,9 +347,25 @@ void T_Talpo::fensterlisteZeigen() {
   const QList<QMdiSubWindow*> liste = mdi_->subWindowList(QMdiArea::CreationOrder);
   if (liste.isEmpty()) return;
   fensterliste_.append(fenstermenue_->addSeparator());
-  int nr = 1;
+  // Each window's entry gets a letter of its title that no other entry of the menu has (the
+  // numbers 1 and 2 belong to the two window layouts).
+  QString vergeben;
+  for (QAction* a : fenstermenue_->actions()) {
+    const int i = a->text().indexOf(QLatin1Char('&'));
+    if (i >= 0 && i + 1 < a->text().size()) vergeben += a->text().at(i + 1).toUpper();
+  }
   for (QMdiSubWindow* w : liste) {
-    QAction* a = fenstermenue_->addAction(QStringLiteral("&%1 %2").arg(nr++).arg(w->windowTitle()));
+    QString titel = w->windowTitle();
+    titel.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    for (int i = 0; i < titel.size(); ++i) {
+      const QChar c = titel.at(i).toUpper();
+      if (c.isLetterOrNumber() && !vergeben.contains(c) && titel.at(i) != QLatin1Char('&')) {
+        vergeben += c;
+        titel.insert(i, QLatin1Char('&'));
+        break;
+      }
+    }
+    QAction* a = fenstermenue_->addAction(titel);
     a->setCheckable(true);
     a->setChecked(w == mdi_->activeSubWindow());
     connect(a, &QAction::triggered, this, [this, w] {

@@ -61,7 +61,7 @@ T_Erststart::T_Erststart(fs::path verzeichnis, const lx::ZuletztBenutzt& zuletzt
   mitMuster_->setChecked(true);
   spalte->addWidget(mitMuster_);
 
-  auto* beispiel = new QPushButton(QStringLiteral("&Musterjahr ansehen"));
+  auto* beispiel = new QPushButton(QStringLiteral("Muster&jahr ansehen"));
   beispiel->setObjectName(QStringLiteral("muster"));
   beispiel->setToolTip(QStringLiteral("Eine Kopie der Musterbücher (ein Jahr eines kleinen Geschäfts) öffnen"));
   spalte->addWidget(beispiel);

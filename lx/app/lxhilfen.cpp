@@ -1,9 +1,14 @@
 #include "app/lxhilfen.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QEvent>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QTableView>
 #include <QPainter>
 #include <QTranslator>
 
@@ -26,6 +31,36 @@ void setzeHinweis(QAction* a, const QString& hinweis) {
   a->setToolTip(kurz(hinweis));
   a->setStatusTip(lang(hinweis));
 }
+
+namespace {
+
+class Textspalte : public QObject {
+ public:
+  Textspalte(QTableView* raster, int spalte)
+      : QObject(raster), raster_(raster), spalte_(spalte), mindestens_(raster->columnWidth(spalte)) {
+    raster->viewport()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Resize) {
+      int andere = 0;
+      for (int i = 0; i < raster_->model()->columnCount(); ++i)
+        if (i != spalte_ && !raster_->isColumnHidden(i)) andere += raster_->columnWidth(i);
+      raster_->setColumnWidth(spalte_, std::max(mindestens_, raster_->viewport()->width() - andere));
+    }
+    return false;
+  }
+
+ private:
+  QTableView* raster_;
+  int spalte_;
+  int mindestens_;
+};
+
+}  // namespace
+
+void textspalteFuellt(QTableView* raster, int spalte) { new Textspalte(raster, spalte); }
 
 void grossEingabe(QLineEdit* e, int laenge) {
   if (laenge > 0) e->setMaxLength(laenge);

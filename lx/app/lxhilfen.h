@@ -10,6 +10,7 @@
 class QAction;
 class QApplication;
 class QLineEdit;
+class QTableView;
 class QWidget;
 
 namespace lxq {
@@ -24,6 +25,10 @@ void setzeHinweis(QAction* a, const QString& hinweis);
 
 // Every character typed or set is turned to upper case; at most laenge characters (0: any).
 void grossEingabe(QLineEdit* e, int laenge = 0);
+
+// The text column of a grid takes the width that the grid has beyond its other columns, so that
+// a wider window shows more of the texts; it never gets narrower than its width when called.
+void textspalteFuellt(QTableView* raster, int spalte);
 
 // The yellow LX logo: the program's window icon and the picture of the info window.
 QPixmap logo();

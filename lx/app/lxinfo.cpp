@@ -78,6 +78,8 @@ T_Info::T_Info(T_Talpo& talpo) : Kindfenster(talpo, QStringLiteral("_Info"), QSt
   B_fenster1->setDefault(true);
   B_fenster2 = new QPushButton(QStringLiteral("Fensteranordnung 2"), inhalt);
   B_fenster2->setObjectName(QStringLiteral("B_fenster2"));
+  // Enter presses the button that has the focus (outside a dialog a button takes Enter only so).
+  for (QPushButton* k : {B_fenster1, B_fenster2}) k->setAutoDefault(true);
   auto* knoepfe = new QHBoxLayout;
   knoepfe->addWidget(B_fenster1);
   knoepfe->addWidget(B_fenster2);

@@ -112,6 +112,7 @@ bool Buchen::buche() {
   n_.zeigeBnr(zeile_.Bnr);
   n_.hauptbuchNeuLesen();
   if (typVon(konto(zeile_.SollKnt)) == 'B') w_.AnrNr = zeile_.Anr.value_or(0);
+  setzeFokusWunsch(Steuerelement::SollKnt);  // the next booking starts with its SOLL account
   return true;
 }
 

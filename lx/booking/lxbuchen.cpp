@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
+#include <QKeySequence>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -49,6 +50,12 @@ using lxq::buchen::betragText;
 using lxq::buchen::setzeFarben;
 
 T_Buchen* _Buchen = nullptr;
+
+namespace {
+// Height of the window's content: the top bar and the booking area with its rows (the accounts,
+// the two VAT rows, the labelled line data, the small buttons, booking number and state).
+constexpr int kInhaltHoehe = 300;
+}  // namespace
 
 namespace {
 
@@ -150,6 +157,7 @@ T_Buchen::T_Buchen(T_Talpo& talpo) : Kindfenster(talpo, QStringLiteral("_Buchen"
   _Buchen = this;
   setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
   baue();
+  installiereTasten();
   lxq::umfeld::habenKontoHatFokus(talpo, [this] { return HabenKnt->hasFocus(); });
   suche_ = std::make_unique<lx::Kontosuche>();
   erzeugeModell();
@@ -173,7 +181,7 @@ void T_Buchen::erzeugeModell() {
 
 void T_Buchen::baue() {
   auto* inhalt = new QWidget;
-  inhalt->setFixedSize(578, 291);
+  inhalt->setFixedSize(578, kInhaltHoehe);
   // A screen font whose capital umlauts show two dots apart from the letter ("PRÜFEN" must not
   // read "PRUFEN"): Liberation Sans at 10 points, which the package depends on. DejaVu Sans
   // merges the dots into one bar at 9 points and needs wider fields at 10.
@@ -188,12 +196,12 @@ void T_Buchen::baue() {
   JournalPlus->setText(QStringLiteral("▼ &Dn"));
   JournalPlus->setFocusPolicy(Qt::StrongFocus);
   JournalPlus->setAutoDefault(false);
-  JournalLoeschen = neu<QToolButton>(Panel1, "JournalLoeschen", {70, 3, 26, 24}, QStringLiteral("löschen|Aktuelle Buchungszeile löschen."));
+  JournalLoeschen = neu<QToolButton>(Panel1, "JournalLoeschen", {70, 3, 26, 24}, QStringLiteral("löschen (Alt+L)|Aktuelle Buchungszeile löschen. (Alt+L)"));
   JournalLoeschen->setText(QStringLiteral("✖"));
   JournalLoeschen->setAutoRaise(true);
   JournalLoeschen->setFocusPolicy(Qt::NoFocus);
   JournalEinfuegen = neu<QPushButton>(Panel1, "JournalEinfuegen", {98, 3, 28, 24},
-                                          QStringLiteral("einfügen|Neue Buchungszeile einfügen. Aktuelle Buchungszeile bleibt vorbereitet."));
+                                          QStringLiteral("einfügen (Alt+E)|Neue Buchungszeile einfügen. Aktuelle Buchungszeile bleibt vorbereitet. (Alt+E)"));
   JournalEinfuegen->setText(QStringLiteral("⊕"));
   JournalEinfuegen->setFocusPolicy(Qt::ClickFocus);
   JournalMinus = neu<QPushButton>(Panel1, "JournalMinus", {128, 3, 64, 24},
@@ -201,12 +209,12 @@ void T_Buchen::baue() {
   JournalMinus->setText(QStringLiteral("▲ &Up"));
   JournalMinus->setFocusPolicy(Qt::ClickFocus);
   BuchenVerboten = neu<QToolButton>(Panel1, "BuchenVerboten", {194, 3, 26, 24},
-                                        QStringLiteral("Zusperren|Buchungsdaten bis Datum gemäß vorletzter Buchung schützen ! "));
+                                        QStringLiteral("Zusperren (Alt+Z)|Buchungsdaten bis Datum gemäß vorletzter Buchung schützen ! (Alt+Z)"));
   BuchenVerboten->setText(QStringLiteral("#"));
   BuchenVerboten->setAutoRaise(true);
   BuchenVerboten->setFocusPolicy(Qt::NoFocus);
   B_ust = neu<QPushButton>(Panel1, "B_ust", {222, 3, 40, 24},
-                               QStringLiteral("Abschlußbuchungen der Umsatzsteuer auf Konto Zahllast bzw. Vorsteuerüberschuß"));
+                               QStringLiteral("Abschlußbuchungen der Umsatzsteuer auf Konto Zahllast bzw. Vorsteuerüberschuß (Alt+M)"));
   B_ust->setText(QStringLiteral("UST"));
   B_ust->setFocusPolicy(Qt::ClickFocus);
   {
@@ -225,15 +233,16 @@ void T_Buchen::baue() {
   }
 
   // Booking area.
-  ScrollBox = neu<QScrollArea>(inhalt, "ScrollBox", {0, 30, 578, 261}, QStringLiteral("2xClick wechselt Hauptbuchanzeige (Soll/Habe-Konto)"));
+  ScrollBox = neu<QScrollArea>(inhalt, "ScrollBox", {0, 30, 578, kInhaltHoehe - 30}, QStringLiteral("2xClick wechselt Hauptbuchanzeige (Soll/Habe-Konto)"));
   ScrollBox->setFrameShape(QFrame::StyledPanel);
   auto* b = new QWidget;
   b->setObjectName(QStringLiteral("PanelBuchen"));
-  b->setFixedSize(574, 257);
+  b->setFixedSize(574, kInhaltHoehe - 34);
   ScrollBox->setWidget(b);
   b->installEventFilter(this);
 
   const int x0 = 4, xTyp = 88, xName = 106, xAlt = 330, xNeu = 410, xBudget = 490;
+  const int xAnr = 88, xBeleg = 136, xText = 248;
   beschriftung(b, QStringLiteral("SOLL"), {x0, 2, 60, 14});
   beschriftung(b, QStringLiteral("SALDO alt"), {xAlt, 2, 78, 14});
   beschriftung(b, QStringLiteral("SALDO neu"), {xNeu, 2, 78, 14});
@@ -262,11 +271,10 @@ void T_Buchen::baue() {
   beschriftung(b, QStringLiteral("%"), {xBudget + 66, 44, 12, 14});
 
   // HABEN account and amount.
-  auto* habenLabel = beschriftung(b, QStringLiteral("&HABEN"), {x0, 66, 60, 14});
+  beschriftung(b, QStringLiteral("<u>H</u>ABEN"), {x0, 66, 60, 14});  // Alt+H: the keyboard table
   HabenKnt = new Kontofeld(b);
   HabenKnt->setObjectName(QStringLiteral("HabenKnt"));
   HabenKnt->setGeometry(x0, 80, 82, 22);
-  habenLabel->setBuddy(HabenKnt);
   lxq::setzeHinweis(HabenKnt, QStringLiteral("|HABEN Konto gibt Geld oder Güter (BLANK=Namenssuche)"));
   habenTyp = anzeige(b, "habenTyp", {xTyp, 80, 16, 22});
   habenName = anzeige(b, "habenName", {xName, 80, 380, 22}, QStringLiteral("|HABEN Konto Bezeichnung. 2xClick für Buchungstext Eintrag"));
@@ -283,32 +291,39 @@ void T_Buchen::baue() {
   beschriftung(b, QStringLiteral("%"), {xBudget + 66, 108, 12, 14});
 
   // VAT.
-  beschriftung(b, QStringLiteral("UST:"), {x0, 133, 28, 16});
-  UstKnt = anzeige(b, "UstKnt", {x0 + 30, 130, 52, 22});
-  ustTyp = anzeige(b, "ustTyp", {xTyp, 130, 16, 22});
-  ustName = ziehAnzeige(b, "ustName", {xName, 130, 110, 22});
+  // The VAT account in a row like the accounts above it, its name as wide as theirs; its rate,
+  // amounts and balances in a second row, each under the column of its kind (amounts under the
+  // amounts, balances under SALDO), nothing under BUDGET.
+  beschriftung(b, QStringLiteral("UST:"), {x0, 131, 28, 16});
+  UstKnt = anzeige(b, "UstKnt", {x0 + 30, 128, 52, 22});
+  ustTyp = anzeige(b, "ustTyp", {xTyp, 128, 16, 22});
+  ustName = ziehAnzeige(b, "ustName", {xName, 128, 380, 22});
   ustName->setAlignment(Qt::AlignLeft);
-  UstP = anzeige(b, "UstP", {xName + 112, 130, 30, 22}, QStringLiteral("UST Satz in %"));
+  UstP = anzeige(b, "UstP", {x0 + 30, 152, 52, 22}, QStringLiteral("UST Satz in %"));
   UstP->setAlignment(Qt::AlignRight);
-  beschriftung(b, QStringLiteral("%"), {xName + 144, 134, 12, 14});
-  ustSoll = ziehAnzeige(b, "ustSoll", {xName + 156, 130, 66, 22});
-  ustSaldo = ziehAnzeige(b, "ustSaldo", {xAlt, 130, 78, 22}, QStringLiteral("UST Saldo vor Buchung"));
-  UstSaldo2 = ziehAnzeige(b, "UstSaldo2", {xNeu, 130, 78, 22}, QStringLiteral("UST Saldo nach Buchung"));
-  UstHaben = ziehAnzeige(b, "UstHaben", {xBudget, 130, 80, 22});
+  beschriftung(b, QStringLiteral("%"), {xTyp, 156, 12, 14});
+  ustSoll = ziehAnzeige(b, "ustSoll", {xName, 152, 110, 22}, QStringLiteral("UST Soll"));
+  ustSaldo = ziehAnzeige(b, "ustSaldo", {xAlt, 152, 78, 22}, QStringLiteral("UST Saldo vor Buchung"));
+  UstSaldo2 = ziehAnzeige(b, "UstSaldo2", {xNeu, 152, 78, 22}, QStringLiteral("UST Saldo nach Buchung"));
+  UstHaben = ziehAnzeige(b, "UstHaben", {xName + 112, 152, 110, 22}, QStringLiteral("UST Haben"));
 
   // Line data and the small buttons under them.
-  Datum = neu<QLineEdit>(b, "Datum", {x0, 164, 80, 22}, QStringLiteral("Buchungsdatum (blau=OK, gelb=Rückdatierung)"));
-  Anr = neu<QLineEdit>(b, "Anr", {x0 + 84, 164, 44, 22},
+  // Labels over the line's fields; "Beleg" is the label that shows the document.
+  beschriftung(b, QStringLiteral("Datum"), {x0, 180, 80, 14});
+  beschriftung(b, QStringLiteral("Anr"), {xAnr, 180, 44, 14});
+  beschriftung(b, QStringLiteral("Buchungstext"), {xText, 180, 160, 14});
+  Datum = neu<QLineEdit>(b, "Datum", {x0, 194, 80, 22}, QStringLiteral("Buchungsdatum (blau=OK, gelb=Rückdatierung)"));
+  Anr = neu<QLineEdit>(b, "Anr", {xAnr, 194, 44, 22},
                            QStringLiteral("Bankauszugsnummer (grün=fortlaufende Nummer, blau=gleiche Nummer, gelb=?)"));
   Anr->setAlignment(Qt::AlignRight);
-  L_beleg = neu<QLabel>(b, "L_beleg", {x0 + 131, 167, 36, 17},
+  L_beleg = neu<QLabel>(b, "L_beleg", {xBeleg, 179, 40, 15},
                             QStringLiteral("Beleg anzeigen (muss unter .\\Belege\\BELEGNUMMER . JPG  .SXW  .SXC  .DOC  .XLS   oder  .TXT  abgelegt sein)"));
   L_beleg->setText(QStringLiteral("<u>Beleg</u>"));
   L_beleg->setCursor(Qt::PointingHandCursor);
   L_beleg->installEventFilter(this);
-  Beleg = neu<QLineEdit>(b, "Beleg", {x0 + 168, 164, 70, 22}, QStringLiteral("Beleg (Nummer oder Text)"));
-  SpeedButton1 = knopf(b, "SpeedButton1", QStringLiteral("…"), {x0 + 240, 164, 22, 22}, QStringLiteral("Belegnummer aus Dateiauswahl übernehmen."));
-  Buchtext = neu<QComboBox>(b, "Buchtext", {x0 + 266, 164, 300, 22},
+  Beleg = neu<QLineEdit>(b, "Beleg", {xBeleg, 194, 80, 22}, QStringLiteral("Beleg (Nummer oder Text)"));
+  SpeedButton1 = knopf(b, "SpeedButton1", QStringLiteral("…"), {xBeleg + 82, 194, 22, 22}, QStringLiteral("Belegnummer aus Dateiauswahl übernehmen."));
+  Buchtext = neu<QComboBox>(b, "Buchtext", {xText, 194, 570 - xText, 22},
                                 QStringLiteral("Buchungstext kann aus Vorlage gewählt werden. 2xClick bei Kontobezeichnung übernimmt Kontobezeichnung als Buchungstext."));
   Buchtext->setEditable(true);
   Buchtext->setInsertPolicy(QComboBox::NoInsert);
@@ -317,27 +332,28 @@ void T_Buchen::baue() {
   // The templates drop down while typing, those that begin with the text typed in any case.
   Buchtext->completer()->setCompletionMode(QCompleter::PopupCompletion);
   Buchtext->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+  Buchtext->completer()->popup()->installEventFilter(this);  // after the completer's own: seen first
 
-  DatumMinus = knopf(b, "DatumMinus", QStringLiteral("-"), {x0, 188, 20, 18}, QStringLiteral("|Vortag"));
-  DatumPlus = knopf(b, "DatumPlus", QStringLiteral("+"), {x0 + 22, 188, 20, 18}, QStringLiteral("|Nächster Tag"));
-  AnrMinus = knopf(b, "AnrMinus", QStringLiteral("-"), {x0 + 84, 188, 20, 18}, QStringLiteral("|Anr-1"));
-  AnrPlus = knopf(b, "AnrPlus", QStringLiteral("+"), {x0 + 106, 188, 20, 18}, QStringLiteral("|Nächste Anr"));
-  B_BelegALT = knopf(b, "B_BelegALT", QStringLiteral("x"), {x0 + 168, 188, 20, 18}, QStringLiteral("|Beleg RÜCKGÄNGIG"));
-  BelegMinus = knopf(b, "BelegMinus", QStringLiteral("-"), {x0 + 190, 188, 20, 18}, QStringLiteral("|Zuletzt gebuchter Beleg-TEXT"));
-  BelegPlus = knopf(b, "BelegPlus", QStringLiteral("+"), {x0 + 212, 188, 20, 18}, QStringLiteral("|Letzte BelegNUMMER+1"));
-  B_StoVorlage = neu<QPushButton>(b, "B_StoVorlage", {x0 + 266, 188, 148, 20},
-                                      QStringLiteral("|Buchungstext als Vorlage in Datei \"Vorlage.txt\" speichern."));
-  B_StoVorlage->setText(QStringLiteral("Vorlagentext speichern"));
-  B_delVorlage = neu<QPushButton>(b, "B_delVorlage", {x0 + 418, 188, 148, 20},
-                                      QStringLiteral("|Buchungstext aus Vorlagendatei \"Vorlage.txt\" löschen."));
-  B_delVorlage->setText(QStringLiteral("Vorlagentext löschen"));
+  DatumMinus = knopf(b, "DatumMinus", QStringLiteral("-"), {x0, 218, 20, 18}, QStringLiteral("|Vortag"));
+  DatumPlus = knopf(b, "DatumPlus", QStringLiteral("+"), {x0 + 22, 218, 20, 18}, QStringLiteral("|Nächster Tag"));
+  AnrMinus = knopf(b, "AnrMinus", QStringLiteral("-"), {xAnr, 218, 20, 18}, QStringLiteral("|Anr-1"));
+  AnrPlus = knopf(b, "AnrPlus", QStringLiteral("+"), {xAnr + 22, 218, 20, 18}, QStringLiteral("|Nächste Anr"));
+  B_BelegALT = knopf(b, "B_BelegALT", QStringLiteral("x"), {xBeleg, 218, 20, 18}, QStringLiteral("|Beleg RÜCKGÄNGIG"));
+  BelegMinus = knopf(b, "BelegMinus", QStringLiteral("-"), {xBeleg + 22, 218, 20, 18}, QStringLiteral("|Zuletzt gebuchter Beleg-TEXT"));
+  BelegPlus = knopf(b, "BelegPlus", QStringLiteral("+"), {xBeleg + 44, 218, 20, 18}, QStringLiteral("|Letzte BelegNUMMER+1"));
+  B_StoVorlage = neu<QPushButton>(b, "B_StoVorlage", {xText, 218, 160, 20},
+                                      QStringLiteral("|Buchungstext als Vorlage in Datei \"Vorlage.txt\" speichern. (Alt+P)"));
+  B_StoVorlage->setText(QStringLiteral("Vorlagentext s&peichern"));
+  B_delVorlage = neu<QPushButton>(b, "B_delVorlage", {xText + 164, 218, 570 - xText - 164, 20},
+                                      QStringLiteral("|Buchungstext aus Vorlagendatei \"Vorlage.txt\" löschen. (Alt+R)"));
+  B_delVorlage->setText(QStringLiteral("Vo&rlagentext löschen"));
   for (QPushButton* k : {B_StoVorlage, B_delVorlage}) k->setFocusPolicy(Qt::NoFocus);
 
-  beschriftung(b, QStringLiteral("Bnr"), {xAlt + 50, 226, 28, 14});
-  Bnr = anzeige(b, "Bnr", {xNeu, 222, 78, 22}, QStringLiteral("Buchungsnummer"));
+  beschriftung(b, QStringLiteral("Bnr"), {xAlt + 50, 246, 28, 14});
+  Bnr = anzeige(b, "Bnr", {xNeu, 242, 78, 22}, QStringLiteral("Buchungsnummer"));
   Bnr->setEnabled(false);
   Bnr->setAlignment(Qt::AlignRight);
-  Ok = anzeige(b, "Ok", {xBudget, 222, 30, 22},
+  Ok = anzeige(b, "Ok", {xBudget, 242, 30, 22},
                QStringLiteral("Buchungskennzeichen ( ~ vorbereitet, = gebucht, # gesichert ) .  Klick um Daten zu prüfen oder Buchungsschutz aufzuheben."));
   Ok->setAlignment(Qt::AlignCenter);
   ListBoxUst = neu<QListWidget>(b, "ListBoxUst", {0, 0, 10, 10});
@@ -372,6 +388,7 @@ void T_Buchen::baue() {
   connect(Buchtext, &QComboBox::editTextChanged, this, [this](const QString& t) {
     setzeFarben(Buchtext, lx::buchtextFarbe(s(t)));  // BuchtextChange
   });
+  connect(Datum, &QLineEdit::textEdited, this, &T_Buchen::DatumGetippt);
   SollBetrag->abgelegt = [this](const QString& t, bool hat) { abgelegt(SollBetrag, t, hat); };
   HabenBetrag->abgelegt = [this](const QString& t, bool hat) { abgelegt(HabenBetrag, t, hat); };
   SollBetrag->setAcceptDrops(true);
@@ -416,9 +433,15 @@ void T_Buchen::baue() {
   fokusRahmen_->hide();
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* neu) { zeigeFokusrahmen(neu); });
   setzeInhalt(inhalt);
-  // The client area fits the content: 578 x 291 pixels inside the window's frame.
+  widget()->setFocusPolicy(Qt::NoFocus);  // the frame around the content is no tab stop
+  ScrollBox->setFocusPolicy(Qt::NoFocus);
+  // The letters of the buttons are the window's keys (lxbuchentasten.cpp), not shortcuts of the
+  // main window: from the journal window Alt+U must not take a booking back, and Alt+D opens the
+  // menu "&Druck" there.
+  for (QAbstractButton* k : findChildren<QAbstractButton*>()) k->setShortcut(QKeySequence());
+  // The client area fits the content inside the window's frame.
   const QMargins rand = contentsMargins();
-  resize(578 + rand.left() + rand.right() + 4, 291 + rand.top() + rand.bottom() + 4);
+  resize(578 + rand.left() + rand.right() + 4, kInhaltHoehe + rand.top() + rand.bottom() + 4);
 }
 
 void T_Buchen::zeigeFokusrahmen(QWidget* fokus) {

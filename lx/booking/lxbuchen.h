@@ -10,11 +10,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "app/lxkind.h"
 #include "booking/nachbarn.h"
 
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -174,12 +176,23 @@ class T_Buchen : public Kindfenster {
 
   void programmende() override;
 
+  // The window's keyboard table (Alt+D, Alt+U, ...; lxbuchentasten.cpp).
+  using Tastenbefehl = void (T_Buchen::*)();
+  static const std::pair<int, Tastenbefehl> kTastentabelle[13];
+  // The button work of a key of the table; nullptr for any other key.
+  Tastenbefehl tastenbefehl(const QKeyEvent& k) const;
+  // Whether keys sent to w are the window's: w lies inside it, or the window is the active child
+  // window while the focus lies with the main window itself.
+  bool nimmtTasten(QWidget* w) const;
+  void HabenKntFokus();  // "&HABEN"
+
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
   void deaktiviert() override { FormDeactivate(); }
 
  private:
   void baue();
+  void installiereTasten();
   void erzeugeModell();
   // Runs an operation of the model: the focused field's text goes into the line first; a Fehler
   // is told; afterwards the window shows the model's state and the focus it asked for.
@@ -189,6 +202,8 @@ class T_Buchen : public Kindfenster {
   void uebernimm(QWidget* feld);   // the text of an entry field into the line
   void verlasse(QWidget* feld);    // leaving a field: its text into the line, then its check
   void betrete(QWidget* feld);
+  void markiere(QWidget* feld);  // its text selected (the date: its day), so that typing replaces it
+  void DatumGetippt(const QString& text);
   void sucheWeiter(bool neu);
   void zeigeFokusrahmen(QWidget* fokus);
   void setzeBeleg(const QString& text);  // the document field's text into the line, then its exit
@@ -202,6 +217,7 @@ class T_Buchen : public Kindfenster {
   std::unique_ptr<lx::Kontosuche> suche_;
   std::optional<lx::Steuerelement> fokusWunsch_;
   QFrame* fokusRahmen_ = nullptr;
+  QString datumRest_;  // the date's text behind the day selected on entering, while the user types over the day
   bool still_ = false;  // the window itself moves the focus or refreshes: no exits run
   int arbeitet_ = 0;
 };

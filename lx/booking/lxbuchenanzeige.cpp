@@ -87,13 +87,24 @@ void T_Buchen::zeige() {
   UstP->setText(QString::fromStdString(lx::formatiere(z.UstP)));
   sollbudgetP->setText(q(w.sollbudgetP));
   HabenBudgetP->setText(q(w.HabenBudgetP));
-  Datum->setText(q(lx::formatiere(z.Datum)));
+  if (const QString datum = q(lx::formatiere(z.Datum)); datum != Datum->text()) {
+    Datum->setText(datum);
+    datumRest_.clear();
+  }
   Anr->setText(z.Anr ? QString::number(*z.Anr) : QString());
   Beleg->setText(q(z.Beleg));
   {
     const QSignalBlocker sperre(Buchtext);
-    Buchtext->clear();
-    for (const std::string& v : w.vorlagen) Buchtext->addItem(q(v));
+    // The list is built anew only when the templates changed: a list rebuilt under an item being
+    // picked loses the pick.
+    QStringList vorlagen;
+    for (const std::string& v : w.vorlagen) vorlagen << q(v);
+    bool gleich = Buchtext->count() == vorlagen.size();
+    for (int i = 0; gleich && i < vorlagen.size(); ++i) gleich = Buchtext->itemText(i) == vorlagen[i];
+    if (!gleich) {
+      Buchtext->clear();
+      Buchtext->addItems(vorlagen);
+    }
     Buchtext->setCurrentIndex(-1);
     Buchtext->setEditText(q(z.Buchtext));
   }
@@ -128,7 +139,13 @@ void T_Buchen::zeigeFokus() {
   if (!fokusWunsch_) return;
   QWidget* w = feld(*fokusWunsch_);
   fokusWunsch_.reset();
-  if (!w || w->hasFocus()) return;
+  if (!w) return;
+  if (w->hasFocus()) {
+    // Asked for the field that has the focus already (posting from SOLL): the new line's text
+    // is selected as on entering, so that typing replaces it.
+    markiere(w);
+    return;
+  }
   // The model has checked what it needed: leaving the old field runs no exit now.
   const bool vorher = still_;
   still_ = true;
@@ -195,20 +212,40 @@ void T_Buchen::verlasse(QWidget* w) {
   zeige();
 }
 
-void T_Buchen::betrete(QWidget* w) {
-  const Steuerelement el = element(w);
-  if (el != Steuerelement::Keines) modell_->setzeFokus(el);
+// Typing over the selected day: once the typed part holds a ".", the user types a whole date
+// ("01.01.2026"), and the old month and year behind it go, instead of making
+// "01.01.2026.12.2026" of it.
+void T_Buchen::DatumGetippt(const QString& text) {
+  if (datumRest_.isEmpty()) return;
+  if (!text.endsWith(datumRest_)) {
+    datumRest_.clear();
+    return;
+  }
+  const QString getippt = text.left(text.size() - datumRest_.size());
+  if (!getippt.contains(QLatin1Char('.'))) return;
+  datumRest_.clear();
+  Datum->setText(getippt);
+}
+
+void T_Buchen::markiere(QWidget* w) {
   if (w == Datum) {
     // DatumEnter: the day part selected.
     QTimer::singleShot(0, Datum, [this] {
       const int punkt = Datum->text().indexOf(QLatin1Char('.'));
       Datum->setSelection(0, punkt < 0 ? Datum->text().size() : punkt);
+      datumRest_ = punkt < 0 ? QString() : Datum->text().mid(punkt);
     });
   } else {
     // Entering a field selects its text, so that typing replaces it.
     QLineEdit* e = qobject_cast<QComboBox*>(w) ? static_cast<QComboBox*>(w)->lineEdit() : qobject_cast<QLineEdit*>(w);
     if (e) QTimer::singleShot(0, e, [e] { e->selectAll(); });
   }
+}
+
+void T_Buchen::betrete(QWidget* w) {
+  const Steuerelement el = element(w);
+  if (el != Steuerelement::Keines) modell_->setzeFokus(el);
+  markiere(w);
   if (w == SollBetrag || w == HabenBetrag) {
     modell_->SollBetragEnter();
   } else if (w == Buchtext) {

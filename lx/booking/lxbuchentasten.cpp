@@ -1,15 +1,18 @@
 // The keyboard and the mouse in the booking window: Enter moves on, a blank searches an account,
-// "+" and "-" work the small buttons, Alt keys press the buttons, double clicks.
+// "+" and "-" work the small buttons, the window's Alt keys press the buttons, double clicks.
 #include "booking/lxbuchen.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCompleter>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 
+#include "app/lx_main.h"
 #include "booking/buchen.h"
 #include "booking/lxbuchenteile.h"
 #include "booking/eingabe.h"
@@ -20,15 +23,104 @@ using lxq::s;
 using lxq::buchen::betragText;
 using lxq::buchen::setzeFarben;
 
+namespace {
+
+// Sees every key before Qt's shortcuts do. A button's mnemonic ("&Dn") and a main menu's title
+// ("&Druck") with the same letter are one ambiguous shortcut to Qt, which then only moves the
+// focus to the button instead of pressing it; a key of the booking window's table is therefore
+// taken here, whatever widget of the window has the focus.
+class Tastenfilter : public QObject {
+ public:
+  explicit Tastenfilter(T_Buchen& fenster) : QObject(&fenster), fenster_(fenster) { qApp->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return false;
+    if (!o->isWidgetType() || !fenster_.nimmtTasten(static_cast<QWidget*>(o))) return false;
+    const auto aktion = fenster_.tastenbefehl(*static_cast<QKeyEvent*>(e));
+    if (!aktion) return false;
+    e->accept();
+    if (e->type() == QEvent::KeyPress) {
+      if (o == fenster_.Buchtext->completer()->popup()) fenster_.Buchtext->completer()->popup()->hide();
+      (fenster_.*aktion)();
+    }
+    return true;
+  }
+
+ private:
+  T_Buchen& fenster_;
+};
+
+}  // namespace
+
+void T_Buchen::installiereTasten() { new Tastenfilter(*this); }
+
+bool T_Buchen::nimmtTasten(QWidget* w) const {
+  if (!modell_ || !isVisible() || isMinimized()) return false;
+  if (w == this || isAncestorOf(w)) return true;
+  // The templates dropping down while the booking text is typed: the keys are still typed there.
+  if (w == Buchtext->completer()->popup()) return true;
+  // No widget of a child window has the focus (its window was just minimised): the keys typed
+  // into the main window belong to the active child window.
+  QMdiArea* mdi = talpo_.mdi();
+  return mdi->activeSubWindow() == this && (w == &talpo_ || w == mdi || w == mdi->viewport());
+}
+
+// The keyboard table of the window: Alt and a letter, each the work of a button (the buttons show
+// the letter underlined or name it in their hint).
+T_Buchen::Tastenbefehl T_Buchen::tastenbefehl(const QKeyEvent& k) const {
+  if ((k.modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return nullptr;
+  for (const auto& [taste, aktion] : kTastentabelle)
+    if (k.key() == taste) return aktion;
+  return nullptr;
+}
+
+const std::pair<int, T_Buchen::Tastenbefehl> T_Buchen::kTastentabelle[] = {
+    {Qt::Key_D, &T_Buchen::JournalPlusClick},      // "&Dn"
+    {Qt::Key_U, &T_Buchen::JournalMinusClick},     // "&Up"
+    {Qt::Key_T, &T_Buchen::KontoWechselClick},     // "&T"
+    {Qt::Key_S, &T_Buchen::B_sucheClick},          // "&s"
+    {Qt::Key_W, &T_Buchen::SucheKontoClick},       // "&w"
+    {Qt::Key_Less, &T_Buchen::BetragPlusClick},    // "&<"
+    {Qt::Key_H, &T_Buchen::HabenKntFokus},         // "&HABEN"
+    {Qt::Key_E, &T_Buchen::JournalEinfuegenClick}, // insert a line
+    {Qt::Key_L, &T_Buchen::JournalLoeschenClick},  // delete the line
+    {Qt::Key_M, &T_Buchen::B_ustClick},            // "UST": the VAT closing and return ("Meldung")
+    {Qt::Key_Z, &T_Buchen::BuchenVerbotenClick},   // "#": lock the bookings ("zusperren")
+    {Qt::Key_P, &T_Buchen::B_StoVorlageClick},     // "Vorlagentext s&peichern"
+    {Qt::Key_R, &T_Buchen::B_delVorlageClick},     // "Vo&rlagentext löschen"
+};
+
+void T_Buchen::HabenKntFokus() { HabenKnt->setFocus(Qt::ShortcutFocusReason); }
+
 bool T_Buchen::eventFilter(QObject* o, QEvent* e) {
   if (!modell_) return Kindfenster::eventFilter(o, e);
+  if (o == Buchtext->completer()->popup()) {
+    // Enter in the templates that dropped down while typing: a template the user moved to is
+    // taken (the list does that); with none chosen, the list closes and Enter moves on as in
+    // the field, with the text as typed.
+    if (e->type() == QEvent::KeyPress) {
+      const int taste = static_cast<QKeyEvent*>(e)->key();
+      auto* liste = static_cast<QAbstractItemView*>(o);
+      if ((taste == Qt::Key_Return || taste == Qt::Key_Enter) && !liste->selectionModel()->hasSelection()) {
+        liste->hide();
+        focusNextChild();
+        return true;
+      }
+    }
+    return Kindfenster::eventFilter(o, e);
+  }
   const Steuerelement el = element(o);
   switch (e->type()) {
     case QEvent::FocusIn:
       if (o == meldung) {
         QTimer::singleShot(0, JournalPlus, [this] { JournalPlus->setFocus(); });
       } else if (el != Steuerelement::Keines && !still_ && feld(el) == o) {
-        betrete(feld(el));
+        // A list that closes (the templates dropping down while typing, a drop-down list) or
+        // the window coming back after a message gives the focus back: the field was never
+        // left, and entering it again would put the line's text back over what was typed.
+        const auto grund = static_cast<QFocusEvent*>(e)->reason();
+        if (grund != Qt::PopupFocusReason && grund != Qt::ActiveWindowFocusReason) betrete(feld(el));
       }
       break;
     case QEvent::FocusOut: {
@@ -57,27 +149,9 @@ bool T_Buchen::eventFilter(QObject* o, QEvent* e) {
         return true;
       }
       break;
-    case QEvent::ShortcutOverride:
     case QEvent::KeyPress: {
       if (el == Steuerelement::Keines) break;
       auto* k = static_cast<QKeyEvent*>(e);
-      // Alt+D, U, T, S, W and < press their buttons wherever the focus is in the window.
-      if (k->modifiers() & Qt::AltModifier) {
-        const int taste = k->key();
-        std::function<void()> aktion;
-        if (taste == Qt::Key_D) aktion = [this] { JournalPlusClick(); };
-        else if (taste == Qt::Key_U) aktion = [this] { JournalMinusClick(); };
-        else if (taste == Qt::Key_T) aktion = [this] { KontoWechselClick(); };
-        else if (taste == Qt::Key_S) aktion = [this] { B_sucheClick(); };
-        else if (taste == Qt::Key_W) aktion = [this] { SucheKontoClick(); };
-        else if (taste == Qt::Key_Less) aktion = [this] { BetragPlusClick(); };
-        else if (taste == Qt::Key_H) aktion = [this] { HabenKnt->setFocus(Qt::ShortcutFocusReason); };
-        if (!aktion) break;
-        e->accept();
-        if (e->type() == QEvent::KeyPress) aktion();
-        return true;
-      }
-      if (e->type() != QEvent::KeyPress) break;
       if (SollKnt->offen() || HabenKnt->offen()) break;
       const int taste = k->key();
       const QString t = k->text();

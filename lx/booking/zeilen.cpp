@@ -58,6 +58,7 @@ bool Buchen::fuegeEin(bool einfuegeForm) {
   n_.zeigeBnr(static_cast<int32_t>(pos_ - 1));
   if (einfuegeForm) {
     SollKntExit();
+    setzeFokusWunsch(Steuerelement::SollKnt);  // the inserted line is typed from its SOLL account
     meldungsbox(
         "Neue Buchungszeile wurde eingefügt. Wie gewohnt buchen.\n"
         "Wurde EINFÜGEN versehentlich geklickt, dann verwende BUCHUNGSZEILE-LÖSCHEN.");

@@ -178,6 +178,7 @@ T_Konto::T_Konto(T_Talpo& talpo)
   const int zz = DBGrid1->fontMetrics().horizontalAdvance(QLatin1Char('0'));
   const int breiten[] = {11, 11, 7, 22, 10, 8, 3, 3, 11, 5};
   for (int i = 0; i < lxq::KontoModell::Spalten; ++i) DBGrid1->setColumnWidth(i, breiten[i] * zz + 8);
+  lxq::textspalteFuellt(DBGrid1, lxq::KontoModell::Buchtext);
   DBGrid1->ziehStart = [this](int row) { DBGrid1StartDrag(row); };
 
   auto* raster = new QVBoxLayout(inhalt);

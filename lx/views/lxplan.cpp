@@ -126,6 +126,7 @@ T_Kontoplan::T_Kontoplan(T_Talpo& talpo)
   const int z = DBGrid->fontMetrics().horizontalAdvance(QLatin1Char('0'));
   const int breiten[] = {9, 3, 24, 8, 4, 11, 11, 5, 6, 5};
   for (int i = 0; i < 10; ++i) DBGrid->setColumnWidth(i, breiten[i] * z + 10);
+  lxq::textspalteFuellt(DBGrid, 2);  // Name
 
   auto* leiste = new QHBoxLayout;
   leiste->setSpacing(4);

@@ -158,8 +158,8 @@ TEST(Hauptfenster, MenuesUndMeldezeile) {
                 "  Symbole &Anordnen | Fenstersymbole am unteren Rand des Hauptfensters anordnen",
                 "  &Öffnen | Alle Fenster öffnen",
                 "  ---",
-                "  Fensteranordnung 1 speichern | Fenstergrößen und Lagen speichern",
-                "  Fensteranordnung 2 speichern",
+                "  Fensteranordnung 1 &speichern | Fenstergrößen und Lagen speichern",
+                "  Fensteranordnung 2 s&peichern",
                 "&Druck",
                 "  Alle Konten",
                 "  Alle Konten außer B und K",
@@ -198,8 +198,8 @@ TEST(Hauptfenster, MenuesUndMeldezeile) {
   emit fenster->aboutToShow();
   QStringList liste;
   for (QAction* a : fenster->actions().mid(12)) liste << (a->isChecked() ? "* " : "") + a->text();
-  EXPECT_EQ(liste, (QStringList{"&1 Vorjahre", "&2 Journal", "&3 Hauptbuch", "&4 Kontoplan", "&5 Einstellungen",
-                                 "&6 BUCHEN", "* &7 Info"}));
+  EXPECT_EQ(liste, (QStringList{"V&orjahre", "&Journal", "&Hauptbuch", "&Kontoplan", "&Einstellungen", "B&UCHEN",
+                                 "* &Info"}));
 }
 
 TEST(Hauptfenster, EaRechnungAusDemDruckmenue) {
