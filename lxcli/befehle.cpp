@@ -52,6 +52,7 @@ const std::map<std::string, std::function<int(const std::vector<std::string>&, U
       {"neues-jahr", neuesJahr},
       {"umrechnen", umrechnen},
       {"budget", budget},
+      {"uebersicht", uebersicht},
   };
   return v;
 }
@@ -89,7 +90,9 @@ constexpr const char* kHilfe =
     "  sicherung anlegen|liste|zurueck NAME   Sicherung der Bücher anlegen | auflisten | zurückholen\n"
     "  neues-jahr --jahr J [--datum TT.MM.JJJJ] [--saldouebertrag ja|nein] [--ueberschreiben ja|nein]   neues Jahr einrichten\n"
     "  umrechnen --einheit TEXT (--mal|--durch) --kurs K [--ueberschreiben ja|nein]   Kopie in neuer Währung\n"
-    "  budget [--ja|--nein]               Budget mit Saldo überschreiben\n";
+    "  budget [--ja|--nein]               Budget mit Saldo überschreiben\n"
+    "  uebersicht [--jahr J] [--kennung K]... [--monatlich|--quartal] [--pdf DATEI]\n"
+    "                                     Jahresübersicht: Zahlen tabulatorgetrennt | Seite mit Diagrammen als PDF\n";
 
 }  // namespace
 
