@@ -113,6 +113,11 @@ void T_Talpo::erzeugeKindfenster() {
   zeige(_Info = new T_Info(*this), false);  // loads layout 1 at its creation
   new T_einheit(verzeichnis_, [this]() -> lx::Buecher& { return buecher(); }, r_, this);  // hidden
   bringeNachVorn(_Info);
+  try {
+    if (lx::uebersichtBeimStart(lx::IniDatei(verzeichnis_))) UebersichtClick();
+  } catch (const lx::Fehler& f) {
+    r_.meldung(f.what());
+  }
   UpdateMenuItems();
 }
 
@@ -269,6 +274,9 @@ void T_Talpo::baueMenue() {
           &T_Talpo::WindowArrangeItemClick);
   eintrag(f, QStringLiteral("groesser"), QStringLiteral("&Öffnen"), QStringLiteral("Alle Fenster öffnen"),
           &T_Talpo::groesserClick);
+  eintrag(f, QStringLiteral("Uebersicht1"), QStringLiteral("Übersicht"),
+          QStringLiteral("Das Jahr auf einen Blick|Einnahmen, Ausgaben, Umsatzsteuer, Bank und Kassa in Diagrammen"),
+          &T_Talpo::UebersichtClick);
   f->addSeparator();
   eintrag(f, QStringLiteral("Speichern"), QStringLiteral("Fensteranordnung 1 speichern"),
           QStringLiteral("Fenstergrößen und Lagen speichern"), &T_Talpo::SpeichernClick);

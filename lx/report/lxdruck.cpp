@@ -155,23 +155,30 @@ fs::path pdfDatei(const fs::path& verzeichnis, const lx::Berichtsseite& seite) {
 }
 
 bool drucke(const lx::Berichtsseite& seite, const fs::path& verzeichnis, lx::Rueckfrage& r) {
+  return drucke(seite.jobTitel(), [&](QPrinter& drucker) { return druckeAuf(drucker, seite); }, verzeichnis, r);
+}
+
+bool drucke(const std::string& jobTitel, const std::function<bool(QPrinter&)>& male, const fs::path& verzeichnis,
+            lx::Rueckfrage& r) {
   const bool ohneDrucker = QPrinterInfo::defaultPrinter().isNull();
   QPrinter drucker(QPrinter::HighResolution);
   fs::path datei;
   if (ohneDrucker) {
-    datei = pdfDatei(verzeichnis, seite);
+    lx::Berichtsseite benannt("", 10);
+    benannt.setzeJobTitel(jobTitel);
+    datei = pdfDatei(verzeichnis, benannt);
     drucker.setOutputFormat(QPrinter::PdfFormat);
     drucker.setPageSize(QPageSize(QPageSize::A4));
     drucker.setOutputFileName(q(fs::absolute(datei).string()));
   }
-  if (!druckeAuf(drucker, seite)) {
+  if (!male(drucker)) {
     r.meldung(ohneDrucker ? "Die Datei \"" + datei.filename().string() + "\" kann nicht geschrieben werden; \"" +
-                                seite.jobTitel() + "\" ist nicht gedruckt."
-                          : "Der Drucker meldet einen Fehler; \"" + seite.jobTitel() + "\" ist nicht gedruckt.");
+                                jobTitel + "\" ist nicht gedruckt."
+                          : "Der Drucker meldet einen Fehler; \"" + jobTitel + "\" ist nicht gedruckt.");
     return false;
   }
   if (ohneDrucker)
-    r.meldung("Kein Drucker eingerichtet: \"" + seite.jobTitel() + "\" steht in der Datei \"" +
+    r.meldung("Kein Drucker eingerichtet: \"" + jobTitel + "\" steht in der Datei \"" +
               datei.filename().string() + "\" im Arbeitsverzeichnis.");
   return true;
 }

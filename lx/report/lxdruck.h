@@ -50,4 +50,9 @@ std::filesystem::path pdfDatei(const std::filesystem::path& verzeichnis, const l
 // printer that fails is told through r as well; the page stays as it is.
 bool drucke(const lx::Berichtsseite& seite, const std::filesystem::path& verzeichnis, lx::Rueckfrage& r);
 
+// The same way for a page that paints itself (male sets the printer up and paints; false when
+// the painter cannot start): the default printer, or jobTitel + ".pdf" in verzeichnis.
+bool drucke(const std::string& jobTitel, const std::function<bool(QPrinter&)>& male,
+            const std::filesystem::path& verzeichnis, lx::Rueckfrage& r);
+
 }  // namespace lxq
