@@ -342,7 +342,17 @@ bool druckeUebersichtAuf(QPrinter& drucker, const lx::Uebersicht& u) {
     p.setPen(Qt::black);
   }
   // Three charts in the first row, two in the second; each with its figures below it.
-  const double zeilenHoehe = (flaeche.bottom() - y0) / 2, textHoehe = 36;
+  // The figures under the charts are wrapped, never cut: the row leaves them the room the
+  // longest one needs.
+  p.setFont(text);
+  const auto zellenbreite = [&](size_t i) { return flaeche.width() / (i < 3 ? 3 : 2) - 6; };
+  double textHoehe = 0;
+  for (size_t i = 0; i < kDiagramme.size(); ++i)
+    textHoehe = std::max(textHoehe, p.boundingRect(QRectF(0, 0, zellenbreite(i), 1000), Qt::AlignLeft | Qt::TextWordWrap,
+                                                   zahlenText(u, kDiagramme[i]))
+                                        .height());
+  textHoehe += 6;
+  const double zeilenHoehe = (flaeche.bottom() - y0) / 2;
   for (size_t i = 0; i < kDiagramme.size(); ++i) {
     const int spalten = i < 3 ? 3 : 2;
     const double breite = flaeche.width() / spalten;
@@ -354,14 +364,14 @@ bool druckeUebersichtAuf(QPrinter& drucker, const lx::Uebersicht& u) {
     szene.addItem(c);
     // The chart is laid out larger than its place and drawn smaller, so that axis labels and
     // legends keep room at the sizes of print.
-    constexpr double kVerkleinerung = 1.6;
+    constexpr double kVerkleinerung = 1.3;
     const QRectF bild(zelle.left() + 3, zelle.top(), zelle.width() - 6, zelle.height() - textHoehe);
     const QSizeF groesse = bild.size() * kVerkleinerung;
     c->resize(groesse);
     szene.setSceneRect(QRectF(QPointF(0, 0), groesse));
     szene.render(&p, bild, szene.sceneRect());
     p.setFont(text);
-    p.drawText(QRectF(bild.left(), bild.bottom() + 2, bild.width(), textHoehe - 4), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+    p.drawText(QRectF(bild.left(), bild.bottom() + 2, bild.width(), textHoehe), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                zahlenText(u, kDiagramme[i]));
   }
   return p.end();

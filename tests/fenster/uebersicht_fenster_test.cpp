@@ -164,7 +164,10 @@ TEST(UebersichtFenster, FolgtDemBuchenOhneNeuesLaden) {
   f.r.protokoll.clear();
   u->B_drucken->click();
   warte();
-  EXPECT_TRUE(std::filesystem::exists(f.dir.pfad() / "Talpo-Übersicht.pdf"));
+  const std::filesystem::path pdf = f.dir.pfad() / "Talpo-Übersicht.pdf";
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  // One page, A4 across.
+  EXPECT_NE(leseDatei(pdf).find("/MediaBox [0 0 842.000000 595.000000]"), std::string::npos);
   ASSERT_FALSE(f.r.protokoll.empty());
   EXPECT_EQ(f.r.protokoll.back().text,
             "Kein Drucker eingerichtet: \"Talpo-Übersicht\" steht in der Datei \"Talpo-Übersicht.pdf\" im "
