@@ -28,7 +28,7 @@ QT_END_NAMESPACE
 class T_Uebersicht : public Kindfenster {
   Q_OBJECT
  public:
-  static constexpr int kHilfekontext = 2;
+  static constexpr int kHilfekontext = 14;
   explicit T_Uebersicht(T_Talpo& talpo);
 
   // The figures as they are shown.
