@@ -374,7 +374,31 @@ void T_Talpo::beendeOhneFrage() {
 
 void T_Talpo::WindowCascadeItemClick() { mdi_->cascadeSubWindows(); }
 
-void T_Talpo::WindowTileItemClick() { mdi_->tileSubWindows(); }
+// Side by side where every window's content fits its tile; on a small screen overlapping
+// instead, each window large enough for its content, so that no field lies outside its window.
+void T_Talpo::WindowTileItemClick() {
+  std::vector<Kindfenster*> fenster;
+  std::vector<lx::Flaeche> mindestens;
+  for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+    auto* k = qobject_cast<Kindfenster*>(w);
+    if (!k || k->isMinimized() || k->isHidden()) continue;
+    const QSize m = k->mindestgroesse();
+    fenster.push_back(k);
+    mindestens.push_back({m.width(), m.height()});
+  }
+  const QSize bereich = mdi_->viewport()->size();
+  const auto kacheln = lx::kacheln({bereich.width(), bereich.height()}, mindestens);
+  const std::vector<lx::Fensterlage> lagen =
+      kacheln ? *kacheln : lx::staffeln({bereich.width(), bereich.height()}, mindestens, 24);
+  for (size_t i = 0; i < fenster.size(); ++i) {
+    const lx::Fensterlage& l = lagen[i];
+    if (fenster[i]->isMaximized()) fenster[i]->showNormal();
+    fenster[i]->setGeometry(l.links, l.oben, l.breite, l.hoehe);
+  }
+  // Overlapping: the last one, drawn on top, is the active window again.
+  if (!kacheln)
+    if (QMdiSubWindow* aktiv = mdi_->activeSubWindow()) aktiv->raise();
+}
 
 void T_Talpo::WindowMinimizeItemClick() {
   const std::vector<Kindfenster*> fenster = kindfenster();
