@@ -51,6 +51,8 @@ TEST(Nebeneinander, ZeigtBei1024x768JedenFensterinhaltGanz) {
       EXPECT_GE(k->height(), noetig.height());
     }
   }
+  if (const QByteArray ziel = qgetenv("LX_BILDER"); !ziel.isEmpty())
+    u.talpo->grab().save(QString::fromUtf8(ziel) + QStringLiteral("/nebeneinander-1024x768.png"));
   ASSERT_TRUE(_Kontoplan);
   const QRect suchfeld(_Kontoplan->Suchwort->mapTo(u.talpo->mdi()->viewport(), QPoint(0, 0)), _Kontoplan->Suchwort->size());
   EXPECT_EQ(sichtbar(*u.talpo, _Kontoplan->Suchwort), suchfeld);
@@ -64,6 +66,8 @@ TEST(InfoFenster, ZeigtNurWasWahrIst) {
   const QRegularExpressionMatch version =
       QRegularExpression(QStringLiteral("project\\(lx VERSION ([0-9.]+)")).match(QString::fromStdString(text));
   ASSERT_TRUE(version.hasMatch());
+  if (const QByteArray ziel = qgetenv("LX_BILDER"); !ziel.isEmpty())
+    _Info->grab().save(QString::fromUtf8(ziel) + QStringLiteral("/info.png"));
   QStringList texte;
   for (QLabel* l : _Info->findChildren<QLabel*>()) texte << l->text();
   const QString alles = texte.join(QLatin1Char('\n'));
