@@ -3,6 +3,7 @@
 // year with a loss and a VAT refund, and on books without any posting.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 
 #include "data/buecher.h"
@@ -127,6 +128,15 @@ TEST(UebersichtGleichtBerichten, Musterjahr) {
   EXPECT_EQ(zahllast, eur(1155986));
 
   pruefeGeldkontenGegenHauptbuch(dir, u);
+
+  // The program draws the page: one sheet of A4 across.
+  const std::string befehl = "QT_QPA_PLATFORM=offscreen '" LXCLI_PFAD "' -C '" + dir.pfad().string() +
+                             "' uebersicht --pdf jahr.pdf >/dev/null 2>&1";
+  ASSERT_EQ(std::system(befehl.c_str()), 0);
+  const std::string pdf = leseDatei(dir.pfad() / "jahr.pdf");
+  EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+  EXPECT_NE(pdf.find("/MediaBox [0 0 842.000000 595.000000]"), std::string::npos);
+  EXPECT_EQ(pdf.find("/MediaBox [0 0 595"), std::string::npos);
 }
 
 // A first quarter with more purchases than sales (a loss, input tax above output tax: a
