@@ -119,7 +119,8 @@ void T_Uebersicht::baueKennungen() {
   kennungen_->addWidget(new QLabel(QStringLiteral("Firmenkennungen:"), kennungsleiste_));
   for (const std::string& k : lx::eaKennungen(ini)) {
     const std::string name = lx::firmenname(ini, k);
-    auto* box = new QCheckBox(q(k + " " + name), kennungsleiste_);
+    // "&" in a company name is shown, not taken as the key of a shortcut.
+    auto* box = new QCheckBox(q(k + " " + name).replace(QLatin1Char('&'), QStringLiteral("&&")), kennungsleiste_);
     box->setObjectName(QStringLiteral("kennung") + q(k));
     box->setProperty("kennung", q(k));
     box->setChecked(true);

@@ -95,6 +95,16 @@ TEST(UebersichtFenster, ZeigtDieZahlenUndFuehrtZuDenZeilen) {
   EXPECT_EQ(_Journal->journal().position(), u->uebersicht().ersteZeile[2]);
   EXPECT_EQ(f.talpo->buecher().journal().lese(_Journal->journal().position() - 1).Datum->monat(), 2);
 
+  // The VAT of May: the journal on May's first posted line.
+  f.talpo->bringeNachVorn(u);
+  QBarSeries* ust = reihe<QBarSeries>(u, Diagrammart::Ust);
+  ASSERT_TRUE(ust);
+  emit ust->clicked(4, ust->barSets().last());
+  warte();
+  EXPECT_EQ(aktivesFenster(*f.talpo), "_Journal");
+  EXPECT_EQ(_Journal->journal().position(), u->uebersicht().ust[4].ersteZeile);
+  EXPECT_EQ(_Journal->journal().aktuelleZeile()->Datum->monat(), 5);
+
   // The largest expense account (drawn last, on top): the ledger window on 5010.
   f.talpo->bringeNachVorn(u);
   QHorizontalBarSeries* ausgaben = reihe<QHorizontalBarSeries>(u, Diagrammart::Ausgaben);
