@@ -157,11 +157,10 @@ int druck(const std::vector<std::string>& a, Umgebung& u) {
   const bool mitPdf = option(a, 1, "--pdf", pdfDatei);
   const size_t optionen = 2 * (mitModus + mitAb + mitKonto + mitPdf);
   if (a.size() != 1 + optionen) return falscherAufruf(u, kAufruf);
-  if (mitPdf && !u.pdf) throw Fehler("Dieses Programm schreibt keine PDF-Dateien.");
+  const fs::path ziel = mitPdf ? pdfZiel(u, pdfDatei) : fs::path();
   // The page's lines as text, or the page rendered into the PDF file.
   const auto schreibeSeite = [&](std::ostream& aus, const lx::Berichtsseite& seite) {
     if (!mitPdf) return lxcli::schreibeSeite(aus, seite);
-    const fs::path ziel = fs::absolute(u.verzeichnis / pdfDatei);
     if (!u.pdf(seite, ziel)) throw Fehler("Die Datei \"" + ziel.string() + "\" kann nicht geschrieben werden.");
   };
   const auto modusZahl = lx::parseGanzzahl(modusText);

@@ -7,6 +7,7 @@
 #include "data/dateien.h"
 #include "data/inidatei.h"
 #include "data/stapel.h"
+#include "report/berichtsziel.h"
 
 namespace lxcli {
 
@@ -95,6 +96,13 @@ constexpr const char* kHilfe =
     "                                     Jahresübersicht: Zahlen tabulatorgetrennt | Seite mit Diagrammen als PDF\n";
 
 }  // namespace
+
+std::filesystem::path pdfZiel(const Umgebung& u, const std::string& datei) {
+  if (!u.pdf) throw lx::Fehler("Dieses Programm schreibt keine PDF-Dateien.");
+  const std::filesystem::path ziel = std::filesystem::absolute(u.verzeichnis / datei);
+  lx::pruefeBerichtsziel(u.verzeichnis, ziel);
+  return ziel;
+}
 
 int falscherAufruf(Umgebung& u, const std::string& verwendung) {
   u.fehler << "Falscher Aufruf. Richtig: lxcli " << verwendung << "\n";

@@ -78,5 +78,8 @@ void zeigeTabelle(lx::Buecher& b, const std::string& tabelle, std::ostream& aus)
 
 // A wrong call: prints the usage line of the verb and returns 2.
 int falscherAufruf(Umgebung& u, const std::string& verwendung);
+// The file "--pdf DATEI" names, relative to the books; Fehler when it is no PDF writer here or
+// when the name would replace a file of the books (checked before the verb does anything).
+std::filesystem::path pdfZiel(const Umgebung& u, const std::string& datei);
 
 }  // namespace lxcli

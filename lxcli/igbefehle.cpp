@@ -53,14 +53,13 @@ int ig(const std::vector<std::string>& a, Umgebung& u) {
       return falscherAufruf(u, kAufruf);
     }
   }
-  if (pdf && !u.pdf) throw Fehler("Dieses Programm schreibt keine PDF-Dateien.");
+  const fs::path ziel = pdf ? pdfZiel(u, *pdf) : fs::path();
   const lx::IniDatei ini(u.verzeichnis);
   lx::Buecher b(u.verzeichnis, lx::tabellenpasswort(ini));
   Meldungen r(u.aus);
   lx::Berichtsseite seite = lx::igErwerbSeite();
   lx::igErwerb(b.journal(), u.verzeichnis, monatlich.value_or(lx::monatsberechnung(ini)), seite, r);
   if (pdf) {
-    const fs::path ziel = fs::absolute(u.verzeichnis / *pdf);
     if (!u.pdf(seite, ziel)) throw Fehler("Die Datei \"" + ziel.string() + "\" kann nicht geschrieben werden.");
   }
   return 0;

@@ -1,6 +1,4 @@
 #include <QApplication>
-#include <QPageSize>
-#include <QPrinter>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -29,11 +27,7 @@ void starteQt() {
 
 bool schreibePdf(const lx::Berichtsseite& seite, const std::filesystem::path& datei) {
   starteQt();
-  QPrinter drucker(QPrinter::HighResolution);
-  drucker.setOutputFormat(QPrinter::PdfFormat);
-  drucker.setPageSize(QPageSize(QPageSize::A4));
-  drucker.setOutputFileName(QString::fromStdString(datei.string()));
-  return lxq::druckeAuf(drucker, seite);
+  return lxq::schreibePdf(seite, datei);
 }
 
 bool schreibeUebersichtPdf(const lx::Uebersicht& u, const std::filesystem::path& datei) {

@@ -96,10 +96,9 @@ int ust(const std::vector<std::string>& a, Umgebung& u) {
     if (!ziel || *ziel || i + 1 >= a.size()) return falscherAufruf(u, kAufruf);
     *ziel = a[++i];
   }
-  if (pdf && !u.pdf) throw Fehler("Dieses Programm schreibt keine PDF-Dateien.");
+  const fs::path ziel = pdf ? pdfZiel(u, *pdf) : fs::path();
   const auto drucke = [&](const lx::Berichtsseite& seite) {
     if (!pdf) return;
-    const fs::path ziel = fs::absolute(u.verzeichnis / *pdf);
     if (!u.pdf(seite, ziel)) throw Fehler("Die Datei \"" + ziel.string() + "\" kann nicht geschrieben werden.");
   };
   Lauf lauf(u.verzeichnis, r);

@@ -102,11 +102,10 @@ int umrechnen(const std::vector<std::string>& a, Umgebung& u) {
   const std::string passwort = lx::tabellenpasswort(ini);
   lx::Buecher b(u.verzeichnis, passwort);
   if (!lx::nurGeschuetzteBuchungen(b.journal())) r.meldung(lx::kNurGeschuetzte);
-  // The window keeps its values in the settings; so do the options.
-  lx::setzeWaehrungstext(ini, *einheit);
-  lx::setzeKurs(ini, *kurs);
-  lx::setzeMultiplikation(ini, *mal);
-  const auto n = lx::rechneUm(u.verzeichnis, passwort, {*einheit, *mal, *kurs}, r, [&](int schritt) {
+  // The window keeps its values in the settings; so do the options, once they are checked.
+  const lx::Umrechnung umrechnung{*einheit, *mal, *kurs};
+  lx::merkeUmrechnung(ini, umrechnung);
+  const auto n = lx::rechneUm(u.verzeichnis, passwort, umrechnung, r, [&](int schritt) {
     u.aus << (schritt == 1 ? "Daten erfolgreich kopiert" : "Währungsumrechnung erfolgreich") << "\n";
   });
   if (!n) return 1;

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QPushButton>
+#include <utility>
 
 #include "app/lx_main.h"
 #include "app/lxhilfefenster.h"
@@ -166,6 +167,23 @@ void T_init::laden() {
 }
 
 void T_init::speichern() {
+  // Checked first, stored after: a value with a control character (pasted text) would make the
+  // settings file unreadable for every later start, so none of the window's values is stored.
+  const std::pair<const char*, const QLineEdit*> texte[] = {
+      {"Mandant", mandant}, {"UST Zahllast- Konto", Zahllast}, {"Vorsteuerüberschuß-Konto", Ueberschuss},
+      {"Finanzamt-Konto", Fiam}, {"Kurs für \"*/=\" Umrechnung", EuroKurs}};
+  for (const auto& [name, feld] : texte) {
+    if (lx::hatSteuerzeichen(s(feld->text()))) {
+      talpo_.rueckfrage().meldung(lx::steuerzeichenMeldung(name) + " Die Einstellungen bleiben unverändert.");
+      return;
+    }
+  }
+  for (int i = 0; i < ListBoxUst->count(); ++i) {
+    if (lx::hatSteuerzeichen(s(ListBoxUst->item(i)->text()))) {
+      talpo_.rueckfrage().meldung(lx::steuerzeichenMeldung("UST Konten") + " Die Einstellungen bleiben unverändert.");
+      return;
+    }
+  }
   try {
     lx::IniDatei ini(talpo_.arbeitsverzeichnis());
     lx::setzeAutoinsert(ini, autoinsert->isChecked());

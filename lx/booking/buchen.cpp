@@ -87,6 +87,12 @@ std::string Buchen::merkeWerte() {
     setzeBelegNr(ini_, w_.BelegNR);
     setzeAnrNr(ini_, w_.AnrNr);
   } catch (const Fehler& f) {
+    // A document number that is not stored would be handed out again ("+") by the next start:
+    // the posting that raised it does not happen. The other values are only remembered input.
+    if (w_.BelegNR != gemerkt_.BelegNR)
+      throw Fehler("Die Buchung wird nicht ausgeführt: die Belegnummer " + std::to_string(w_.BelegNR) +
+                   " kann nicht in der Einstellungsdatei gespeichert werden und würde sonst ein zweites Mal "
+                   "vergeben. " + f.what());
     if (einstellungenGewarnt_) return {};
     einstellungenGewarnt_ = true;
     return "WARNUNG: Die Buchungsdaten sind gespeichert, aber die Einstellungsdatei kann nicht geschrieben "
@@ -111,9 +117,10 @@ void Buchen::speichere() {
       {"Beleg", &JournalZeile::Beleg},
   };
   for (const auto& [name, feld] : texte) {
-    if (zeile_.*feld == gespeichert_.*feld || !hatSteuerzeichen(zeile_.*feld)) continue;
+    const bool steuerzeichen = hatSteuerzeichen(zeile_.*feld);
+    if (zeile_.*feld == gespeichert_.*feld || (!steuerzeichen && istUtf8(zeile_.*feld))) continue;
     zeile_.*feld = gespeichert_.*feld;
-    meldungsbox(steuerzeichenMeldung(name));
+    meldungsbox(steuerzeichen ? steuerzeichenMeldung(name) : keinUtf8Meldung(name));
   }
   if (zeile_ == gespeichert_) return;
   if (!sofortSpeichern_ && tiefe_ == 0) return;

@@ -47,6 +47,7 @@ Steuerelement eingabefeld(std::string_view name) {
 std::optional<std::string> setzeEingabe(JournalZeile& z, Steuerelement feld, std::string_view eingabe) {
   if (!istEingabefeld(feld)) return std::nullopt;
   if (hatSteuerzeichen(eingabe)) return steuerzeichenMeldung(nameVon(feld));
+  if (!istUtf8(eingabe)) return keinUtf8Meldung(nameVon(feld));
   const std::string t = trimme(eingabe);
   switch (feld) {
     case Steuerelement::SollKnt:

@@ -98,8 +98,8 @@ bool Buchen::ustAbschluss(int& monat) {
   const std::optional<std::string> beleg = r_.eingabe(kTitel, "Belegnummer", "");
   if (!beleg) return false;
   for (const auto& [name, t] : {std::pair{"Buchtext", *text}, std::pair{"Beleg", *beleg}}) {
-    if (hatSteuerzeichen(t)) {
-      meldungsbox(steuerzeichenMeldung(name));
+    if (hatSteuerzeichen(t) || !istUtf8(t)) {
+      meldungsbox(hatSteuerzeichen(t) ? steuerzeichenMeldung(name) : keinUtf8Meldung(name));
       return false;
     }
   }

@@ -54,6 +54,9 @@ void pruefeVorlage(std::string_view text) {
   if (hatSteuerzeichen(text))
     throw Fehler("Eine Vorlage ist eine Zeile Buchungstext: Zeilenumbrüche, Tabulatoren und andere "
                  "Steuerzeichen sind darin nicht erlaubt.");
+  if (!istUtf8(text))
+    throw Fehler("Die Vorlage enthält Zeichen, die kein gültiges UTF-8 sind (etwa Windows-1252 aus einer alten "
+                 "Datei oder einem anderen Terminal); bitte den Text als UTF-8 eingeben.");
   if (zeichenAnzahl(text) > kBuchtextLaenge)
     throw Fehler("Eine Vorlage hat wie der Buchungstext höchstens " + std::to_string(kBuchtextLaenge) +
                  " Zeichen; dieser Text hat " + std::to_string(zeichenAnzahl(text)) + ".");

@@ -1,11 +1,13 @@
 #include "data/buecher.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <system_error>
 
 #include "data/inidatei.h"
 #include "data/passwort.h"
+#include "data/reste.h"
 #include "data/salz.h"
 #include "data/stapel.h"
 #include "data/sicherung.h"
@@ -93,6 +95,7 @@ Buecher::Buecher(const fs::path& verzeichnis, std::string_view passwortGegeben, 
   }
   // Every table has been read, so the engine has rolled back what a crash left half-done.
   entferneVerwaisteSuperjournale(dateien[0]);
+  if (fortsetzen) raeumeResteAuf(verzeichnis);
   if (fortsetzen && hauptsalz)
     for (int i = 1; i < 4; ++i)
       if (eigenesSalz[i]) gibGemeinsamesSalz(*v_, kTabellen[i].schema, dateien[i], passwort);
@@ -119,13 +122,17 @@ void Buecher::legeAn(const fs::path& verzeichnis, std::string_view passwort) {
   }
   std::vector<fs::path> angelegt;
   try {
+    // The files are made here, each a new one of our own with the permission bits of the folder
+    // (a folder kept 700 gets tables of 600); the engine takes an empty file as an empty database.
+    for (const Tabelle& t : kTabellen) {
+      ::close(legeNeueDateiAn(verzeichnis / t.datei));
+      angelegt.push_back(verzeichnis / t.datei);
+    }
     Verbindung v(verzeichnis / kTabellen[0].datei, passwort, true);
-    angelegt.push_back(verzeichnis / kTabellen[0].datei);
     // The engine derives the main file's key at its first write; only then can the other
     // tables take it.
     v.fuehreAus("PRAGMA main.application_id = " + std::to_string(kAnwendungsKennung));
     for (int i = 1; i < 4; ++i) {
-      angelegt.push_back(verzeichnis / kTabellen[i].datei);
       // One salt and one derived key for all tables (salz.h).
       if (passwort.empty()) v.haengeAn(verzeichnis / kTabellen[i].datei, kTabellen[i].schema, passwort, true);
       else v.haengeAnMitHauptschluessel(verzeichnis / kTabellen[i].datei, kTabellen[i].schema, true);

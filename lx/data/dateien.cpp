@@ -1,6 +1,7 @@
 #include "data/dateien.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,6 +19,90 @@ void synchronisiereVerzeichnis(const fs::path& verzeichnis) {
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+}
+
+mode_t dateirechteIm(const fs::path& verzeichnis) {
+  struct stat st {};
+  if (::stat(verzeichnis.empty() ? "." : verzeichnis.c_str(), &st) != 0) return 0644;
+  return st.st_mode & 0666;
+}
+
+namespace {
+
+// legeNeueDateiAn() without the message: -1 and errno set when it fails.
+int oeffneNeu(const fs::path& pfad, const fs::path& vorbild) {
+  struct stat st {};
+  const bool mitVorbild = !vorbild.empty() && ::stat(vorbild.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  const mode_t rechte = mitVorbild ? (st.st_mode & 0777) : dateirechteIm(pfad.parent_path());
+  if (::unlink(pfad.c_str()) != 0 && errno != ENOENT) {
+    // A folder of that name stays and makes the open below fail with a clear reason.
+    if (errno != EISDIR && errno != EPERM) return -1;
+  }
+  const int fd = ::open(pfad.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, rechte);
+  // The file it replaces keeps its bits exactly, also where the umask would narrow them.
+  if (fd >= 0 && mitVorbild) (void)::fchmod(fd, rechte);
+  return fd;
+}
+
+}  // namespace
+
+int legeNeueDateiAn(const fs::path& pfad, const fs::path& vorbild) {
+  const int fd = oeffneNeu(pfad, vorbild);
+  if (fd < 0)
+    throw Fehler("Die Datei \"" + pfad.string() + "\" kann nicht angelegt werden (" + std::strerror(errno) + ").");
+  return fd;
+}
+
+void kopiereInNeueDatei(const fs::path& von, const fs::path& nach) {
+  const auto fehler = [&](int e) {
+    ::unlink(nach.c_str());
+    return Fehler("Die Datei \"" + von.string() + "\" kann nicht nach \"" + nach.string() + "\" kopiert werden (" +
+                  std::strerror(e) + ").");
+  };
+  const int ein = ::open(von.c_str(), O_RDONLY | O_CLOEXEC);
+  if (ein < 0) throw Fehler("Die Datei \"" + von.string() + "\" kann nicht gelesen werden (" + std::strerror(errno) + ").");
+  const int aus = oeffneNeu(nach, von);
+  if (aus < 0) {
+    const int e = errno;
+    ::close(ein);
+    throw Fehler("Die Datei \"" + nach.string() + "\" kann nicht angelegt werden (" + std::strerror(e) + ").");
+  }
+  char puffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(ein, puffer, sizeof puffer);
+    if (n == 0) break;
+    if (n < 0 && errno == EINTR) continue;
+    for (ssize_t geschrieben = 0; n > 0 && geschrieben < n;) {
+      const ssize_t w = ::write(aus, puffer + geschrieben, static_cast<size_t>(n - geschrieben));
+      if (w < 0 && errno == EINTR) continue;
+      if (w < 0) {
+        const int e = errno;
+        ::close(ein);
+        ::close(aus);
+        throw fehler(e);
+      }
+      geschrieben += w;
+    }
+    if (n < 0) {
+      const int e = errno;
+      ::close(ein);
+      ::close(aus);
+      throw fehler(e);
+    }
+  }
+  ::close(ein);
+  if (::fsync(aus) != 0) {
+    const int e = errno;
+    ::close(aus);
+    throw fehler(e);
+  }
+  if (::close(aus) != 0) throw fehler(errno);
+}
+
+void uebernimmOrdnerrechte(const fs::path& verzeichnis, const fs::path& vorbild) {
+  struct stat st {};
+  if (::stat(vorbild.empty() ? "." : vorbild.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    (void)::chmod(verzeichnis.c_str(), st.st_mode & 0777);
 }
 
 fs::path findeDatei(const fs::path& verzeichnis, std::string_view name) {
@@ -48,8 +133,7 @@ void schreibeDateiAtomar(const fs::path& pfad, std::string_view inhalt) {
                   ": " + grund + ").");
   };
   // A leftover of a crash, or a link someone put there, goes first: the new file is always our own.
-  ::unlink(tmp.c_str());
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  const int fd = oeffneNeu(tmp, pfad);
   if (fd < 0) {
     throw Fehler("Die Datei \"" + pfad.string() + "\" kann nicht geschrieben werden (" +
                  std::strerror(errno) + ").");
@@ -70,7 +154,7 @@ void schreibeDateiAtomar(const fs::path& pfad, std::string_view inhalt) {
 }
 
 AtomareDatei::AtomareDatei(fs::path pfad) : pfad_(std::move(pfad)), tmp_(pfad_.string() + ".neu") {
-  fd_ = ::open(tmp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  fd_ = oeffneNeu(tmp_, pfad_);
   if (fd_ < 0) {
     throw Fehler("Die Datei \"" + pfad_.string() + "\" kann nicht geschrieben werden (" +
                  std::strerror(errno) + ").");

@@ -2,6 +2,8 @@
 // the program writes is replaced whole (written beside it, then renamed), never half-written.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -24,6 +26,21 @@ std::filesystem::path findeDatei(const std::filesystem::path& verzeichnis, std::
 std::string leseDatei(const std::filesystem::path& pfad);
 // Replaces the file with inhalt atomically. Throws Fehler with a German message.
 void schreibeDateiAtomar(const std::filesystem::path& pfad, std::string_view inhalt);
+
+// A new file that only this call made, for the program's own writing: whatever stands under the
+// name (a leftover of a crash, or a link someone planted there) is removed first, and the file is
+// opened only when this call created it, never through a link (O_EXCL | O_NOFOLLOW). It takes
+// the permission bits of vorbild when that file exists (the file it is to replace), else those
+// of its folder without the execute bits, so that books kept 700/600 stay so. Returns the open
+// descriptor (write only); throws Fehler with a German message.
+int legeNeueDateiAn(const std::filesystem::path& pfad, const std::filesystem::path& vorbild = {});
+// Copies von into a new file nach made by legeNeueDateiAn() (with von's permission bits), its
+// content on disk (fsync) before the call returns. Throws Fehler; nothing of nach is left then.
+void kopiereInNeueDatei(const std::filesystem::path& von, const std::filesystem::path& nach);
+// The permission bits legeNeueDateiAn() gives a new file at pfad without a vorbild.
+mode_t dateirechteIm(const std::filesystem::path& verzeichnis);
+// Gives the folder verzeichnis the permission bits of the folder vorbild (best effort).
+void uebernimmOrdnerrechte(const std::filesystem::path& verzeichnis, const std::filesystem::path& vorbild);
 
 // Writes what the directory holds (new names, removed files) to the disk; the current directory
 // when verzeichnis is empty. Best effort: a directory that cannot be opened is left alone.

@@ -128,18 +128,30 @@ void entferneEintraege(std::vector<Zeile>& zeilen, std::string_view sektion) {
 
 // Names that would not read back as the same section or key are refused before the file
 // is touched.
-bool hatZeilenende(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+
+// A control character would make the file no text file any more, and every later read of it
+// (every verb, the restore too) would stop; bytes that are no UTF-8 would be stored as "?".
+void pruefeWert(const std::string& einstellung, std::string_view wert) {
+  if (hatSteuerzeichen(wert))
+    throw Fehler("Der Wert der Einstellung " + einstellung +
+                 " enthält ein Steuerzeichen (Zeilenumbruch, Tabulator o. Ä.); nur druckbare Zeichen sind "
+                 "erlaubt. Die Einstellung bleibt unverändert.");
+  if (!istUtf8(wert))
+    throw Fehler("Der Wert der Einstellung " + einstellung +
+                 " ist kein gültiger UTF-8-Text (etwa Windows-1252 aus einer alten Datei); bitte als UTF-8 "
+                 "eingeben. Die Einstellung bleibt unverändert.");
+}
 
 void pruefeSektion(std::string_view sektion) {
   if (sektion.empty() || trimme(sektion) != sektion || sektion.find(']') != std::string::npos ||
-      hatZeilenende(sektion))
+      hatSteuerzeichen(sektion) || !istUtf8(sektion))
     throw Fehler("Der Abschnittsname \"" + std::string(sektion) + "\" ist ungültig.");
 }
 
 void pruefeSchluessel(std::string_view schluessel) {
   if (schluessel.empty() || trimme(schluessel) != schluessel || schluessel.front() == '[' ||
       schluessel.front() == ';' || schluessel.find('=') != std::string::npos ||
-      hatZeilenende(schluessel))
+      hatSteuerzeichen(schluessel) || !istUtf8(schluessel))
     throw Fehler("Der Schlüssel \"" + std::string(schluessel) + "\" ist ungültig.");
 }
 
@@ -265,9 +277,7 @@ void IniDatei::schreibeText(std::string_view sektion, std::string_view schluesse
                             std::string_view wert) {
   pruefeSektion(sektion);
   pruefeSchluessel(schluessel);
-  if (wert.find_first_of("\r\n") != std::string_view::npos)
-    throw Fehler("Der Wert der Einstellung " + bezeichnung(sektion, schluessel) +
-                 " darf keinen Zeilenumbruch enthalten.");
+  pruefeWert(bezeichnung(sektion, schluessel), wert);
   const std::string alt = leseBytes();
   std::vector<Zeile> zeilen = zerlege(alt);
   setzeWert(zeilen, sektion, schluessel, wert);

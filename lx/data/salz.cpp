@@ -84,7 +84,12 @@ bool gibGemeinsamesSalz(Verbindung& v, std::string_view schemaName, const fs::pa
   try {
     // The connection was opened without the right to create files: an empty file is an empty
     // database to the engine.
-    if (!std::ofstream(neu, std::ios::binary)) return false;
+    // The new file is made here, by this program alone and with the table's permission bits.
+    try {
+      ::close(legeNeueDateiAn(neu, datei));
+    } catch (const Fehler&) {
+      return false;
+    }
     v.haengeAnMitHauptschluessel(neu, kNeu, false);
     angehaengt = true;
     kopiere(v, schema);

@@ -70,7 +70,7 @@ BuecherSperre::BuecherSperre(const fs::path& verzeichnis) {
   const fs::path datei = ort / kSperrDatei;
   // Never through a link, and never a device or a pipe: the lock file is written to.
   const int art = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-  int fd = ::open(datei.c_str(), O_RDWR | O_CREAT | art, 0644);
+  int fd = ::open(datei.c_str(), O_RDWR | O_CREAT | art, dateirechteIm(ort));
   if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
     fd = ::open(datei.c_str(), O_RDONLY | art);
     if (fd < 0 && errno != ELOOP) return;  // read-only directory without a lock file: nothing can be written there
@@ -86,6 +86,12 @@ BuecherSperre::BuecherSperre(const fs::path& verzeichnis) {
   eintrag->fd = fd;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) throw Fehler(keineDatei);
+  // A second name of the file (a hard link to a table, say) would have its content replaced by
+  // the holder's name below.
+  if (st.st_nlink > 1)
+    throw Fehler("Die Sperrdatei \"" + datei.string() +
+                 "\" hat noch einen zweiten Namen (einen harten Verweis auf eine andere Datei); sie wird nicht "
+                 "benutzt. Bitte entfernen Sie sie.");
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
     if (errno == EWOULDBLOCK) {

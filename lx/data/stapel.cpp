@@ -28,14 +28,12 @@ bool vorhanden(const fs::path& p) {
 }
 
 void kopiereSicher(const fs::path& von, const fs::path& nach) {
-  std::error_code ec;
-  fs::copy_file(von, nach, fs::copy_options::overwrite_existing, ec);
-  int fd = ec ? -1 : ::open(nach.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0 || ::fsync(fd) != 0) {
-    if (fd >= 0) ::close(fd);
+  // Never through a link planted under the copy's name: the copy is a new file of our own.
+  try {
+    kopiereInNeueDatei(von, nach);
+  } catch (const Fehler&) {
     throw Fehler("Die Datei \"" + von.filename().string() + "\" kann vor dem Skript nicht gesichert werden.");
   }
-  ::close(fd);
 }
 
 void entferneKopien(const fs::path& verzeichnis) {
@@ -87,6 +85,7 @@ Stapel::Stapel(Buecher& b) : b_(b) {
   synchronisiereVerzeichnis(dir);
   try {
     {
+      ::close(legeNeueDateiAn(stapel));  // ours alone, with the permission bits of the books' folder
       Verbindung s(stapel, "", true);
       s.fuehreAus("BEGIN");
       s.fuehreAus("CREATE TABLE stand(Fertig INTEGER NOT NULL)");

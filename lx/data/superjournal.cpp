@@ -40,6 +40,12 @@ std::string benannterSuperjournal(const fs::path& journal) {
   if (!ein) return {};
   const std::streamoff groesse = ein.tellg();
   if (groesse < 16) return {};
+  // A journal whose first byte is zero is not hot: the engine never rolls it back, so it needs no
+  // super-journal, whatever name stands at its end (left there by an earlier, finished commit or by
+  // one that ended before the journal was complete).
+  char erstes = 0;
+  ein.seekg(0);
+  if (!ein.read(&erstes, 1) || erstes == 0) return {};
   char ende[16];
   ein.seekg(groesse - 16);
   if (!ein.read(ende, 16) || std::memcmp(ende + 8, kJournalMagie, 8) != 0) return {};

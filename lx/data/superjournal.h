@@ -14,7 +14,8 @@ namespace lx {
 // books locked, after every file has been opened (so that hot journals are rolled back).
 void entferneVerwaisteSuperjournale(const std::filesystem::path& hauptdatei);
 
-// The super-journal that a rollback journal names at its end; empty when it names none.
+// The super-journal that a rollback journal names at its end; empty when it names none or is
+// not hot (its first byte is zero, so the engine will never roll it back).
 std::string benannterSuperjournal(const std::filesystem::path& journal);
 
 }  // namespace lx

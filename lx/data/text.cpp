@@ -177,6 +177,12 @@ std::string steuerzeichenMeldung(std::string_view feld) {
          "sind erlaubt.";
 }
 
+std::string keinUtf8Meldung(std::string_view feld) {
+  return "Das Feld \"" + std::string(feld) +
+         "\" enthält Zeichen, die kein gültiges UTF-8 sind (etwa Windows-1252 aus einer alten Datei oder einem "
+         "anderen Terminal); bitte den Text als UTF-8 eingeben.";
+}
+
 bool istTextinhalt(std::string_view bytes) {
   // UTF-16 in either byte order (UTF-32 too) begins with FF FE or FE FF; without a mark its
   // ASCII letters come with NUL bytes, which the loop below finds.

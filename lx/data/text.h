@@ -32,6 +32,9 @@ std::string trimme(std::string_view s);  // blanks and tabs at both ends
 // reports, the CSV files and the tab-separated lines of lxcli; fields refuse them.
 bool hatSteuerzeichen(std::string_view s);
 std::string steuerzeichenMeldung(std::string_view feld);  // "Das Feld \"feld\" enthält …"
+// Text inside the program is UTF-8; bytes that are not (Windows-1252 handed over by a script or
+// a terminal) would be stored as they are and shown as "?". Fields refuse them with this message.
+std::string keinUtf8Meldung(std::string_view feld);
 // Whether the bytes can be a text file of the books (Windows-1252 or UTF-8): no UTF-16 or
 // UTF-32 byte-order mark, no NUL and no control character but tab, CR and LF.
 bool istTextinhalt(std::string_view bytes);

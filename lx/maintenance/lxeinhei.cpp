@@ -132,11 +132,17 @@ void T_einheit::FormActivate() {
 }
 
 void T_einheit::FormDeactivate() {
+  // Only values that can serve a conversion are kept; "Umrechnung starten" says what is wrong.
+  lx::IniDatei ini(verzeichnis_);
+  const lx::Umrechnung u{s(einheit->text()), mal->isChecked(), s(kurs->text())};
   try {
-    lx::IniDatei ini(verzeichnis_);
-    lx::setzeWaehrungstext(ini, s(einheit->text()));
-    lx::setzeKurs(ini, s(kurs->text()));
-    lx::setzeMultiplikation(ini, mal->isChecked());
+    lx::pruefeEinheit(u.einheit);
+    lx::leseKurs(u.kurs);
+  } catch (const lx::Fehler&) {
+    return;
+  }
+  try {
+    lx::merkeUmrechnung(ini, u);
   } catch (const lx::Fehler& f) {
     r_.meldung(f.what());
   }

@@ -1,11 +1,15 @@
 #include "maintenance/mehrjahr.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "app/rueckfrage.h"
 #include "data/betrag.h"
+#include "data/dateien.h"
 #include "data/datenbank.h"
 #include "data/inidatei.h"
 #include "data/passwort.h"
@@ -90,6 +94,13 @@ void entferne(const fs::path& datei) {
   std::error_code ec;
   fs::remove(datei, ec);
   fs::remove(datei.string() + "-journal", ec);
+  // The super-journal of the two new files ("knt9plan.DB.neu-mj…") that a killed run left.
+  const std::string anfang = datei.filename().string() + "-mj";
+  std::vector<fs::path> reste;
+  for (fs::directory_iterator it(datei.parent_path().empty() ? fs::path(".") : datei.parent_path(), ec), ende;
+       !ec && it != ende; it.increment(ec))
+    if (it->path().filename().string().starts_with(anfang)) reste.push_back(it->path());
+  for (const fs::path& p : reste) fs::remove(p, ec);
 }
 
 struct Kontojahr {
@@ -200,6 +211,10 @@ int erzeugeMehrjahrestabellen(const fs::path& verzeichnis, std::string_view pass
   entferne(neuJ9);
   int gelesen = 0;
   try {
+    // Made here, exclusively and with the permission bits of the tables they replace; the
+    // engine takes an empty file as an empty database.
+    ::close(legeNeueDateiAn(neuKnt9, findeDatei(verzeichnis, kKnt9planDatei)));
+    ::close(legeNeueDateiAn(neuJ9, findeDatei(verzeichnis, kJournal9Datei)));
     {
       Verbindung v(neuKnt9, passwort, true);
       v.haengeAn(neuJ9, "j9", passwort, true);

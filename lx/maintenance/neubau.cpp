@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <system_error>
 
 #include "data/dateien.h"
+#include "data/reste.h"
 
 namespace lx {
 namespace fs = std::filesystem;
@@ -57,18 +59,28 @@ void sichereAufDatentraeger(const fs::path& pfad) {
   sichereVerzeichnis(pfad.parent_path());
 }
 
-Neubau::Neubau(fs::path ziel) : ziel_(std::move(ziel)) {
+Neubau::Neubau(fs::path ziel, const fs::path& vorbild) : ziel_(std::move(ziel)) {
   const std::string name = ziel_.filename().string();
   bau_ = ziel_.parent_path() / ("." + name + ".im-Aufbau");
   alt_ = ziel_.parent_path() / ("." + name + ".alt");
   std::error_code ec;
+  // A build of the same directory that is still running (another program) is not swept away.
+  if (fs::is_directory(fs::symlink_status(bau_, ec))) {
+    const int frei = belegeBaustelle(bau_);
+    if (frei < 0)
+      throw Fehler("Das Verzeichnis \"" + ziel_.string() + "\" wird gerade von einem anderen Programm aufgebaut.");
+    ::close(frei);
+  }
   fs::remove_all(bau_, ec);
   fs::remove_all(alt_, ec);
   if (!fs::create_directory(bau_, ec) || ec)
     throw Fehler("Das Verzeichnis \"" + bau_.string() + "\" kann nicht angelegt werden (" + ec.message() + ").");
+  if (!vorbild.empty()) uebernimmOrdnerrechte(bau_, vorbild);
+  belegt_ = belegeBaustelle(bau_);
 }
 
 Neubau::~Neubau() {
+  if (belegt_ >= 0) ::close(belegt_);
   if (fertig_) return;
   std::error_code ec;
   fs::remove_all(bau_, ec);
@@ -82,7 +94,12 @@ void Neubau::kopiere(const fs::path& quelle, std::string_view name) const {
   };
   const int ein = ::open(quelle.c_str(), O_RDONLY | O_CLOEXEC);
   if (ein < 0) throw fehler(errno);
-  const int aus = ::open(ziel.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A file of the books keeps its permission bits in the new directory (600 stays 600).
+  const int aus = ::open(ziel.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (aus >= 0) {
+    struct stat st {};
+    if (::fstat(ein, &st) == 0) (void)::fchmod(aus, st.st_mode & 0777);
+  }
   if (aus < 0) {
     const int e = errno;
     ::close(ein);

@@ -14,7 +14,8 @@ class Neubau {
  public:
   // ziel: the directory to make (absolute). The temporary directory is "." + its name +
   // ".im-Aufbau" in the same parent; one left over from an interrupted build goes first.
-  explicit Neubau(std::filesystem::path ziel);
+  // vorbild: the folder of the books it is made from, whose permission bits it takes.
+  explicit Neubau(std::filesystem::path ziel, const std::filesystem::path& vorbild = {});
   ~Neubau();  // not finished: the temporary directory goes
   Neubau(const Neubau&) = delete;
   Neubau& operator=(const Neubau&) = delete;
@@ -34,6 +35,7 @@ class Neubau {
  private:
   std::filesystem::path ziel_, bau_, alt_;
   bool fertig_ = false;
+  int belegt_ = -1;  // marks the temporary directory as in use (reste.h)
 };
 
 // Writes a file's content and its directory entry to disk (fsync).

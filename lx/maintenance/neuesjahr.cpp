@@ -193,7 +193,7 @@ std::optional<fs::path> richteNeuesJahrEin(Buecher& b, std::string_view passwort
     }
   }
 
-  Neubau bau(n);
+  Neubau bau(n, w);
   const fs::path journal1 = pflichtdatei(w, kJournal1Datei);
   bau.kopiere(journal1, kJournalDatei);
   bau.kopiere(journal1, kJournal1Datei);
@@ -201,7 +201,7 @@ std::optional<fs::path> richteNeuesJahrEin(Buecher& b, std::string_view passwort
   bau.kopiere(pflichtdatei(w, kKontenDatei), kKontenDatei);
   for (const char* name : kBeiwerk)
     if (const fs::path p = vorhandeneDatei(w, name); !p.empty()) bau.kopiere(p, p.filename().string());
-  fs::create_directory(bau.pfad() / kBelegordner, ec);
+  fs::create_directory(bau.pfad() / kBelegordner, bau.pfad(), ec);
   {
     // The ledger of the new year starts empty; the old lines leave no trace in the file.
     Verbindung v(bau.pfad() / kKontenDatei, passwort, false);

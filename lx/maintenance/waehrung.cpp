@@ -7,6 +7,7 @@
 #include "app/rueckfrage.h"
 #include "data/buecher.h"
 #include "data/dateien.h"
+#include "data/einstellungen.h"
 #include "data/datenbank.h"
 #include "data/journal.h"
 #include "data/sperre.h"
@@ -59,6 +60,8 @@ void umrechnen(sqlite3_context* ctx, int, sqlite3_value** werte) {
   sqlite3_result_int64(ctx, schneideAufCent(*neu).cent());
 }
 
+}  // namespace
+
 void pruefeEinheit(std::string_view einheit) {
   bool gut = !einheit.empty() && einheit.front() != '.' && einheit.front() != ' ' && einheit.back() != ' ';
   for (const unsigned char c : einheit)
@@ -68,8 +71,6 @@ void pruefeEinheit(std::string_view einheit) {
     throw Fehler("\"" + std::string(einheit) +
                  "\" ist kein möglicher Name der neuen Währung (mindestens ein Zeichen, keine Sonderzeichen).");
 }
-
-}  // namespace
 
 bool nurGeschuetzteBuchungen(const Journal& j) {
   bool nur = true;
@@ -115,6 +116,14 @@ void rechneBuecherUm(const fs::path& dir, std::string_view passwort, bool mal, B
   }
 }
 
+void merkeUmrechnung(IniDatei& ini, const Umrechnung& u) {
+  pruefeEinheit(u.einheit);
+  leseKurs(u.kurs);
+  setzeWaehrungstext(ini, u.einheit);
+  setzeKurs(ini, u.kurs);
+  setzeMultiplikation(ini, u.mal);
+}
+
 std::optional<fs::path> rechneUm(const fs::path& arbeitsverzeichnis, std::string_view passwort, const Umrechnung& u,
                                  Rueckfrage& r, const std::function<void(int)>& fortschritt) {
   pruefeEinheit(u.einheit);
@@ -127,7 +136,7 @@ std::optional<fs::path> rechneUm(const fs::path& arbeitsverzeichnis, std::string
   std::optional<BuecherSperre> sperre;
   if (vorhanden && fs::is_directory(n, ec)) sperre.emplace(n);
 
-  Neubau bau(n);
+  Neubau bau(n, w);
   try {
     for (const char* tabelle : {kJournalDatei, kKontenplanDatei, kKontenDatei, kJournal1Datei}) {
       const fs::path quelle = findeDatei(w, tabelle);

@@ -16,6 +16,7 @@
 
 namespace lx {
 
+class IniDatei;
 class Journal;
 struct Rueckfrage;
 
@@ -27,6 +28,10 @@ bool nurGeschuetzteBuchungen(const Journal& j);
 
 // The new directory as the window shows it: the working directory, the currency, a separator.
 std::string neuesVerzeichnisText(const std::filesystem::path& arbeitsverzeichnis, std::string_view einheit);
+
+// Fehler when the currency cannot name the new directory (empty, a leading dot or blank,
+// characters a folder name cannot hold).
+void pruefeEinheit(std::string_view einheit);
 
 // The rate as typed ("13,7603"); Fehler when it is no number or not greater than 0.
 Betrag leseKurs(std::string_view kurs);
@@ -42,6 +47,11 @@ struct Umrechnung {
   bool mal = false;     // multiply by the rate; else divide
   std::string kurs;
 };
+
+// Keeps the options in the settings ([Daten] Waehrungstext, Kurs, Multiplikation) as the window
+// and "lxcli umrechnen" do: checked first (a currency that is no directory name, a rate that is
+// no number above 0), stored after; Fehler leaves the settings file as it was.
+void merkeUmrechnung(IniDatei& ini, const Umrechnung& u);
 
 // "Umrechnung starten": asks before an existing directory is overwritten (No: nullopt), copies
 // and converts; fortschritt(1) when the data are copied, fortschritt(2) when the converted books

@@ -10,7 +10,14 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
 #include "app/lxhilfen.h"
+#include "data/dateien.h"
+#include "report/berichtsziel.h"
 
 namespace lxq {
 namespace fs = std::filesystem;
@@ -154,32 +161,67 @@ fs::path pdfDatei(const fs::path& verzeichnis, const lx::Berichtsseite& seite) {
   return verzeichnis / (name + ".pdf");
 }
 
+bool schreibePdf(const std::function<bool(QPrinter&)>& male, const fs::path& datei) {
+  const fs::path neu = datei.string() + ".neu";
+  int fd = -1;
+  try {
+    fd = lx::legeNeueDateiAn(neu, datei);
+  } catch (const lx::Fehler&) {
+    return false;
+  }
+  QPrinter drucker(QPrinter::HighResolution);
+  drucker.setOutputFormat(QPrinter::PdfFormat);
+  drucker.setPageSize(QPageSize(QPageSize::A4));
+  // Qt opens the file by its name; the name of the open descriptor reaches exactly the file
+  // made above, whatever has happened to its name meanwhile.
+  const std::string ueberDeskriptor = "/proc/self/fd/" + std::to_string(fd);
+  drucker.setOutputFileName(q(::access(ueberDeskriptor.c_str(), W_OK) == 0 ? ueberDeskriptor : neu.string()));
+  drucker.setOutputFormat(QPrinter::PdfFormat);
+  bool gut = male(drucker);
+  gut = ::fsync(fd) == 0 && gut;
+  gut = ::close(fd) == 0 && gut;
+  if (gut && std::rename(neu.c_str(), datei.c_str()) == 0) {
+    lx::synchronisiereVerzeichnis(datei.parent_path());
+    return true;
+  }
+  ::unlink(neu.c_str());
+  return false;
+}
+
+bool schreibePdf(const lx::Berichtsseite& seite, const fs::path& datei) {
+  return schreibePdf([&](QPrinter& d) { return druckeAuf(d, seite); }, datei);
+}
+
 bool drucke(const lx::Berichtsseite& seite, const fs::path& verzeichnis, lx::Rueckfrage& r) {
-  return drucke(seite.jobTitel(), [&](QPrinter& drucker) { return druckeAuf(drucker, seite); }, verzeichnis, r);
+  return drucke(seite.jobTitel(), [&](QPrinter& d) { return druckeAuf(d, seite); }, verzeichnis, r);
 }
 
 bool drucke(const std::string& jobTitel, const std::function<bool(QPrinter&)>& male, const fs::path& verzeichnis,
             lx::Rueckfrage& r) {
-  const bool ohneDrucker = QPrinterInfo::defaultPrinter().isNull();
-  QPrinter drucker(QPrinter::HighResolution);
-  fs::path datei;
-  if (ohneDrucker) {
+  if (QPrinterInfo::defaultPrinter().isNull()) {
     lx::Berichtsseite benannt("", 10);
     benannt.setzeJobTitel(jobTitel);
-    datei = pdfDatei(verzeichnis, benannt);
-    drucker.setOutputFormat(QPrinter::PdfFormat);
-    drucker.setPageSize(QPageSize(QPageSize::A4));
-    drucker.setOutputFileName(q(fs::absolute(datei).string()));
+    const fs::path datei = pdfDatei(verzeichnis, benannt);
+    try {
+      lx::pruefeBerichtsziel(verzeichnis, datei);
+    } catch (const lx::Fehler& f) {
+      r.meldung(std::string(f.what()) + " \"" + jobTitel + "\" ist nicht gedruckt.");
+      return false;
+    }
+    if (!schreibePdf(male, fs::absolute(datei))) {
+      r.meldung("Die Datei \"" + datei.filename().string() + "\" kann nicht geschrieben werden; \"" + jobTitel +
+                "\" ist nicht gedruckt.");
+      return false;
+    }
+    r.meldung("Kein Drucker eingerichtet: \"" + jobTitel + "\" steht in der Datei \"" + datei.filename().string() +
+              "\" im Arbeitsverzeichnis.");
+    return true;
   }
+  QPrinter drucker(QPrinter::HighResolution);
   if (!male(drucker)) {
-    r.meldung(ohneDrucker ? "Die Datei \"" + datei.filename().string() + "\" kann nicht geschrieben werden; \"" +
-                                jobTitel + "\" ist nicht gedruckt."
-                          : "Der Drucker meldet einen Fehler; \"" + jobTitel + "\" ist nicht gedruckt.");
+    r.meldung("Der Drucker meldet einen Fehler; \"" + jobTitel + "\" ist nicht gedruckt.");
     return false;
   }
-  if (ohneDrucker)
-    r.meldung("Kein Drucker eingerichtet: \"" + jobTitel + "\" steht in der Datei \"" +
-              datei.filename().string() + "\" im Arbeitsverzeichnis.");
   return true;
 }
 

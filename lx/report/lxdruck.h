@@ -43,11 +43,19 @@ void zeichne(QPainter& p, const QPaintDevice& geraet, QRect flaeche, const lx::B
 // False when the printer cannot start.
 bool druckeAuf(QPrinter& drucker, const lx::Berichtsseite& seite);
 
+// Writes the page as a PDF file: into a new file of our own beside it ("name.neu", made without
+// following a link), which takes the file's place only when it is complete. False when it
+// cannot be written; the file is then as it was.
+bool schreibePdf(const lx::Berichtsseite& seite, const std::filesystem::path& datei);
+// The same for a page that paints itself on the printer it is given.
+bool schreibePdf(const std::function<bool(QPrinter&)>& male, const std::filesystem::path& datei);
+
 // The file the page is written to where no printer is installed: the job title + ".pdf".
 std::filesystem::path pdfDatei(const std::filesystem::path& verzeichnis, const lx::Berichtsseite& seite);
 
-// Prints on the default printer; without one writes pdfDatei() and names it through r. A
-// printer that fails is told through r as well; the page stays as it is.
+// Prints on the default printer; without one writes pdfDatei() and names it through r (a name
+// that would replace a file of the books is refused with a message). A printer that fails is
+// told through r as well; the page stays as it is.
 bool drucke(const lx::Berichtsseite& seite, const std::filesystem::path& verzeichnis, lx::Rueckfrage& r);
 
 // The same way for a page that paints itself (male sets the printer up and paints; false when

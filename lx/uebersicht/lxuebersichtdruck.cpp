@@ -378,10 +378,7 @@ bool druckeUebersichtAuf(QPrinter& drucker, const lx::Uebersicht& u) {
 }
 
 bool schreibeUebersichtPdf(const lx::Uebersicht& u, const std::filesystem::path& datei) {
-  QPrinter drucker(QPrinter::HighResolution);
-  drucker.setOutputFormat(QPrinter::PdfFormat);
-  drucker.setOutputFileName(q(datei.string()));
-  return druckeUebersichtAuf(drucker, u);
+  return schreibePdf([&](QPrinter& d) { return druckeUebersichtAuf(d, u); }, datei);
 }
 
 bool druckeUebersicht(const lx::Uebersicht& u, const std::filesystem::path& verzeichnis, lx::Rueckfrage& r) {

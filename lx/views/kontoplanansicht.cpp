@@ -118,6 +118,7 @@ void KontoplanAnsicht::setzeFeld(Feld f, std::string_view text) {
     throw Fehler("Der Kontoplan wird nur nach \"E&infügen\" oder \"&EDIT\" geändert.");
   if (feldGesperrt(f)) throw Fehler(std::string("Das Feld ") + feldName(f) + " kann hier nicht geändert werden.");
   if (hatSteuerzeichen(text)) throw Fehler(steuerzeichenMeldung(feldName(f)));
+  if (!istUtf8(text)) throw Fehler(keinUtf8Meldung(feldName(f)));
   Konto& k = puffer_;
   switch (f) {
     case Feld::Knr:

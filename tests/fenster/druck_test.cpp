@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <QFontInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -84,6 +86,31 @@ TEST(Druck, OhneDruckerEinePdfDateiImArbeitsverzeichnis) {
   EXPECT_EQ(r2.texte(Art::Meldung),
             std::vector<std::string>{"Die Datei \"fehlt-Talpo.pdf\" kann nicht geschrieben werden; \"fehlt/Talpo\" "
                                      "ist nicht gedruckt."});
+}
+
+// A link planted under the PDF's name or under its temporary name made the print write into the
+// file it points to; under the name of the window's print job, it could reach a table.
+TEST(Druck, PdfFolgtKeinemGepflanztenVerweis) {
+  TempVerzeichnis dir, anderswo;
+  const fs::path opfer = anderswo.pfad() / "opfer.txt";
+  std::ofstream(opfer) << "unberuehrt";
+  fs::create_symlink(opfer, dir.pfad() / "bericht.pdf.neu");
+  fs::create_symlink(anderswo.pfad() / "neu.txt", dir.pfad() / "bericht.pdf");  // points nowhere yet
+  ASSERT_TRUE(lxq::schreibePdf(testbericht(), dir.pfad() / "bericht.pdf"));
+  EXPECT_EQ(leseDatei(opfer), "unberuehrt");
+  EXPECT_FALSE(fs::exists(anderswo.pfad() / "neu.txt"));
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.pfad() / "bericht.pdf")));
+  EXPECT_EQ(leseDatei(dir.pfad() / "bericht.pdf").substr(0, 5), "%PDF-");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(dir.pfad() / "bericht.pdf.neu")));
+
+  if (!QPrinterInfo::defaultPrinter().isNull()) return;
+  std::ofstream(dir.pfad() / "konten.DB") << "Tabelle";
+  fs::create_symlink("konten.DB", dir.pfad() / "Talpo-Konto-Druck.pdf");
+  SkriptRueckfrage r;
+  EXPECT_FALSE(lxq::drucke(testbericht(), dir, r));
+  ASSERT_EQ(r.texte(Art::Meldung).size(), 1u);
+  EXPECT_NE(r.texte(Art::Meldung)[0].find("\"konten.DB\" ist eine Datei der Bücher"), std::string::npos);
+  EXPECT_EQ(leseDatei(dir.pfad() / "konten.DB"), "Tabelle");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -12,6 +14,7 @@
 #include "data/dateien.h"
 #include "data/einstellungen.h"
 #include "data/passwort.h"
+#include "data/text.h"
 #include "fenstertest.h"
 #include "views/ansichten.h"
 #include "views/lxansichten.h"
@@ -109,6 +112,31 @@ TEST(Einstellungsfenster, DruckkoepfeNehmenDenGetipptenMandantVorDemSpeichern) {
   EXPECT_EQ(a.druckeJournal(0, druckzeitJetzt()).zeilen().front().text, "Müller & Söhne   -   JOURNAL");
   _init->mandant->clear();
   EXPECT_EQ(a.druckeJournal(0, druckzeitJetzt()).zeilen().front().text, "   -   JOURNAL");
+}
+
+// A client name pasted with a vertical tab was written as it came, and from then on every start,
+// every lxcli verb and the restore stopped on "keine Textdatei".
+TEST(Einstellungsfenster, EingefuegteSteuerzeichenWerdenNichtGespeichert) {
+  Fensterumgebung u;
+  T_Talpo& t = *u.talpo;
+  betreten(t);
+  const std::string vorher = leseDatei(IniDatei(u.dir).pfad());
+  QApplication::clipboard()->setText(QStringLiteral("Neu\vName"));
+  _init->mandant->setFocus();
+  _init->mandant->selectAll();
+  QTest::keyClick(_init->mandant, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(_init->Zahllast, Qt::Key_End);
+  QTest::keyClicks(_init->Zahllast, "X");
+  ASSERT_EQ(_init->mandant->text(), QStringLiteral("Neu\vName"));  // the field takes what is pasted
+  verlassen(t);
+  EXPECT_EQ(u.r.texte(Art::Meldung),
+            std::vector<std::string>{steuerzeichenMeldung("Mandant") + " Die Einstellungen bleiben unverändert."});
+  EXPECT_EQ(leseDatei(IniDatei(u.dir).pfad()), vorher);  // none of the window's values, not only the name
+  // Corrected, everything is stored.
+  betreten(t);
+  _init->mandant->setText(QStringLiteral("Neu Name"));
+  verlassen(t);
+  EXPECT_EQ(mandantName(IniDatei(u.dir)), "Neu Name");
 }
 
 TEST(Einstellungsfenster, PasswoerterAendernOhneSieZuZeigen) {

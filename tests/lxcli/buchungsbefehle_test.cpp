@@ -105,8 +105,10 @@ TEST(LxcliBuchen, SkriptBehaeltDieWerteDesFensters) {
 TEST(LxcliBuchen, GebuchtTrotzNichtSchreibbarerEinstellungen) {
   lx::test::TempVerzeichnis dir;
   ASSERT_EQ(lxcli(dir, {"anlegen", "--muster"}).status, 0);
+  // A text reference hands out no document number: the posting goes through with a warning (a new
+  // highest number would be refused, see Dateischutz).
   ASSERT_EQ(lxcli(dir, {"zeile", "--SollKnt", "7200", "--HabenKnt", "2800", "--HabenBetrag", "120", "--Datum",
-                        "15.01.2026", "--Beleg", "17"})
+                        "15.01.2026", "--Beleg", "R17"})
                 .status,
             0);
   const std::string einstellungen = lx::leseDatei(dir.pfad() / "Talpo.Ini");

@@ -1,0 +1,31 @@
+// What interrupted operations leave beside the books, and when it may go. Each operation that
+// builds something under a temporary name removes the leftover of its own earlier run when it
+// runs again; the opening of the books (holding their lock) removes what nothing needs any more,
+// so that copies of the tables do not lie about until the same operation happens to run again.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace lx {
+
+// A directory that is being built (".LX2027.im-Aufbau"): hidden, named after the directory it
+// becomes. (A directory set aside while it is replaced, ".EURO.alt", is never removed here: after
+// a crash between the two renames it holds the only copy of the old books.)
+bool istBaustelle(std::string_view name);
+
+// Marks a directory under construction as in use for as long as the returned descriptor is open
+// (an flock on the directory, released by the system also when the program is killed), so that
+// no opening of other books removes it meanwhile. -1 when it cannot be marked.
+int belegeBaustelle(const std::filesystem::path& verzeichnis);
+
+// Removes, in the books folder verzeichnis (locked by the caller):
+//   - the new multi-year tables of an interrupted rebuild ("knt9plan.DB.neu", "journal9.DB.neu")
+//     with their rollback journals and super-journal ("knt9plan.DB.neu-mj…"), and the unfinished
+//     new settings or templates file ("Talpo.Ini.neu", "vorlagen.txt.neu");
+//   - directories under construction that no program marks as in use: in the books folder (a
+//     currency conversion's copy) and, for the next years, beside it (".LX2027.im-Aufbau").
+// Best effort: what cannot be removed stays for the next time.
+void raeumeResteAuf(const std::filesystem::path& verzeichnis);
+
+}  // namespace lx
