@@ -47,6 +47,7 @@ const std::map<std::string, std::function<int(const std::vector<std::string>&, U
       {"ig", ig},
       {"pruefen", pruefen},
       {"export", exportiere},
+      {"import", importiere},
       {"mehrjahr", mehrjahr},
       {"vorjahre", vorjahre},
       {"sicherung", sicherung},
@@ -86,6 +87,8 @@ constexpr const char* kHilfe =
     "  ig [--monatlich|--quartal] [--pdf DATEI]   IG-Erwerb für die UST Voranmeldung\n"
     "  pruefen                            Datenprüfung, Ergebnis in \"prüfung.txt\"\n"
     "  export                             Kontoplan und Hauptbuch in \"konten.csv\" (tabulatorgetrennt)\n"
+    "  import DATEI [--konto KNR] [--format camt|mt940|csv-george|csv-elba|csv-NAME] [--probe]\n"
+    "                                     Bankauszug als vorbereitete Buchungszeilen übernehmen (--probe: nur zeigen)\n"
     "  mehrjahr                           Knt9plan und Journal9 mit den Daten der sieben Vorjahre erzeugen\n"
     "  vorjahre KNR [--suche TEXT]        Konto über die Jahre: Jahreswerte, Hochrechnung, Suche in alten Journalen\n"
     "  sicherung anlegen|liste|zurueck NAME   Sicherung der Bücher anlegen | auflisten | zurückholen\n"

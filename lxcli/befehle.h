@@ -58,6 +58,8 @@ int ig(const std::vector<std::string>& argumente, Umgebung& u);
 // The data check ("prüfung.txt"; 1 when it reported an error) and the ledger export ("konten.csv").
 int pruefen(const std::vector<std::string>& argumente, Umgebung& u);
 int exportiere(const std::vector<std::string>& argumente, Umgebung& u);
+// A bank statement file (camt.053, MT940, CSV) into prepared journal lines.
+int importiere(const std::vector<std::string>& argumente, Umgebung& u);
 
 // The multi-year tables: rebuilt from the year directories; one account over the years.
 int mehrjahr(const std::vector<std::string>& argumente, Umgebung& u);

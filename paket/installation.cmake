@@ -35,9 +35,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Mit dem Befehlszeilenbegleiter lxcli und der Prüfung der Datenbankmaschine enginecheck.")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# The shared libraries (SQLCipher, OpenSSL, Qt) are found by dpkg-shlibdeps from the programs
+# The shared libraries (SQLCipher, OpenSSL, libxml2, Qt) are found by dpkg-shlibdeps from the programs
 # (enginecheck loads the engine at run time; lx links it, so it is among them). The German
 # standard buttons come from Qt's translations, the printing font from Liberation.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-liberation2, libxml2")
 include(CPack)

@@ -239,6 +239,10 @@ void T_Talpo::baueMenue() {
   eintrag(datei, QStringLiteral("NeuerMandant1"), QStringLiteral("Neues Jahr"),
           QStringLiteral("Aktuelle Datenstruktur und Kontoplan in ein neues Verzeichnis kopieren."),
           &T_Talpo::NeuerMandant1Click);
+  eintrag(datei, QStringLiteral("Bankimport1"), QStringLiteral("Bank&auszug importieren …"),
+          QStringLiteral("Bankauszug importieren|Kontoauszug (camt.053, MT940, CSV von George oder ELBA) als "
+                         "vorbereitete Buchungszeilen übernehmen"),
+          &T_Talpo::BankimportClick);
   eintrag(datei, QStringLiteral("HauptbuchExport1"), QStringLiteral("Hauptbuch&Export"), {},
           &T_Talpo::HauptbuchExport1Click);
   eintrag(datei, QStringLiteral("SLKupdate1"), QStringLiteral("Knt9plan und Journal9 (db(f)) mit Daten aller Jahre erzeugen"),

@@ -110,6 +110,10 @@ class T_Talpo : public QMainWindow {
   void NeuerMandant1Click();
   void BudgetplanungClick();
   void NeueWhrung1Click();
+  // "Bankauszug importieren …" (bankimport/lxbankimport.cpp): the file chosen in bankdateiWahl
+  // (empty function: the file dialog; empty text: cancelled).
+  void BankimportClick();
+  std::function<QString()> bankdateiWahl;
   // Ends the program without the closing question (after a new year or a conversion).
   void beendeOhneFrage();
 

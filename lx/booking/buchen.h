@@ -134,6 +134,10 @@ class Buchen {
   void setzeSofortSpeichern(bool sofort) { sofortSpeichern_ = sofort; }
   // Writes the current line now, also with deferred saving.
   void sichereZeile();
+  // Another operation (the bank import) put lines into the journal from position erste on,
+  // before the journal's last line; the current line was saved before. When the current line
+  // was that last line, the first new line becomes current; the current line is read again.
+  void zeilenEingefuegt(int64_t erste);
   // The date of a new journal (the first line of empty books); today unless set.
   void setzeHeute(std::function<Datum()> heute) { heute_ = std::move(heute); }
   // The client name of the VAT return's heading as the settings window holds it, saved or

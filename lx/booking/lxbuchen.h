@@ -154,6 +154,10 @@ class T_Buchen : public Kindfenster {
   // The document display: opens the document of a reference from the folder "belege" (also
   // for the main menu's "&Beleg", with the journal window's line).
   void beleganzeige(const QString& referenz);
+  // Lines put into the journal by another operation (the bank import) before its last line:
+  // the typed text and the current line are saved first, afterwards the window shows the first
+  // new line. Returns what einfuegen returns (the first new line, 0 for none); its Fehler pass on.
+  int64_t fuegeZeilenEin(const std::function<int64_t()>& einfuegen);
   void BelegDblClick();
   void BetragPlusClick();
   void B_2ATSClick();

@@ -155,6 +155,16 @@ void T_Buchen::arbeite(const std::function<void()>& f, bool mitAusgang) {
   zeigeFokus();
 }
 
+int64_t T_Buchen::fuegeZeilenEin(const std::function<int64_t()>& einfuegen) {
+  QWidget* fokus = QApplication::focusWidget();
+  if (fokus && element(fokus) != Steuerelement::Keines) uebernimm(feld(element(fokus)));
+  modell_->sichereZeile();
+  const int64_t erste = einfuegen();
+  if (erste > 0) modell_->zeilenEingefuegt(erste);
+  zeige();
+  return erste;
+}
+
 // The typed text goes to the model, which reads and normalises it (booking/eingabe.h); a text
 // that the field cannot take is told there, and the field shows the line's value again.
 void T_Buchen::uebernimm(QWidget* w) {

@@ -65,6 +65,14 @@ bool Buchen::fuegeEin(bool einfuegeForm) {
   return true;
 }
 
+void Buchen::zeilenEingefuegt(int64_t erste) {
+  w_.einfuegung = true;
+  if (pos_ >= erste) pos_ = erste;
+  zeile_ = gespeichert_ = b_.journal().lese(pos_);
+  SollKntExit();
+  n_.journalNeuLesen();
+}
+
 bool Buchen::JournalLoeschenClick() {
   if (zeile_.Bnr.value_or(0) == 0) {
     meldungsbox("Letzte Buchungszeile kann nicht gelöscht werden!");

@@ -132,6 +132,8 @@ TEST(Hauptfenster, MenuesUndMeldezeile) {
             (std::vector<std::string>{
                 "Datei",
                 "  Neues Jahr | Aktuelle Datenstruktur und Kontoplan in ein neues Verzeichnis kopieren.",
+                "  Bank&auszug importieren … | Kontoauszug (camt.053, MT940, CSV von George oder ELBA) als "
+                "vorbereitete Buchungszeilen übernehmen",
                 "  Hauptbuch&Export",
                 "  Knt9plan und Journal9 (db(f)) mit Daten aller Jahre erzeugen",
                 "  Prüfen (Ergebnis siehe prüfung.txt)",
