@@ -98,12 +98,13 @@ T_Form2::T_Form2(QStringList kandidaten, QWidget* parent)
   QFont gross = schrift;
   gross.setPointSize(12);
 
+  // The engine that lx uses in place of the old platform's database engine: SQLCipher.
   Label2 = new QLabel(
-      QStringLiteral("Borland DBE (DataBaseEngine) wird für viele VarProgramme verwendet:"), this);
+      QStringLiteral("SQLCipher (Datenbankmaschine mit Verschlüsselung) wird von lx verwendet:"), this);
   Label2->setObjectName(QStringLiteral("Label2"));
   Label2->setFont(gross);
 
-  Label1 = new QLabel(QStringLiteral("Die DBE ist "), this);
+  Label1 = new QLabel(QStringLiteral("SQLCipher ist "), this);
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setFont(gross);
   Label1->setAlignment(Qt::AlignCenter);
@@ -130,7 +131,7 @@ void T_Form2::showEvent(QShowEvent* e) {
 }
 
 void T_Form2::FormActivate() {
-  Label1->setText(QStringLiteral("Die DBE ist ")
+  Label1->setText(QStringLiteral("SQLCipher ist ")
                   + (pruefung_.istInstalliert() ? QStringLiteral("INSTALLIERT")
                                                 : QStringLiteral("NICHT (richtig) INSTALLIERT")));
 }

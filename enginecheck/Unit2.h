@@ -33,7 +33,7 @@ public:
   explicit T_Form2(QStringList kandidaten = MotorPruefung::standardKandidaten(),
                    QWidget* parent = nullptr);
 
-  QLabel* Label1;  // "Die DBE ist " + result word
+  QLabel* Label1;  // "SQLCipher ist " + result word
   QLabel* Label2;  // heading
 
 protected:

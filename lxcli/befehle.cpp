@@ -57,6 +57,7 @@ const std::map<std::string, std::function<int(const std::vector<std::string>&, U
       {"budget", budget},
       {"protokoll", protokoll},
       {"pruefexport", pruefexport},
+      {"uebersicht", uebersicht},
   };
   return v;
 }
@@ -100,7 +101,9 @@ constexpr const char* kHilfe =
     "  budget [--ja|--nein]               Budget mit Saldo überschreiben\n"
     "  protokoll [--von TT.MM.JJJJ] [--bis TT.MM.JJJJ] [--vorgang T] [--konto K] [--bnr N] [--pdf DATEI]\n"
     "            [--pruefen]              Änderungsprotokoll zeigen | prüfen (Kette und Tabellen)\n"
-    "  pruefexport [--ziel ORDNER]        Export für die Außenprüfung (CSV und Beschreibung, Ordner \"Außenprüfung\")\n";
+    "  pruefexport [--ziel ORDNER]        Export für die Außenprüfung (CSV und Beschreibung, Ordner \"Außenprüfung\")\n"
+    "  uebersicht [--jahr J] [--kennung K]... [--monatlich|--quartal] [--pdf DATEI]\n"
+    "                                     Jahresübersicht: Zahlen tabulatorgetrennt | Seite mit Diagrammen als PDF\n";
 
 }  // namespace
 

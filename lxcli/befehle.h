@@ -11,6 +11,7 @@
 namespace lx {
 class Berichtsseite;
 class Buecher;
+struct Uebersicht;
 }
 
 namespace lxcli {
@@ -23,6 +24,9 @@ struct Umgebung {
   // Renders a report page as a PDF file ("druck ... --pdf DATEI"); false when the file cannot be
   // written. Empty where no PDF writer is linked.
   std::function<bool(const lx::Berichtsseite&, const std::filesystem::path&)> pdf = {};
+  // Draws the overview with its charts as a PDF page ("uebersicht --pdf DATEI"); empty where no
+  // chart library is linked.
+  std::function<bool(const lx::Uebersicht&, const std::filesystem::path&)> uebersichtPdf = {};
   // The books a script holds open: verbs that can work on them do so instead of opening their own.
   lx::Buecher* buecher = nullptr;
 };
@@ -71,6 +75,8 @@ int sicherung(const std::vector<std::string>& argumente, Umgebung& u);
 int neuesJahr(const std::vector<std::string>& argumente, Umgebung& u);
 int umrechnen(const std::vector<std::string>& argumente, Umgebung& u);
 int budget(const std::vector<std::string>& argumente, Umgebung& u);
+// The year at a glance: its figures as tab-separated text, or its page with the charts as a PDF.
+int uebersicht(const std::vector<std::string>& argumente, Umgebung& u);
 
 // The change log: entries by period, operation, account or booking number, or its check (exit 1
 // when it finds a break or a change made outside the program); the export for a tax audit.

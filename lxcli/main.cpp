@@ -6,6 +6,7 @@
 #include "app/speicherabzug.h"
 #include "befehle.h"
 #include "report/lxdruck.h"
+#include "uebersicht/lxuebersichtdruck.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ namespace {
 // The application object is made at the first page and ends with main().
 std::unique_ptr<QApplication> app;
 
-bool schreibePdf(const lx::Berichtsseite& seite, const std::filesystem::path& datei) {
+void starteQt() {
   if (!app) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
@@ -22,7 +23,16 @@ bool schreibePdf(const lx::Berichtsseite& seite, const std::filesystem::path& da
     static char* argv[] = {name, nullptr};
     app = std::make_unique<QApplication>(argc, argv);
   }
+}
+
+bool schreibePdf(const lx::Berichtsseite& seite, const std::filesystem::path& datei) {
+  starteQt();
   return lxq::schreibePdf(seite, datei);
+}
+
+bool schreibeUebersichtPdf(const lx::Uebersicht& u, const std::filesystem::path& datei) {
+  starteQt();
+  return lxq::schreibeUebersichtPdf(u, datei);
 }
 
 }  // namespace
@@ -41,6 +51,7 @@ int main(int argc, char** argv) {
     argumente.erase(argumente.begin(), argumente.begin() + 2);
   }
   lxcli::Umgebung u{std::filesystem::current_path(), std::cin, std::cout, std::cerr, schreibePdf};
+  u.uebersichtPdf = schreibeUebersichtPdf;
   int status = 1;
   try {
     status = lxcli::fuehreAus(argumente, u);

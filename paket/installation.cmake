@@ -1,6 +1,7 @@
 # Installation: the programs into bin/, what they ship into share/lx/ (found relative to the
 # program file, so the build tree and an installed tree both work), the desktop entry, the icon
-# and the German manual page. CPack builds one Debian package from the same rules.
+# the German manual pages and the package's documentation folder (changelog, copyright). CPack
+# builds one Debian package from the same rules.
 include(GNUInstallDirs)
 
 install(TARGETS lx lxcli enginecheck RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -13,6 +14,15 @@ install(FILES ${CMAKE_SOURCE_DIR}/paket/lx.desktop DESTINATION ${CMAKE_INSTALL_D
 install(FILES ${CMAKE_SOURCE_DIR}/paket/lx.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_SOURCE_DIR}/paket/lxcli.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/de/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/paket/lxcli.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_SOURCE_DIR}/paket/lx.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/de/man1)
+install(FILES ${CMAKE_SOURCE_DIR}/paket/lx.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The documentation folder of a Debian package: the changelog compressed, the copyright as it is.
+set(LX_CHANGELOG_GZ ${CMAKE_BINARY_DIR}/changelog.gz)
+add_custom_command(OUTPUT ${LX_CHANGELOG_GZ}
+                   COMMAND sh -c "gzip -9n -c '${CMAKE_SOURCE_DIR}/paket/changelog' > '${LX_CHANGELOG_GZ}'"
+                   DEPENDS ${CMAKE_SOURCE_DIR}/paket/changelog VERBATIM)
+add_custom_target(lx_changelog ALL DEPENDS ${LX_CHANGELOG_GZ})
+install(FILES ${LX_CHANGELOG_GZ} ${CMAKE_SOURCE_DIR}/paket/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lx)

@@ -144,6 +144,28 @@ void Fenster(benchmark::State& s) {
   }
 }
 
+// "Fenster" -> "Übersicht" on the year of 100,000 lines: the figures read, the five charts made
+// and painted. Goal: under 0,3 s.
+void Uebersichtsfenster(benchmark::State& s) {
+  const fs::path dir = buecher();
+  SkriptRueckfrage r;
+  StilleSchale schale;
+  for (auto _ : s) {
+    s.PauseTiming();
+    auto talpo = std::make_unique<T_Talpo>(dir, r, schale);
+    talpo->resize(1280, 900);
+    talpo->show();
+    talpo->erzeugeKindfenster();
+    QApplication::processEvents();
+    s.ResumeTiming();
+    talpo->UebersichtClick();
+    talpo->kind(QStringLiteral("_Uebersicht"))->grab();
+    s.PauseTiming();
+    talpo.reset();
+    s.ResumeTiming();
+  }
+}
+
 // From nothing to a usable main window: the books opened, the child windows created, shown in
 // normal size on the bank account and painted once.
 void Programmstart(benchmark::State& s) {
@@ -238,6 +260,7 @@ BENCHMARK(Programmstart)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(AuffrischenNachBuchung)->Unit(benchmark::kMillisecond);
 BENCHMARK(Blaettern)->Unit(benchmark::kMillisecond);
 BENCHMARK(Fenster)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(Uebersichtsfenster)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

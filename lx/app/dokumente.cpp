@@ -53,6 +53,5 @@ Dokument hilfedatei(const std::filesystem::path& programmverzeichnis) {
 
 std::string hilfeanker(int kontext) { return kontext == 0 ? "inhalt" : "kontext-" + std::to_string(kontext); }
 
-std::string mailAdresse() { return std::string("mailto:") + programminfo::kMail; }
 
 }  // namespace lx

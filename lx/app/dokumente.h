@@ -36,7 +36,5 @@ std::vector<std::filesystem::path> hilfeorte(const std::filesystem::path& progra
 // The anchor of a help context in the help file: "inhalt" for 0 (the contents), else
 // "kontext-" and the number.
 std::string hilfeanker(int kontext);
-// A new mail to the maker.
-std::string mailAdresse();
 
 }  // namespace lx

@@ -45,4 +45,17 @@ struct GeladeneLage {
 // One entry per name, in the given order (the main window's order).
 std::vector<GeladeneLage> ladeFensteranordnung(const IniDatei& ini, int n, const std::vector<std::string>& namen);
 
+// "Nebeneinander": the windows side by side in a grid over the area (as many columns as the
+// square root of their number, rounded up; the last row's windows share its width). Each
+// window needs at least its content's least size; nullopt when a tile is too small for its
+// window, so that the caller arranges them overlapping instead and no content is cut.
+struct Flaeche {
+  int breite = 0, hoehe = 0;
+};
+std::optional<std::vector<Fensterlage>> kacheln(Flaeche bereich, const std::vector<Flaeche>& mindestens);
+// "Überlappend" with room for the content: each window one step lower and further right than
+// the one before (starting again at the top left where the next would not fit), at least its
+// least size and two thirds of the area, never beyond the area.
+std::vector<Fensterlage> staffeln(Flaeche bereich, const std::vector<Flaeche>& mindestens, int versatz);
+
 }  // namespace lx

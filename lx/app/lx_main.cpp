@@ -113,6 +113,11 @@ void T_Talpo::erzeugeKindfenster() {
   zeige(_Info = new T_Info(*this), false);  // loads layout 1 at its creation
   new T_einheit(verzeichnis_, [this]() -> lx::Buecher& { return buecher(); }, r_, this);  // hidden
   bringeNachVorn(_Info);
+  try {
+    if (lx::uebersichtBeimStart(lx::IniDatei(verzeichnis_))) UebersichtClick();
+  } catch (const lx::Fehler& f) {
+    r_.meldung(f.what());
+  }
   UpdateMenuItems();
 }
 
@@ -280,6 +285,9 @@ void T_Talpo::baueMenue() {
           &T_Talpo::WindowArrangeItemClick);
   eintrag(f, QStringLiteral("groesser"), QStringLiteral("&Öffnen"), QStringLiteral("Alle Fenster öffnen"),
           &T_Talpo::groesserClick);
+  eintrag(f, QStringLiteral("Uebersicht1"), QStringLiteral("&Übersicht"),
+          QStringLiteral("Das Jahr auf einen Blick|Einnahmen, Ausgaben, Umsatzsteuer, Bank und Kassa in Diagrammen"),
+          &T_Talpo::UebersichtClick);
   f->addSeparator();
   eintrag(f, QStringLiteral("Speichern"), QStringLiteral("Fensteranordnung 1 &speichern"),
           QStringLiteral("Fenstergrößen und Lagen speichern"), &T_Talpo::SpeichernClick);
@@ -393,7 +401,31 @@ void T_Talpo::beendeOhneFrage() {
 
 void T_Talpo::WindowCascadeItemClick() { mdi_->cascadeSubWindows(); }
 
-void T_Talpo::WindowTileItemClick() { mdi_->tileSubWindows(); }
+// Side by side where every window's content fits its tile; on a small screen overlapping
+// instead, each window large enough for its content, so that no field lies outside its window.
+void T_Talpo::WindowTileItemClick() {
+  std::vector<Kindfenster*> fenster;
+  std::vector<lx::Flaeche> mindestens;
+  for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+    auto* k = qobject_cast<Kindfenster*>(w);
+    if (!k || k->isMinimized() || k->isHidden()) continue;
+    const QSize m = k->mindestgroesse();
+    fenster.push_back(k);
+    mindestens.push_back({m.width(), m.height()});
+  }
+  const QSize bereich = mdi_->viewport()->size();
+  const auto kacheln = lx::kacheln({bereich.width(), bereich.height()}, mindestens);
+  const std::vector<lx::Fensterlage> lagen =
+      kacheln ? *kacheln : lx::staffeln({bereich.width(), bereich.height()}, mindestens, 24);
+  for (size_t i = 0; i < fenster.size(); ++i) {
+    const lx::Fensterlage& l = lagen[i];
+    if (fenster[i]->isMaximized()) fenster[i]->showNormal();
+    fenster[i]->setGeometry(l.links, l.oben, l.breite, l.hoehe);
+  }
+  // Overlapping: the last one, drawn on top, is the active window again.
+  if (!kacheln)
+    if (QMdiSubWindow* aktiv = mdi_->activeSubWindow()) aktiv->raise();
+}
 
 void T_Talpo::WindowMinimizeItemClick() {
   const std::vector<Kindfenster*> fenster = kindfenster();

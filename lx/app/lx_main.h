@@ -84,6 +84,7 @@ class T_Talpo : public QMainWindow {
   void WindowMinimizeItemClick();
   void WindowArrangeItemClick();
   void groesserClick();
+  void UebersichtClick();  // "Fenster" -> "Übersicht" (uebersicht/lxuebersicht.cpp)
   void DruKontenClick();
   void DrukAlleKontenAusserBClick();
   void DruckeEinzelkontoClick();

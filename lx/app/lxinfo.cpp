@@ -4,6 +4,9 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QUrl>
@@ -36,10 +39,11 @@ T_Info::T_Info(T_Talpo& talpo) : Kindfenster(talpo, QStringLiteral("_Info"), QSt
   auto* inhalt = new QWidget;
   lxq::setzeHinweis(inhalt, QStringLiteral("... PROGRAMMINFORMATION ..."));
 
+  const QString copyright = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../share/doc/lx/copyright"));
+  if (QFileInfo::exists(copyright)) copyright_ = QDir::cleanPath(copyright);
   auto* panel = panel_ = new QFrame(inhalt);
   static_cast<QFrame*>(panel)->setFrameShape(QFrame::Panel);
   static_cast<QFrame*>(panel)->setFrameShadow(QFrame::Sunken);
-  panel->setCursor(Qt::PointingHandCursor);
   auto* raster = new QGridLayout(panel);
   int zeile = 0;
   const auto paar = [&](const QString& links, const QString& rechts) {
@@ -52,16 +56,14 @@ T_Info::T_Info(T_Talpo& talpo) : Kindfenster(talpo, QStringLiteral("_Info"), QSt
     raster->addWidget(r, zeile++, 1);
   };
   paar(QStringLiteral("Programm"), q(lx::programminfo::kProgramm));
-  paar(QStringLiteral("Version"), q(lx::programminfo::kVersion));
-  paar(QStringLiteral("Autor"), q(lx::programminfo::kAutor));
-  auto* eigentum = new QLabel(q(lx::programminfo::kEigentum), panel);
-  eigentum->setWordWrap(true);
-  raster->addWidget(eigentum, zeile++, 0, 1, 3);
-  raster->addWidget(new QLabel(q(lx::programminfo::kAnschrift), panel), zeile++, 0, 1, 3);
-  Label11 = verweis(q(lx::programminfo::kMail), panel);
-  Label11->setObjectName(QStringLiteral("Label11"));
-  raster->addWidget(Label11, zeile++, 0, 1, 3);
-  Label12 = verweis(q(lx::programminfo::kHomepage), panel);
+  paar(QStringLiteral("Version"), QStringLiteral(LX_VERSION));
+  paar(QStringLiteral("Lizenz"), q(lx::programminfo::kLizenz));
+  auto* quelle = new QLabel(q(lx::programminfo::kQuelltext), panel);
+  quelle->setWordWrap(true);
+  raster->addWidget(quelle, zeile++, 0, 1, 3);
+  // The licence text with the origin, where the package put it; a build tree has only its LICENSE.
+  Label12 = copyright_.isEmpty() ? new QLabel(QStringLiteral("Lizenztext: Datei LICENSE des Quelltexts"), panel)
+                                 : verweis(QStringLiteral("Lizenztext und Herkunft: ") + copyright_, panel);
   Label12->setObjectName(QStringLiteral("Label12"));
   raster->addWidget(Label12, zeile++, 0, 1, 3);
   bild_ = new QLabel(panel);
@@ -69,9 +71,7 @@ T_Info::T_Info(T_Talpo& talpo) : Kindfenster(talpo, QStringLiteral("_Info"), QSt
   raster->addWidget(bild_, 0, 2, 3, 1, Qt::AlignRight | Qt::AlignTop);
   raster->setColumnStretch(1, 1);
   raster->setRowStretch(zeile, 1);  // the texts stay together at the top
-  for (QObject* o : {static_cast<QObject*>(Label11), static_cast<QObject*>(Label12), static_cast<QObject*>(bild_),
-                     static_cast<QObject*>(panel)})
-    o->installEventFilter(this);
+  if (!copyright_.isEmpty()) Label12->installEventFilter(this);
 
   B_fenster1 = new QPushButton(QStringLiteral("OK (Fenster 1)"), inhalt);
   B_fenster1->setObjectName(QStringLiteral("B_fenster1"));
@@ -110,16 +110,13 @@ void T_Info::B_fenster2Click() {
   B_fenster1Click();
 }
 
-void T_Info::Label11Click() { talpo_.schale().oeffne(QUrl(q(lx::mailAdresse()))); }
-
-void T_Info::Label12Click() { talpo_.schale().oeffne(QUrl(q(lx::programminfo::kHomepage))); }
+void T_Info::Label12Click() {
+  if (!copyright_.isEmpty()) talpo_.schale().oeffne(QUrl::fromLocalFile(copyright_));
+}
 
 bool T_Info::eventFilter(QObject* o, QEvent* e) {
-  if (e->type() == QEvent::MouseButtonRelease) {
-    if (o == Label11)
-      Label11Click();
-    else
-      Label12Click();  // home-page label, picture and panel
+  if (e->type() == QEvent::MouseButtonRelease && o == Label12) {
+    Label12Click();
     return true;
   }
   return Kindfenster::eventFilter(o, e);

@@ -1,4 +1,5 @@
-// The info window T_Info: the program information, and the way into the working state with
+// The info window T_Info: the program information (what is true of this build: program, version,
+// licence, where the source and the licence text are), and the way into the working state with
 // window layout 1 or 2.
 #pragma once
 
@@ -16,12 +17,10 @@ class T_Info : public Kindfenster {
 
   QPushButton* B_fenster1;  // "OK (Fenster 1)", also Esc
   QPushButton* B_fenster2;  // "Fensteranordnung 2"
-  QLabel* Label11;          // mail address
-  QLabel* Label12;          // home page
+  QLabel* Label12;          // where the licence text and the origin stand (the package's copyright file)
 
   void B_fenster1Click();
   void B_fenster2Click();
-  void Label11Click();
   void Label12Click();
 
  protected:
@@ -31,6 +30,7 @@ class T_Info : public Kindfenster {
  private:
   QWidget* panel_;
   QLabel* bild_;
+  QString copyright_;  // the package's copyright file, empty when the program runs from its build tree
 };
 
 extern T_Info* _Info;

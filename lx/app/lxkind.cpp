@@ -30,6 +30,15 @@ void Kindfenster::setzeInhalt(QWidget* inhalt) {
   setWidget(rahmen);
 }
 
+QSize Kindfenster::mindestgroesse() const {
+  const auto* rahmen = qobject_cast<const QScrollArea*>(widget());
+  const QWidget* inhalt = rahmen ? rahmen->widget() : widget();
+  if (!inhalt) return minimumSizeHint();
+  // Frame and title bar: the window's size around its content widget.
+  const QSize ausserhalb = widget() ? size() - widget()->size() : QSize();
+  return inhalt->minimumSizeHint().expandedTo(inhalt->minimumSize()) + ausserhalb;
+}
+
 void Kindfenster::setzeLage(const QRect& lage, bool normal) {
   if (isMinimized() || isMaximized()) showNormal();
   setGeometry(lage);

@@ -28,6 +28,8 @@ class Kindfenster : public QMdiSubWindow {
   // The window's content; a window made smaller than its content (a saved layout may do that)
   // scrolls it instead of refusing the size.
   void setzeInhalt(QWidget* inhalt);
+  // The least size at which the whole content shows without scrolling, frame and title included.
+  QSize mindestgroesse() const;
 
   // The program ends: last chance to keep what the window holds.
   virtual void programmende() {}

@@ -6,12 +6,11 @@
 namespace lx::programminfo {
 
 inline constexpr const char* kProduktVersion = "Talpo v103";  // the main window's caption begins with it
-inline constexpr const char* kProgramm = "Talpo";
-inline constexpr const char* kVersion = "Siehe Kopfzeile";
-inline constexpr const char* kAutor = "Das lx-Team";
-inline constexpr const char* kEigentum = "Freie Software nach der GNU General Public License, Version 3 oder später.";
-inline constexpr const char* kAnschrift = "lx-Team, Postfach 12, 1010 Wien, Österreich";
-inline constexpr const char* kMail = "lx@example.org";
+inline constexpr const char* kProgramm = "lx Buchhaltung";
+// The version is the build's (CMake's project version), set where the info window is compiled.
+inline constexpr const char* kLizenz = "GPL-3.0-or-later (GNU General Public License, Version 3 oder später)";
+inline constexpr const char* kQuelltext =
+    "Freie Software: den Quelltext erhalten Sie vom Anbieter dieses Pakets (GPL, Abschnitt 6).";
 inline constexpr const char* kHomepage = "https://lx.example.org/";
 inline constexpr const char* kFragen = "https://lx.example.org/fragen.html";
 

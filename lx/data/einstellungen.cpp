@@ -75,6 +75,10 @@ void setzeAutoinsert(IniDatei& ini, bool wert) {
   ini.schreibeFlag(e::kAutoinsert.sektion, e::kAutoinsert.name, wert);
 }
 bool monatsberechnung(const IniDatei& ini) { return flag(ini, e::kMonatsberechnung); }
+bool uebersichtBeimStart(const IniDatei& ini) { return flag(ini, e::kUebersichtBeimStart); }
+void setzeUebersichtBeimStart(IniDatei& ini, bool wert) {
+  ini.schreibeFlag(e::kUebersichtBeimStart.sektion, e::kUebersichtBeimStart.name, wert);
+}
 void setzeMonatsberechnung(IniDatei& ini, bool wert) {
   ini.schreibeFlag(e::kMonatsberechnung.sektion, e::kMonatsberechnung.name, wert);
 }

@@ -72,6 +72,8 @@ inline constexpr Schluessel kFirmenkennungen{"Firmenkennungen", "", Form::Zuordn
 // Backups: the folder (empty: "sicherung" in the books folder) and how many are kept.
 inline constexpr Schluessel kSicherungsordner{"Sicherung", "Ordner", Form::Text, ""};
 inline constexpr Schluessel kSicherungsanzahl{"Sicherung", "Anzahl", Form::Ganzzahl, "10"};
+// The overview window opens at the start of the program.
+inline constexpr Schluessel kUebersichtBeimStart{"Einstellungen", "Uebersicht", Form::Flag, "0"};
 
 inline constexpr std::array kAlle{
     kAutoinsert,  kMonatsberechnung, kProgrammpfad, kIgProzent,      kTabellenpasswort,
@@ -79,7 +81,7 @@ inline constexpr std::array kAlle{
     kUstKonten,   kZahllast,         kUeberschuss,  kFiamVerrechnung, kEuroKurs,
     kBelegTx,     kAnrNr,            kBelegAlt,     kBelegNr,        kTextdateikennung,
     kWaehrungstext, kKurs,           kMultiplikation, kFirmenkennungen,
-    kSicherungsordner, kSicherungsanzahl, kSteuernummer, kU30Kennzahlen,
+    kSicherungsordner, kSicherungsanzahl, kSteuernummer, kU30Kennzahlen, kUebersichtBeimStart,
 };
 }  // namespace einstellung
 
@@ -96,6 +98,8 @@ void setzeMonatsberechnung(IniDatei& ini, bool wert);
 std::string programmpfad(const IniDatei& ini);
 void setzeProgrammpfad(IniDatei& ini, std::string_view wert);
 int igProzent(const IniDatei& ini);
+bool uebersichtBeimStart(const IniDatei& ini);
+void setzeUebersichtBeimStart(IniDatei& ini, bool wert);
 void setzeIgProzent(IniDatei& ini, int wert);
 
 // [Datum]

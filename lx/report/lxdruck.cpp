@@ -163,7 +163,7 @@ fs::path pdfDatei(const fs::path& verzeichnis, const lx::Berichtsseite& seite) {
   return verzeichnis / (name + ".pdf");
 }
 
-bool schreibePdf(const lx::Berichtsseite& seite, const fs::path& datei) {
+bool schreibePdf(const std::function<bool(QPrinter&)>& male, const fs::path& datei) {
   const fs::path neu = datei.string() + ".neu";
   int fd = -1;
   try {
@@ -179,7 +179,7 @@ bool schreibePdf(const lx::Berichtsseite& seite, const fs::path& datei) {
   const std::string ueberDeskriptor = "/proc/self/fd/" + std::to_string(fd);
   drucker.setOutputFileName(q(::access(ueberDeskriptor.c_str(), W_OK) == 0 ? ueberDeskriptor : neu.string()));
   drucker.setOutputFormat(QPrinter::PdfFormat);
-  bool gut = druckeAuf(drucker, seite);
+  bool gut = male(drucker);
   gut = ::fsync(fd) == 0 && gut;
   gut = ::close(fd) == 0 && gut;
   if (gut && std::rename(neu.c_str(), datei.c_str()) == 0) {
@@ -190,27 +190,38 @@ bool schreibePdf(const lx::Berichtsseite& seite, const fs::path& datei) {
   return false;
 }
 
+bool schreibePdf(const lx::Berichtsseite& seite, const fs::path& datei) {
+  return schreibePdf([&](QPrinter& d) { return druckeAuf(d, seite); }, datei);
+}
+
 bool drucke(const lx::Berichtsseite& seite, const fs::path& verzeichnis, lx::Rueckfrage& r) {
+  return drucke(seite.jobTitel(), [&](QPrinter& d) { return druckeAuf(d, seite); }, verzeichnis, r);
+}
+
+bool drucke(const std::string& jobTitel, const std::function<bool(QPrinter&)>& male, const fs::path& verzeichnis,
+            lx::Rueckfrage& r) {
   if (QPrinterInfo::defaultPrinter().isNull()) {
-    const fs::path datei = pdfDatei(verzeichnis, seite);
+    lx::Berichtsseite benannt("", 10);
+    benannt.setzeJobTitel(jobTitel);
+    const fs::path datei = pdfDatei(verzeichnis, benannt);
     try {
       lx::pruefeBerichtsziel(verzeichnis, datei);
     } catch (const lx::Fehler& f) {
-      r.meldung(std::string(f.what()) + " \"" + seite.jobTitel() + "\" ist nicht gedruckt.");
+      r.meldung(std::string(f.what()) + " \"" + jobTitel + "\" ist nicht gedruckt.");
       return false;
     }
-    if (!schreibePdf(seite, fs::absolute(datei))) {
-      r.meldung("Die Datei \"" + datei.filename().string() + "\" kann nicht geschrieben werden; \"" +
-                seite.jobTitel() + "\" ist nicht gedruckt.");
+    if (!schreibePdf(male, fs::absolute(datei))) {
+      r.meldung("Die Datei \"" + datei.filename().string() + "\" kann nicht geschrieben werden; \"" + jobTitel +
+                "\" ist nicht gedruckt.");
       return false;
     }
-    r.meldung("Kein Drucker eingerichtet: \"" + seite.jobTitel() + "\" steht in der Datei \"" +
-              datei.filename().string() + "\" im Arbeitsverzeichnis.");
+    r.meldung("Kein Drucker eingerichtet: \"" + jobTitel + "\" steht in der Datei \"" + datei.filename().string() +
+              "\" im Arbeitsverzeichnis.");
     return true;
   }
   QPrinter drucker(QPrinter::HighResolution);
-  if (!druckeAuf(drucker, seite)) {
-    r.meldung("Der Drucker meldet einen Fehler; \"" + seite.jobTitel() + "\" ist nicht gedruckt.");
+  if (!male(drucker)) {
+    r.meldung("Der Drucker meldet einen Fehler; \"" + jobTitel + "\" ist nicht gedruckt.");
     return false;
   }
   return true;

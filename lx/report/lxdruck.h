@@ -47,6 +47,8 @@ bool druckeAuf(QPrinter& drucker, const lx::Berichtsseite& seite);
 // following a link), which takes the file's place only when it is complete. False when it
 // cannot be written; the file is then as it was.
 bool schreibePdf(const lx::Berichtsseite& seite, const std::filesystem::path& datei);
+// The same for a page that paints itself on the printer it is given.
+bool schreibePdf(const std::function<bool(QPrinter&)>& male, const std::filesystem::path& datei);
 
 // The file the page is written to where no printer is installed: the page's file name, else its
 // job title, + ".pdf".
@@ -56,5 +58,10 @@ std::filesystem::path pdfDatei(const std::filesystem::path& verzeichnis, const l
 // that would replace a file of the books is refused with a message). A printer that fails is
 // told through r as well; the page stays as it is.
 bool drucke(const lx::Berichtsseite& seite, const std::filesystem::path& verzeichnis, lx::Rueckfrage& r);
+
+// The same way for a page that paints itself (male sets the printer up and paints; false when
+// the painter cannot start): the default printer, or jobTitel + ".pdf" in verzeichnis.
+bool drucke(const std::string& jobTitel, const std::function<bool(QPrinter&)>& male,
+            const std::filesystem::path& verzeichnis, lx::Rueckfrage& r);
 
 }  // namespace lxq

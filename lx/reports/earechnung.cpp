@@ -79,16 +79,12 @@ std::string zeichen(std::string_view text, size_t n) {
   return anfang.substr(schneide(text, n).size());
 }
 
-enum class Seite { Keine, Einnahme, Ausgabe };
+using Seite = EaSeite;
 
 Seite seite(const Konto& k, std::string_view kennung) {
-  if (zeichen(k.Gruppe, 2) != kennung || wert(k.Saldo).istNull()) return Seite::Keine;
-  switch (k.Gruppe[0]) {
-    case 'E': return Seite::Einnahme;
-    case 'A':
-    case 'B': return Seite::Ausgabe;
-    default: return Seite::Keine;
-  }
+  const EaZuordnung z = eaZuordnung(k);
+  if (z.kennung != kennung || wert(k.Saldo).istNull()) return Seite::Keine;
+  return z.seite;
 }
 
 // Sums by VAT rate; other rates count in no rate sum. An empty rate is rate 0.
@@ -344,6 +340,28 @@ std::string pfadText(const std::filesystem::path& verzeichnis) {
 
 }  // namespace
 
+EaZuordnung eaZuordnung(const Konto& k) {
+  EaZuordnung z;
+  z.kennung = zeichen(k.Gruppe, 2);
+  if (z.kennung.empty()) return z;
+  switch (k.Gruppe[0]) {
+    case 'E': z.seite = EaSeite::Einnahme; break;
+    case 'A':
+    case 'B': z.seite = EaSeite::Ausgabe; break;
+    default: break;
+  }
+  return z;
+}
+
+std::vector<std::string> eaKennungen(const IniDatei& ini) {
+  std::vector<std::string> kennungen;
+  for (const IniEintrag& e : firmenkennungen(ini)) {
+    const std::string kennung = zeichen(e.schluessel, 0);
+    if (std::find(kennungen.begin(), kennungen.end(), kennung) == kennungen.end()) kennungen.push_back(kennung);
+  }
+  return kennungen;
+}
+
 std::string eaDateiname(int jahr, std::string_view kennung) {
   return "EAR" + std::to_string(jahr) + std::string(kennung) + ".txt";
 }
@@ -356,13 +374,8 @@ EaRechnung eaRechnung(const Kontenplan& plan, const Konten& konten, const IniDat
 
   // Each code once: a later entry with the same first character names the same file and would
   // count the same accounts into the totals a second time.
-  std::vector<std::string> kennungen;
-  const std::vector<IniEintrag> eintraege = firmenkennungen(ini);
-  for (const IniEintrag& e : eintraege) {
-    const std::string kennung = zeichen(e.schluessel, 0);
-    if (std::find(kennungen.begin(), kennungen.end(), kennung) == kennungen.end()) kennungen.push_back(kennung);
-  }
-  ergebnis.mitKennungen = !eintraege.empty();
+  const std::vector<std::string> kennungen = eaKennungen(ini);
+  ergebnis.mitKennungen = !firmenkennungen(ini).empty();
 
   const std::vector<Konto> alle = plan.alle();
   std::vector<Firma> firmen;

@@ -28,6 +28,7 @@ class Buecher;
 class IniDatei;
 class Kontenplan;
 class Konten;
+struct Konto;
 struct Rueckfrage;
 class Zeilenziel;
 
@@ -43,6 +44,17 @@ struct EaRechnung {
 
 // "EAR2026A.txt"
 std::string eaDateiname(int jahr, std::string_view kennung);
+
+// Where an account stands in the statements by its Gruppe alone (its balance is not looked at):
+// an income or an expense account of the company code in the third character, or none.
+enum class EaSeite { Keine, Einnahme, Ausgabe };
+struct EaZuordnung {
+  EaSeite seite = EaSeite::Keine;
+  std::string kennung;  // one character
+};
+EaZuordnung eaZuordnung(const Konto& k);
+// The company codes of [Firmenkennungen], each once, in the order of the section.
+std::vector<std::string> eaKennungen(const IniDatei& ini);
 
 // Writes the statement files into ziel, shows the message (the files' names and the directory,
 // or that [Firmenkennungen] is missing), then writes the summary. verzeichnis is the working

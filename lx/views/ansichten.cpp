@@ -79,6 +79,23 @@ void Ansichten::journalKlick(int64_t position) {
   if (z.Bnr && konto_.markiereBnr(*z.Bnr)) rufe(ereignisse.kontoGewechselt);
 }
 
+void Ansichten::zeigeImJournal(int64_t position) {
+  if (position < 1 || position > journal_.anzahl()) return;
+  journal_.geheZu(position);
+  rufe(ereignisse.journalBewegt);
+  rufe(ereignisse.journalZeigen);
+}
+
+void Ansichten::zeigeImHauptbuch(std::string_view knr, std::optional<int32_t> bnr) {
+  setzeFixeKontowahl(false);
+  // The chart's cursor goes to the account and the ledger follows; a chart in the middle of an
+  // edit keeps its cursor, and the ledger takes the account alone.
+  if (!kontoplan_.geheZuKnr(knr)) konto_.setzeKontoWahl(knr);
+  if (bnr) konto_.markiereBnr(*bnr);
+  rufe(ereignisse.kontoGewechselt);
+  rufe(ereignisse.hauptbuchZeigen);
+}
+
 void Ansichten::kontoZeileGezogen(int64_t row) {
   if (row < 0 || row >= konto_.zeilenAnzahl()) return;
   journalSucheBnr(std::to_string(konto_.zeile(row).Bnr));

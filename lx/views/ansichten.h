@@ -26,6 +26,8 @@ struct AnsichtenEreignisse {
   std::function<void()> kontoGewechselt;     // the ledger shows another account or selection
   std::function<void()> kontoplanBewegt;     // the chart's cursor moved
   std::function<void()> kontoplanZeigen;     // bring the chart window to normal size
+  std::function<void()> journalZeigen;       // bring the journal window to the front
+  std::function<void()> hauptbuchZeigen;     // bring the ledger window to the front
   std::function<void(const std::string&)> vorjahreKonto;  // the prior-years window's account
   std::function<void()> warnton;
   std::function<bool()> habenKontoHatFokus;  // the booking window's HABEN account field has focus
@@ -54,6 +56,11 @@ class Ansichten {
   // A click on a posted or secured line: the chart alternates between its SOLL and HABEN
   // account, the ledger follows again and selects the line's booking. A prepared line: nothing.
   void journalKlick(int64_t position);
+
+  // Another window (the overview) asks to be shown these lines: the journal on a line, the
+  // ledger on an account, following the chart again, with the line of a booking selected.
+  void zeigeImJournal(int64_t position);
+  void zeigeImHauptbuch(std::string_view knr, std::optional<int32_t> bnr);
 
   // Ledger window: a dragged row moves the journal to its booking; the check box.
   void kontoZeileGezogen(int64_t row);

@@ -29,6 +29,8 @@ void Ansichtenhalter::lege() {
   e.kontoGewechselt = [this] { emit kontoGewechselt(); };
   e.kontoplanBewegt = [this] { emit kontoplanBewegt(); };
   e.kontoplanZeigen = [this] { emit kontoplanZeigen(); };
+  e.journalZeigen = [this] { emit journalZeigen(); };
+  e.hauptbuchZeigen = [this] { emit hauptbuchZeigen(); };
   e.warnton = [] { QApplication::beep(); };
   e.habenKontoHatFokus = [this] { return habenKontoHatFokus && habenKontoHatFokus(); };
   e.mandant = [this] { return mandantFuerDrucke(talpo_); };
@@ -40,6 +42,7 @@ void Ansichtenhalter::lege() {
 void Ansichtenhalter::kontoplanGeaendert() {
   a_->kontoplan().neuLesen();
   emit kontoplanBewegt();
+  emit buecherGeaendert();
 }
 
 bool Ansichtenhalter::drucke(const lx::Berichtsseite& seite) {

@@ -45,6 +45,10 @@ class Ansichtenhalter : public QObject {
   void kontoGewechselt();
   void kontoplanBewegt();
   void kontoplanZeigen();
+  void journalZeigen();
+  void hauptbuchZeigen();
+  // Posting, reversal or the balance check wrote the books (every change that writes the chart).
+  void buecherGeaendert();
 
  private:
   void lege();

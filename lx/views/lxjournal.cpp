@@ -328,6 +328,7 @@ T_Journal::T_Journal(T_Talpo& talpo)
   connect(sucheBnr, &QLineEdit::textEdited, this, &T_Journal::sucheBnrChange);
   connect(SucheText, &QLineEdit::textChanged, this, [this](const QString& t) { journal().setzeSucheText(s(t)); });
   connect(&halter_, &lxq::Ansichtenhalter::journalBewegt, this, &T_Journal::zeigeStand);
+  connect(&halter_, &lxq::Ansichtenhalter::journalZeigen, this, [this] { talpo_.bringeNachVorn(this); });
   connect(&halter_, &lxq::Ansichtenhalter::neuAngelegt, this, [this] {
     modell_->setzeAnsicht(journal());
     journal().setzeSucheText(s(SucheText->text()));

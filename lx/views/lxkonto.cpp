@@ -198,6 +198,7 @@ T_Konto::T_Konto(T_Talpo& talpo)
             if (i.isValid()) konto().markiereZeile(i.row());
           });
   connect(&halter_, &lxq::Ansichtenhalter::kontoGewechselt, this, &T_Konto::zeigeKonto);
+  connect(&halter_, &lxq::Ansichtenhalter::hauptbuchZeigen, this, [this] { talpo_.bringeNachVorn(this); });
   connect(&halter_, &lxq::Ansichtenhalter::kontoplanBewegt, liste_, &lxq::KontenlisteModell::aktualisiere);
   connect(&halter_, &lxq::Ansichtenhalter::neuAngelegt, this, [this] {
     liste_->setzeAnsicht(halter_.ansichten().kontoplan());

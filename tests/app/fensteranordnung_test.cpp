@@ -50,5 +50,33 @@ TEST(Fensteranordnung, SpeichernUndLadenJeAnordnung) {
   EXPECT_EQ(r[6].normal, std::nullopt);
 }
 
+// Tiles that hold their windows' content, or nothing: the caller then overlaps them.
+TEST(Fensteranordnung, KachelnNurWennJederInhaltPasst) {
+  // Five windows: three columns, two rows; the last row's two share its width.
+  const auto k = kacheln({900, 600}, std::vector<Flaeche>(5, Flaeche{200, 200}));
+  ASSERT_TRUE(k);
+  EXPECT_EQ((*k)[0], (Fensterlage{0, 0, 300, 300}));
+  EXPECT_EQ((*k)[2], (Fensterlage{0, 600, 300, 300}));
+  EXPECT_EQ((*k)[3], (Fensterlage{300, 0, 300, 450}));
+  EXPECT_EQ((*k)[4], (Fensterlage{300, 450, 300, 450}));
+  // One window wider than its tile: no tiling at all.
+  std::vector<Flaeche> breit(5, Flaeche{200, 200});
+  breit[1].breite = 301;
+  EXPECT_FALSE(kacheln({900, 600}, breit));
+  EXPECT_TRUE(kacheln({900, 600}, {}));
+
+  // Overlapping: each at least its content and two thirds of the area, never beyond it; a
+  // window that would leave the area starts again at the top left.
+  const std::vector<Fensterlage> s = staffeln({1000, 700}, {{300, 200}, {900, 650}, {1200, 900}, {100, 100}}, 30);
+  EXPECT_EQ(s[0], (Fensterlage{0, 0, 466, 666}));
+  EXPECT_EQ(s[1], (Fensterlage{30, 30, 650, 900}));
+  EXPECT_EQ(s[2], (Fensterlage{0, 0, 700, 1000}));
+  EXPECT_EQ(s[3], (Fensterlage{30, 30, 466, 666}));
+  for (const Fensterlage& l : s) {
+    EXPECT_LE(l.links + l.breite, 1000);
+    EXPECT_LE(l.oben + l.hoehe, 700);
+  }
+}
+
 }  // namespace
 }  // namespace lx

@@ -12,8 +12,8 @@
 
 namespace {
 
-const QString kInstalliert = QStringLiteral("Die DBE ist INSTALLIERT");
-const QString kNicht = QStringLiteral("Die DBE ist NICHT (richtig) INSTALLIERT");
+const QString kInstalliert = QStringLiteral("SQLCipher ist INSTALLIERT");
+const QString kNicht = QStringLiteral("SQLCipher ist NICHT (richtig) INSTALLIERT");
 const QString kFehlt = QStringLiteral("/gibt/es/nicht/libsqlcipher.so.0");
 
 // Keeps a stand-in library loaded so its counters survive the check's dlclose and
@@ -113,7 +113,7 @@ TEST(Form2, FensterUndErgebnisBeimZeigen) {
     EXPECT_EQ(w.size(), QSize(685, 118));
     EXPECT_EQ(w.pos(), QPoint(0, 0));
     EXPECT_EQ(w.Label2->text(),
-              QStringLiteral("Borland DBE (DataBaseEngine) wird für viele VarProgramme verwendet:"));
+              QStringLiteral("SQLCipher (Datenbankmaschine mit Verschlüsselung) wird von lx verwendet:"));
   }
 }
 

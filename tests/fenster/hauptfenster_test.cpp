@@ -157,6 +157,7 @@ TEST(Hauptfenster, MenuesUndMeldezeile) {
                 "  &Verkleinern | Alle Fenster verkleinern",
                 "  Symbole &Anordnen | Fenstersymbole am unteren Rand des Hauptfensters anordnen",
                 "  &Öffnen | Alle Fenster öffnen",
+                "  &Übersicht | Einnahmen, Ausgaben, Umsatzsteuer, Bank und Kassa in Diagrammen",
                 "  ---",
                 "  Fensteranordnung 1 &speichern | Fenstergrößen und Lagen speichern",
                 "  Fensteranordnung 2 s&peichern",
@@ -197,7 +198,7 @@ TEST(Hauptfenster, MenuesUndMeldezeile) {
   QMenu* fenster = u.talpo->menuBar()->actions()[1]->menu();
   emit fenster->aboutToShow();
   QStringList liste;
-  for (QAction* a : fenster->actions().mid(12)) liste << (a->isChecked() ? "* " : "") + a->text();
+  for (QAction* a : fenster->actions().mid(13)) liste << (a->isChecked() ? "* " : "") + a->text();
   EXPECT_EQ(liste, (QStringList{"V&orjahre", "&Journal", "&Hauptbuch", "&Kontoplan", "&Einstellungen", "B&UCHEN",
                                  "* &Info"}));
 }

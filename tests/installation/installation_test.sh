@@ -10,10 +10,19 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 for datei in bin/lx bin/lxcli bin/enginecheck share/lx/Talpo-Hilfe.html share/lx/muster/journal.DB \
              share/lx/muster/Talpo.Ini share/applications/lx.desktop \
-             share/icons/hicolor/scalable/apps/lx.svg share/man/de/man1/lxcli.1; do
+             share/icons/hicolor/scalable/apps/lx.svg share/man/de/man1/lxcli.1 share/man/de/man1/lx.1 \
+             share/man/man1/lx.1 share/doc/lx/copyright share/doc/lx/changelog.gz; do
   [ -e "$prefix/$datei" ] || { echo "nicht installiert: $datei"; exit 1; }
 done
 grep -q '^Categories=Office;Finance;$' "$prefix/share/applications/lx.desktop"
+grep -q '^License: GPL-3.0-or-later$' "$prefix/share/doc/lx/copyright"
+zcat "$prefix/share/doc/lx/changelog.gz" | head -1 | grep -q '^lx (' || { echo "changelog.gz unlesbar"; exit 1; }
+# The manual pages are well-formed for man (no warnings of groff).
+if command -v groff >/dev/null; then
+  for seite in lx.1 lxcli.1; do
+    [ -z "$(groff -k -man -Tutf8 -ww -z "$prefix/share/man/man1/$seite" 2>&1)" ] || { echo "Handbuchseite $seite fehlerhaft"; exit 1; }
+  done
+fi
 
 # lxcli from the installed place, with -C instead of a change of directory.
 neu="$arbeit/Buecher 2026"
