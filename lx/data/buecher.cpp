@@ -127,8 +127,8 @@ void Buecher::oeffneProtokoll(const fs::path& verzeichnis, const std::string& pa
   // The connection may not create files (it opened the books without that right); an empty
   // file is an empty database, which the engine keys like the tables at its first write.
   if (neu) {
-    std::ofstream leer(datei, std::ios::binary);
-    if (!leer) throw Fehler("Das Änderungsprotokoll \"" + datei.filename().string() + "\" kann nicht angelegt werden.");
+    // A new file of our own with the permission bits of the journal (books kept 600 stay so).
+    ::close(legeNeueDateiAn(datei, findeDatei(verzeichnis, kJournalDatei)));
   }
   const Tabelle t{kProtokollDatei, kProtokollSchema, "protokoll"};
   if (hauptsalz && (neu || leseSalz(datei) == hauptsalz)) v_->haengeAnMitHauptschluessel(datei, t.schema, false);
@@ -210,6 +210,14 @@ void Buecher::legeAn(const fs::path& verzeichnis, std::string_view passwort) {
       for (const fs::path& p : angelegt)
         if (leseSalz(p) != leseSalz(angelegt.front()))
           throw Fehler("Die Tabelle \"" + p.filename().string() + "\" wurde nicht verschlüsselt angelegt.");
+    // New books have their change log from the start (so they also open in a folder that later
+    // becomes read-only).
+    angelegt.push_back(verzeichnis / kProtokollDatei);
+    const fs::path sperre = verzeichnis / kSperrDatei;
+    std::error_code ec;
+    const bool sperreDa = fs::exists(fs::symlink_status(sperre, ec));
+    Buecher(verzeichnis, passwort);
+    if (!sperreDa) fs::remove(sperre, ec);  // new books leave no lock file behind, as before
   } catch (...) {
     std::error_code ec;
     for (const fs::path& p : angelegt) {

@@ -13,6 +13,7 @@
 #include "data/buecher.h"
 #include "data/dateien.h"
 #include "data/einstellungen.h"
+#include "data/steuersatz.h"
 #include "data/datum.h"
 #include "protokoll/protokoll.h"
 #include "report/berichtsseite.h"
@@ -36,7 +37,7 @@ const std::vector<Spalte> kJournalSpalten = {
     {"SollBetrag", "Betrag", "Betrag auf dem Sollkonto (bei Einnahmen-/Ausgabenkonten netto)"},
     {"HabenBetrag", "Betrag", "Betrag auf dem Habenkonto"},
     {"UstKnt", "Text", "Umsatzsteuerkonto"},
-    {"UstP", "Ganzzahl", "Steuersatz in Prozent"},
+    {"UstP", "Dezimalzahl", "Steuersatz in Prozent (z. B. 20 oder 4,9)"},
     {"UstSoll", "Betrag", "Steuer im Soll des Steuerkontos"},
     {"UstHaben", "Betrag", "Steuer im Haben des Steuerkontos"},
     {"Buchtext", "Text", "Buchungstext"},
@@ -49,7 +50,7 @@ const std::vector<Spalte> kKontenplanSpalten = {
     {"Typ", "Text", "Kontoart: B Bank, K Kassa, U Bestand, A Ausgaben, E Einnahmen, X Eröffnung; klein = geschützt"},
     {"Name", "Text", "Kontobezeichnung"},
     {"UstKnt", "Text", "Umsatzsteuerkonto des Kontos"},
-    {"UstP", "Ganzzahl", "Steuersatz in Prozent"},
+    {"UstP", "Dezimalzahl", "Steuersatz in Prozent (z. B. 20 oder 4,9)"},
     {"Saldo", "Betrag", "Saldo (Soll minus Haben)"},
     {"Budget", "Betrag", "Budget"},
     {"Gruppe", "Text", "Gruppenschlüssel"},
@@ -104,6 +105,7 @@ template <typename T>
 std::string zahlCsv(const std::optional<T>& z) {
   return z ? std::to_string(*z) : "";
 }
+std::string zahlCsv(const SatzFeld& z) { return formatiere(z); }  // "20", "4,9"
 
 // One CSV file: written, synced, counted and hashed.
 class CsvDatei {

@@ -194,15 +194,15 @@ bool schreibePdf(const lx::Berichtsseite& seite, const fs::path& datei) {
   return schreibePdf([&](QPrinter& d) { return druckeAuf(d, seite); }, datei);
 }
 
-bool drucke(const lx::Berichtsseite& seite, const fs::path& verzeichnis, lx::Rueckfrage& r) {
-  return drucke(seite.jobTitel(), [&](QPrinter& d) { return druckeAuf(d, seite); }, verzeichnis, r);
-}
+namespace {
 
-bool drucke(const std::string& jobTitel, const std::function<bool(QPrinter&)>& male, const fs::path& verzeichnis,
-            lx::Rueckfrage& r) {
+// dateiname: the PDF's name when it differs from the job title (a report named by its period).
+bool druckeBenannt(const std::string& jobTitel, const std::string& dateiname,
+                   const std::function<bool(QPrinter&)>& male, const fs::path& verzeichnis, lx::Rueckfrage& r) {
   if (QPrinterInfo::defaultPrinter().isNull()) {
     lx::Berichtsseite benannt("", 10);
     benannt.setzeJobTitel(jobTitel);
+    benannt.setzeDateiname(dateiname);
     const fs::path datei = pdfDatei(verzeichnis, benannt);
     try {
       lx::pruefeBerichtsziel(verzeichnis, datei);
@@ -225,6 +225,18 @@ bool drucke(const std::string& jobTitel, const std::function<bool(QPrinter&)>& m
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool drucke(const lx::Berichtsseite& seite, const fs::path& verzeichnis, lx::Rueckfrage& r) {
+  return druckeBenannt(seite.jobTitel(), seite.dateiname(), [&](QPrinter& d) { return druckeAuf(d, seite); },
+                       verzeichnis, r);
+}
+
+bool drucke(const std::string& jobTitel, const std::function<bool(QPrinter&)>& male, const fs::path& verzeichnis,
+            lx::Rueckfrage& r) {
+  return druckeBenannt(jobTitel, "", male, verzeichnis, r);
 }
 
 }  // namespace lxq

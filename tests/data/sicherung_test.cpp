@@ -184,7 +184,7 @@ TEST(Sicherung, AFullDiskFailsTheBackupWithAMessageAndTouchesNothing) {
 // The files of the books a restore must give back: name -> bytes (missing files are absent).
 std::map<std::string, std::string> buecherDateien(const fs::path& dir) {
   std::map<std::string, std::string> d;
-  for (const char* n : {"journal.DB", "kntplan.DB", "konten.DB", "journal1.DB", "Talpo.Ini", "vorlagen.txt"})
+  for (const char* n : {"journal.DB", "kntplan.DB", "konten.DB", "journal1.DB", "protokoll.DB", "Talpo.Ini", "vorlagen.txt"})
     if (fs::exists(dir / n)) d[n] = leseDatei(dir / n);
   return d;
 }
@@ -410,9 +410,15 @@ TEST(Sicherung, ZurueckholenAnJedemUmbenennenUndSynchronisierenAbgebrochen) {
         Buecher b(dir, tabellenpasswort(IniDatei(dir)));
       } catch (const Fehler&) {
       }
-      const auto jetzt = buecherDateien(dir);
-      ASSERT_TRUE(jetzt == zerstoert || jetzt == gesichert);
-      (jetzt == zerstoert ? alt : neu)++;
+      // The opening that finishes a restore adds its entry to the change log; every other file
+      // is the broken one or the backup's.
+      const auto ohneProtokoll = [](std::map<std::string, std::string> m) {
+        m.erase("protokoll.DB");
+        return m;
+      };
+      const auto jetzt = ohneProtokoll(buecherDateien(dir));
+      ASSERT_TRUE(jetzt == ohneProtokoll(zerstoert) || jetzt == ohneProtokoll(gesichert));
+      (jetzt == ohneProtokoll(zerstoert) ? alt : neu)++;
       EXPECT_FALSE(wiederherstellungOffen(dir));
       if (jetzt == gesichert) {
         EXPECT_EQ(lxcli::test::lxcli(dir, {"pruefe-ok"}).status, 0);

@@ -421,7 +421,7 @@ TEST_F(TastaturTest, KuerzelImFenstermenueUndImErststartSindEindeutig) {
     EXPECT_FALSE(gesehen.contains(k));
     gesehen += k;
   }
-  EXPECT_EQ(gesehen.size(), 16);
+  EXPECT_EQ(gesehen.size(), 17);
 
   ZuletztBenutzt zuletzt(u.dir.pfad() / "zuletzt.txt");
   const auto leer = u.dir.pfad() / "leer";
