@@ -99,11 +99,14 @@ TEST(Importbefehl, AbgebrochenerImportHinterlaesstAllesOderNichts) {
     ASSERT_EQ(journalZeilen(d), vorher + kEintraege);
   }
   int vorherGesehen = 0, nachherGesehen = 0;
-  for (int i = 0; i < 16 && !(vorherGesehen && nachherGesehen && i >= 8); ++i) {
+  // A run may take longer than the measured one on a busy machine: after two rounds over the
+  // run, the kills come later and later, until the end of the run has been seen.
+  for (int i = 0; i < 26 && !(vorherGesehen && nachherGesehen && i >= 8); ++i) {
     TempVerzeichnis d;
     kopie(d);
     const pid_t pid = lauf(d);
-    std::this_thread::sleep_for(std::chrono::milliseconds(dauer * (i % 8 + 1) / 8 - (i < 8 ? dauer / 16 : 0)));
+    const int warten = i < 16 ? dauer * (i % 8 + 1) / 8 - (i < 8 ? dauer / 16 : 0) : dauer * (i - 14) / 2;
+    std::this_thread::sleep_for(std::chrono::milliseconds(warten));
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
