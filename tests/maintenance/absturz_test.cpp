@@ -52,12 +52,14 @@ class WartungAbsturz : public JahresbuecherTest {
     const auto vorher = dateiinhalte(w, true);
     std::mt19937 zufall(11);
     int vollstaendig = 0;
-    for (int lauf = 0; lauf < 16; ++lauf) {
+    for (int lauf = 0; lauf < 24 && !(lauf >= 16 && vollstaendig > 0); ++lauf) {
       const pid_t pid = starteLxcli(w, befehl);
       ASSERT_GT(pid, 0);
       const auto us = std::chrono::duration_cast<std::chrono::microseconds>(dauer).count();
-      // Some runs get to the end, so that later runs replace a complete directory.
-      std::this_thread::sleep_for(std::chrono::microseconds(zufall() % (us * 3 / 2 + 1)));
+      // Some runs get to the end, so that later runs replace a complete directory; on a busy
+      // machine, where a run takes longer than the measured one, the last kills come later.
+      const auto warten = lauf < 16 ? zufall() % (us * 3 / 2 + 1) : us * (lauf - 14) / 2;
+      std::this_thread::sleep_for(std::chrono::microseconds(warten));
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
       ASSERT_EQ(dateiinhalte(w, true), vorher) << "Lauf " << lauf;
