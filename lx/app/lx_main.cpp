@@ -32,6 +32,7 @@
 #include "maintenance/lxalt.h"
 #include "data/sicherung.h"
 #include "maintenance/lxeinhei.h"
+#include "uebersicht/lxuebersicht.h"
 #include "views/lxansichten.h"
 #include "views/lxjournal.h"
 #include "views/lxkonto.h"
@@ -65,7 +66,7 @@ T_Talpo::T_Talpo(fs::path verzeichnis, lx::Rueckfrage& r, lxq::Schale& schale, c
 
   lx::Start s = lx::starteBuecher(verzeichnis_, r_, uebergabe);
   start_ = s.ergebnis;
-  sitzung_ = std::move(s.sitzung);
+  ap_ = std::make_unique<lx::Arbeitsplatz>(verzeichnis_, r_, std::move(s.sitzung));
   connect(mdi_, &QMdiArea::subWindowActivated, this, &T_Talpo::UpdateMenuItems);
   setWindowTitle(windowTitle() + QStringLiteral(" >> \"") + q(verzeichnis_.string()) + QStringLiteral("\""));
   UpdateMenuItems();
@@ -104,13 +105,18 @@ void T_Talpo::erzeugeKindfenster() {
     k->show();
     if (minimiert) k->showMinimized();
   };
-  zeige(new T_alt(*this), false);
-  zeige(_Journal = new T_Journal(*this), true);
-  zeige(_Konto = new T_Konto(*this), true);
-  zeige(_Kontoplan = new T_Kontoplan(*this), true);
-  zeige(_init = new T_init(*this), true);
-  zeige(new T_Buchen(*this), false);
-  zeige(_Info = new T_Info(*this), false);  // loads layout 1 at its creation
+  lx::Arbeitsplatz& ap = *ap_;
+  lxq::Ansichtenhalter& halter = ansichtenhalter();
+  zeige(new T_alt(*this, ap, halter), false);
+  auto* journal = new T_Journal(*this, ap, halter);
+  zeige(journal, true);
+  auto* hauptbuch = new T_Konto(*this, ap, halter);
+  zeige(hauptbuch, true);
+  auto* kontoplan = new T_Kontoplan(*this, ap, halter);
+  zeige(kontoplan, true);
+  zeige(new T_init(*this, ap), true);
+  zeige(new T_Buchen(*this, ap, halter, {*journal, *hauptbuch, *kontoplan}, schale_), false);
+  zeige(new T_Info(*this, *this, schale_), false);  // loads layout 1 at its creation
   new T_einheit(verzeichnis_, [this]() -> lx::Buecher& { return buecher(); }, r_, this);  // hidden
   bringeNachVorn(_Info);
   try {
@@ -134,6 +140,15 @@ Kindfenster* T_Talpo::kind(const QString& komponente) const {
     if (k->komponente() == komponente) return k;
   return nullptr;
 }
+
+lxq::Ansichtenhalter& T_Talpo::ansichtenhalter() {
+  auto* h = findChild<lxq::Ansichtenhalter*>(QStringLiteral("ansichtenhalter"), Qt::FindDirectChildrenOnly);
+  return h ? *h : *new lxq::Ansichtenhalter(*ap_, this);
+}
+
+lx::Ansichten& lxq::ansichten(T_Talpo& talpo) { return talpo.ansichtenhalter().ansichten(); }
+
+void T_Talpo::zeigeBuchen() { bringeNachVorn(kind(QStringLiteral("_Buchen"))); }
 
 void T_Talpo::bringeNachVorn(Kindfenster* k) {
   if (!k) return;
@@ -174,47 +189,19 @@ void T_Talpo::speichereAnordnung(int n) {
   }
 }
 
-void T_Talpo::aendereTabellenpasswort(const std::string& alt, const std::string& neu) {
-  sitzung_->buecher.reset();
-  try {
-    lx::Buecher::aenderePasswort(verzeichnis_, alt, neu);
-  } catch (...) {
-    sitzung_->buecher = std::make_unique<lx::Buecher>(verzeichnis_, alt);
-    throw;
-  }
-  sitzung_->passwort = neu;
-  sitzung_->buecher = std::make_unique<lx::Buecher>(verzeichnis_, neu);
-  emit buecherNeuGeoeffnet();
-}
-
-// The books are closed for the restore and opened again on the restored files (whose settings
-// may name another table password); the windows follow as after a new password.
-void T_Talpo::stelleSicherungWiederHer(const std::string& name) {
-  sitzung_->buecher.reset();
-  try {
-    lx::stelleWiederHer(verzeichnis_, sitzung_->passwort, name);
-  } catch (...) {
-    sitzung_->buecher = std::make_unique<lx::Buecher>(verzeichnis_, sitzung_->passwort);
-    throw;
-  }
-  sitzung_->passwort = lx::tabellenpasswort(lx::IniDatei(verzeichnis_));
-  sitzung_->buecher = std::make_unique<lx::Buecher>(verzeichnis_, sitzung_->passwort);
-  emit buecherNeuGeoeffnet();
-}
-
 void T_Talpo::SicherungenClick() {
-  if (!sitzung_ || !sitzung_->buecher) return;
+  if (!ap_->offen()) return;
   T_Sicherung fenster(
-      verzeichnis_, r_, [this] { lx::legeSicherungAn(*sitzung_->buecher); },
+      verzeichnis_, r_, [this] { lx::legeSicherungAn(ap_->buecher()); },
       [this](const std::string& name) { stelleSicherungWiederHer(name); }, this);
   fenster.exec();
 }
 
 // At the end a backup of the books; a failure is told and the program ends anyway.
 void T_Talpo::sichereBeimEnde() {
-  if (!sitzung_ || !sitzung_->buecher) return;
+  if (!ap_->offen()) return;
   try {
-    lx::legeSicherungAn(*sitzung_->buecher);
+    lx::legeSicherungAn(ap_->buecher());
   } catch (const lx::Fehler& e) {
     r_.meldung(e.what());
   }
@@ -393,7 +380,12 @@ void T_Talpo::UpdateMenuItems() {
 
 void T_Talpo::Beenden1Click() { close(); }
 
-void T_Talpo::SLKupdate1Click() { lxq::erzeugeMehrjahrestabellen(*this); }
+void T_Talpo::SLKupdate1Click() {
+  lxq::erzeugeMehrjahrestabellen(*ap_, [this](const std::string& text) {
+    statusBar()->showMessage(q(text));
+    statusBar()->repaint();
+  });
+}
 void T_Talpo::beendeOhneFrage() {
   ohneFrage_ = true;
   close();
@@ -459,7 +451,7 @@ void T_Talpo::groesserClick() {
 void T_Talpo::Hilfethemen1Click() { hilfe_->zeige(0); }
 
 void T_Talpo::DokuClick() {
-  const std::string pfad = _init ? _init->programmpfad() : lx::programmpfad(lx::IniDatei(verzeichnis_));
+  const std::string pfad = ap_->einstellungen().programmpfad();
   lxq::oeffneDokument(schale_, r_, lx::handbuch(pfad, lxq::s(QCoreApplication::applicationDirPath())));
 }
 
@@ -476,13 +468,13 @@ void T_Talpo::DrukAlleKontenAusserBClick() {
   if (_Konto) _Konto->drucke(1);
 }
 
-void T_Talpo::DruckeEinzelkontoClick() { lxq::ansichten(*this).druckeEinzelkonto(); }
+void T_Talpo::DruckeEinzelkontoClick() { ansichtenhalter().ansichten().druckeEinzelkonto(); }
 
 void T_Talpo::JournalAbBNRClick() {
   const auto speicher = std::make_shared<lx::Zeilenspeicher>();  // the lines wait in a file, not in memory
-  if (auto seite = lxq::ansichten(*this).druckeJournalAbBnr(lx::druckzeitJetzt(), speicher->abnehmer())) {
+  if (auto seite = ansichtenhalter().ansichten().druckeJournalAbBnr(lx::druckzeitJetzt(), speicher->abnehmer())) {
     seite->uebernimm(speicher);
-    lxq::ansichtenhalter(*this).drucke(*seite);
+    ansichtenhalter().drucke(*seite);
   }
 }
 
@@ -521,8 +513,7 @@ void T_Talpo::EARechnung1Click() {
 // The acquisitions report in the periods that the settings window's tick box shows at this
 // moment, saved, announced and printed from the main window's report page.
 void T_Talpo::IGErwerb1Click() {
-  const bool monatlich =
-      _init ? _init->monatsberechnung->isChecked() : lx::monatsberechnung(lx::IniDatei(verzeichnis_));
+  const bool monatlich = ap_->einstellungen().monatsberechnung();
   try {
     lx::igErwerb(buecher().journal(), verzeichnis_, monatlich, *ag2_, r_);
   } catch (const lx::Fehler& e) {
@@ -534,8 +525,18 @@ void T_Talpo::IGErwerb1Click() {
 
 // The document of the journal window's current line, shown by the booking window's display.
 void T_Talpo::Beleg1Click() {
-  const std::optional<lx::JournalZeile> z = lxq::ansichten(*this).journal().aktuelleZeile();
+  const std::optional<lx::JournalZeile> z = ansichtenhalter().ansichten().journal().aktuelleZeile();
   if (_Buchen) _Buchen->beleganzeige(z ? lxq::q(z->Beleg) : QString());
+}
+
+// "Fenster" -> "Übersicht": made at the first call, then brought to the front.
+void T_Talpo::UebersichtClick() {
+  Kindfenster* k = kind(QStringLiteral("_Uebersicht"));
+  if (!k) {
+    k = new T_Uebersicht(*this, *ap_, ansichtenhalter());
+    k->show();
+  }
+  bringeNachVorn(k);
 }
 
 void T_Talpo::HelpAboutItemClick() { bringeNachVorn(_Info); }

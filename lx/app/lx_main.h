@@ -1,5 +1,7 @@
 // The main window T_Talpo: the MDI frame with the menus, the status line that shows the long
-// part of the hint under the mouse, and the child windows, each created once.
+// part of the hint under the mouse, and the child windows, each created once. It makes the
+// workplace of the books and wires each child window to it and to the neighbour services the
+// window uses; the child windows never see the main window itself.
 #pragma once
 
 #include <QMainWindow>
@@ -8,6 +10,9 @@
 #include <memory>
 #include <vector>
 
+#include "app/arbeitsplatz.h"
+#include "app/lxinfo.h"
+#include "app/lxkind.h"
 #include "app/programminfo.h"
 #include "app/programmstart.h"
 #include "app/rueckfrage.h"
@@ -17,14 +22,16 @@ class QMdiArea;
 class QMenu;
 class Kindfenster;
 namespace lx {
+class Ansichten;
 class Berichtsseite;
 }
 namespace lxq {
+class Ansichtenhalter;
 class Hilfe;
 struct Schale;
 }
 
-class T_Talpo : public QMainWindow {
+class T_Talpo : public QMainWindow, public lxq::Rahmen, public lxq::Arbeitsanordnung {
   Q_OBJECT
  public:
   static constexpr const char* kTitel = lx::programminfo::kProduktVersion;
@@ -38,16 +45,21 @@ class T_Talpo : public QMainWindow {
 
   lx::Startergebnis startergebnis() const { return start_; }
   // The program is ending: the child windows no longer follow activation changes.
-  bool endet() const { return beendet_; }
+  bool endet() const override { return beendet_; }
   // Creates the child windows in their fixed order, each once.
   void erzeugeKindfenster();
 
   const std::filesystem::path& arbeitsverzeichnis() const { return verzeichnis_; }
-  lx::Buecher& buecher() { return *sitzung_->buecher; }
-  const std::string& tabellenpasswort() const { return sitzung_->passwort; }
+  // The workplace that every child window gets: books, settings, conversation, events.
+  lx::Arbeitsplatz& arbeitsplatz() { return *ap_; }
+  // The books open at this moment (the main window's own handlers; windows keep the workplace).
+  lx::Buecher& buecher() { return ap_->buecher(); }
+  const std::string& tabellenpasswort() const { return ap_->tabellenpasswort(); }
   lx::Rueckfrage& rueckfrage() { return r_; }
   lxq::Schale& schale() { return schale_; }
-  QMdiArea* mdi() const { return mdi_; }
+  QMdiArea* mdi() const override { return mdi_; }
+  // The journal, ledger and chart views shared by their windows, made at the first call.
+  lxq::Ansichtenhalter& ansichtenhalter();
   // The help window of the program; F1 opens it at the help context of the focused window.
   lxq::Hilfe& hilfe() { return *hilfe_; }
   // The help context of the active child window, the main window's own without one.
@@ -56,17 +68,21 @@ class T_Talpo : public QMainWindow {
   // The child windows in the main window's order: index 0 is the most recently active one.
   std::vector<Kindfenster*> kindfenster() const;
   Kindfenster* kind(const QString& komponente) const;
-  void bringeNachVorn(Kindfenster* k);
+  void bringeNachVorn(Kindfenster* k) override;
 
   // Window layouts 1 and 2 ([Fenster], [Fenster2]).
-  void ladeAnordnung(int n);
+  void ladeAnordnung(int n) override;
   void speichereAnordnung(int n);
+
+  // The info window's way into the working state.
+  void maximiere() override { showMaximized(); }
+  void zeigeBuchen() override;
 
   // Closes the books, re-keys every table with the new password and opens them again; the
   // lock on the books is held throughout. Throws lx::Fehler; the old key then stays.
-  void aendereTabellenpasswort(const std::string& alt, const std::string& neu);
+  void aendereTabellenpasswort(const std::string& alt, const std::string& neu) { ap_->aenderePasswort(alt, neu); }
   // Restores the named backup of the books (lx::stelleWiederHer) and opens them again.
-  void stelleSicherungWiederHer(const std::string& name);
+  void stelleSicherungWiederHer(const std::string& name) { ap_->stelleSicherungWiederHer(name); }
 
   // What answers Yes to the closing question: the data check (tests put their own here).
   std::function<void()> datenpruefung;
@@ -122,10 +138,6 @@ class T_Talpo : public QMainWindow {
   // Menu entries by their handler's name (for the windows of other units and for tests).
   QAction* aktion(const QString& name) const;
 
- signals:
-  // The books were closed and opened again (new table password): re-read what is shown.
-  void buecherNeuGeoeffnet();
-
  protected:
   void closeEvent(QCloseEvent* e) override;  // FormClose
 
@@ -140,7 +152,7 @@ class T_Talpo : public QMainWindow {
   lx::Rueckfrage& r_;
   lxq::Schale& schale_;
   lx::Startergebnis start_;
-  std::unique_ptr<lx::Sitzung> sitzung_;
+  std::unique_ptr<lx::Arbeitsplatz> ap_;
   QMdiArea* mdi_;
   QMenu* fenstermenue_ = nullptr;
   QList<QAction*> fensterliste_;
@@ -152,3 +164,9 @@ class T_Talpo : public QMainWindow {
 };
 
 extern T_Talpo* _Talpo;
+
+namespace lxq {
+// The main window's views (tests reach them so).
+inline Ansichtenhalter& ansichtenhalter(T_Talpo& talpo) { return talpo.ansichtenhalter(); }
+lx::Ansichten& ansichten(T_Talpo& talpo);
+}  // namespace lxq

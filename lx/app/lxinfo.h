@@ -8,11 +8,26 @@
 class QLabel;
 class QPushButton;
 
+namespace lxq {
+
+struct Schale;
+
+// What the info window's buttons ask of the main window.
+struct Arbeitsanordnung {
+  virtual ~Arbeitsanordnung() = default;
+  virtual void ladeAnordnung(int n) = 0;  // window layout 1 or 2
+  virtual void maximiere() = 0;           // the main window
+  virtual void zeigeBuchen() = 0;         // the booking window in front
+};
+
+}  // namespace lxq
+
 class T_Info : public Kindfenster {
   Q_OBJECT
  public:
   static constexpr int kHilfekontext = 1;
-  explicit T_Info(T_Talpo& talpo);  // FormCreate: loads layout 1
+  // FormCreate: loads layout 1
+  T_Info(lxq::Rahmen& rahmen, lxq::Arbeitsanordnung& anordnung, lxq::Schale& schale);
   ~T_Info() override;
 
   QPushButton* B_fenster1;  // "OK (Fenster 1)", also Esc
@@ -28,6 +43,8 @@ class T_Info : public Kindfenster {
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
+  lxq::Arbeitsanordnung& anordnung_;
+  lxq::Schale& schale_;
   QWidget* panel_;
   QLabel* bild_;
   QString copyright_;  // the package's copyright file, empty when the program runs from its build tree

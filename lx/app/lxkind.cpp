@@ -4,22 +4,21 @@
 #include <QMdiArea>
 #include <QScrollArea>
 
-#include "app/lx_main.h"
 #include "app/lxhilfefenster.h"
 
-Kindfenster::Kindfenster(T_Talpo& talpo, const QString& komponente, const QString& titel, int hilfekontext)
-    : talpo_(talpo), hilfekontext_(hilfekontext) {
+Kindfenster::Kindfenster(lxq::Rahmen& rahmen, const QString& komponente, const QString& titel, int hilfekontext)
+    : rahmen_(rahmen), hilfekontext_(hilfekontext) {
   setObjectName(komponente);
   setWindowTitle(titel);
   setAttribute(Qt::WA_DeleteOnClose, false);
-  setWindowIcon(talpo.windowIcon());
+  setWindowIcon(rahmen.mdi()->window()->windowIcon());
   lxq::setzeHilfekontext(this, hilfekontext);
   connect(this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates alt, Qt::WindowStates neu) {
-    if (talpo_.endet()) return;
+    if (rahmen_.endet()) return;
     if (!(alt & Qt::WindowActive) && (neu & Qt::WindowActive)) aktiviert();
     if ((alt & Qt::WindowActive) && !(neu & Qt::WindowActive)) deaktiviert();
   });
-  talpo.mdi()->addSubWindow(this);
+  rahmen.mdi()->addSubWindow(this);
 }
 
 void Kindfenster::setzeInhalt(QWidget* inhalt) {
@@ -47,7 +46,7 @@ void Kindfenster::setzeLage(const QRect& lage, bool normal) {
 }
 
 void Kindfenster::zeigeNormal() {
-  QMdiArea* mdi = talpo_.mdi();
+  QMdiArea* mdi = rahmen_.mdi();
   QMdiSubWindow* aktiv = mdi->activeSubWindow();
   nurGezeigt_ = true;
   if (isMinimized() || isMaximized()) showNormal();

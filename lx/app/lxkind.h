@@ -5,13 +5,28 @@
 
 #include <QMdiSubWindow>
 
-class T_Talpo;
+class QMdiArea;
+class Kindfenster;
+
+namespace lxq {
+
+// What a child window needs of the frame it lives in; the main window provides it.
+struct Rahmen {
+  virtual ~Rahmen() = default;
+  virtual QMdiArea* mdi() const = 0;
+  // The program is ending: the child windows no longer follow activation changes.
+  virtual bool endet() const = 0;
+  // In normal size, active and on top.
+  virtual void bringeNachVorn(Kindfenster* k) = 0;
+};
+
+}  // namespace lxq
 
 class Kindfenster : public QMdiSubWindow {
   Q_OBJECT
  public:
   // komponente is the window's component name ("_init"), the key of its window layout.
-  Kindfenster(T_Talpo& talpo, const QString& komponente, const QString& titel, int hilfekontext);
+  Kindfenster(lxq::Rahmen& rahmen, const QString& komponente, const QString& titel, int hilfekontext);
 
   QString komponente() const { return objectName(); }
   int hilfekontext() const { return hilfekontext_; }
@@ -42,7 +57,7 @@ class Kindfenster : public QMdiSubWindow {
   virtual void aktiviert() {}
   virtual void deaktiviert() {}
 
-  T_Talpo& talpo_;
+  lxq::Rahmen& rahmen_;
 
  private:
   void merkeLage();

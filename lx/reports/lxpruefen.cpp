@@ -1,10 +1,7 @@
 // The main window's data check and ledger export: the core reports on the books the windows
 // show, with the settings window's VAT accounts as they stand.
-#include <QListWidget>
-
 #include "app/lx_main.h"
 #include "app/lxhilfen.h"
-#include "app/lxinit.h"
 #include "booking/buchen.h"
 #include "booking/lxbuchen.h"
 #include "booking/lxbuchenumfeld.h"
@@ -19,16 +16,11 @@ void T_Talpo::PruefenClick() {
   auftrag.verzeichnis = verzeichnis_;
   auftrag.heute = lx::Datum::heute();
   try {
-    if (_init) {
-      for (int i = 0; i < _init->ListBoxUst->count(); ++i)
-        auftrag.ustKonten.push_back(lxq::s(_init->ListBoxUst->item(i)->text()));
-    } else {
-      auftrag.ustKonten = lx::ustKonten(lx::IniDatei(verzeichnis_));
-    }
+    auftrag.ustKonten = ap_->einstellungen().ustKonten();
     // The booking window's line is posted first when the journal window stands on a line of
     // another state; without a line in either window nothing is posted.
-    const auto offeneZeile = [] {
-      const std::optional<std::string> ok = lxq::umfeld::journalOk();
+    const auto offeneZeile = [this] {
+      const std::optional<std::string> ok = lxq::umfeld::journalOk(ansichtenhalter());
       if (_Buchen && ok && *ok != _Buchen->modell().zeile().Ok) _Buchen->JournalPlusClick();
     };
     lx::datenpruefung(buecher(), auftrag, r_, offeneZeile);
