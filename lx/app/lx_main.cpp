@@ -48,6 +48,7 @@ T_Talpo::T_Talpo(fs::path verzeichnis, lx::Rueckfrage& r, lxq::Schale& schale, c
       r_(r),
       schale_(schale),
       mdi_(new QMdiArea(this)),
+      rahmen_(std::make_unique<lxq::Fensterrahmen>(mdi_, verzeichnis_, r)),
       ag2_(std::make_unique<lx::Berichtsseite>(lx::igErwerbSeite())) {
   _Talpo = this;
   setObjectName(QStringLiteral("_Talpo"));
@@ -92,6 +93,7 @@ int T_Talpo::aktiverHilfekontext() const {
 T_Talpo::~T_Talpo() {
   // The child windows go while the main window's members still exist.
   beendet_ = true;
+  rahmen_->setzeProgrammende();
   disconnect(mdi_, nullptr, this, nullptr);
   delete mdi_;
   if (_Talpo == this) _Talpo = nullptr;
@@ -105,18 +107,19 @@ void T_Talpo::erzeugeKindfenster() {
     k->show();
     if (minimiert) k->showMinimized();
   };
+  lxq::Fensterrahmen& rahmen = *rahmen_;
   lx::Arbeitsplatz& ap = *ap_;
   lxq::Ansichtenhalter& halter = ansichtenhalter();
-  zeige(new T_alt(*this, ap, halter), false);
-  auto* journal = new T_Journal(*this, ap, halter);
+  zeige(new T_alt(rahmen, ap, halter), false);
+  auto* journal = new T_Journal(rahmen, ap, halter);
   zeige(journal, true);
-  auto* hauptbuch = new T_Konto(*this, ap, halter);
+  auto* hauptbuch = new T_Konto(rahmen, ap, halter);
   zeige(hauptbuch, true);
-  auto* kontoplan = new T_Kontoplan(*this, ap, halter);
+  auto* kontoplan = new T_Kontoplan(rahmen, ap, halter);
   zeige(kontoplan, true);
-  zeige(new T_init(*this, ap), true);
-  zeige(new T_Buchen(*this, ap, halter, {*journal, *hauptbuch, *kontoplan}, schale_), false);
-  zeige(new T_Info(*this, *this, schale_), false);  // loads layout 1 at its creation
+  zeige(new T_init(rahmen, ap), true);
+  zeige(new T_Buchen(rahmen, ap, halter, {*journal, *hauptbuch, *kontoplan}, schale_), false);
+  zeige(new T_Info(rahmen, schale_), false);  // loads layout 1 at its creation
   new T_einheit(verzeichnis_, [this]() -> lx::Buecher& { return buecher(); }, r_, this);  // hidden
   bringeNachVorn(_Info);
   try {
@@ -127,67 +130,12 @@ void T_Talpo::erzeugeKindfenster() {
   UpdateMenuItems();
 }
 
-std::vector<Kindfenster*> T_Talpo::kindfenster() const {
-  std::vector<Kindfenster*> aus;
-  const QList<QMdiSubWindow*> liste = mdi_->subWindowList(QMdiArea::ActivationHistoryOrder);
-  for (auto it = liste.rbegin(); it != liste.rend(); ++it)
-    if (auto* k = qobject_cast<Kindfenster*>(*it)) aus.push_back(k);
-  return aus;
-}
-
-Kindfenster* T_Talpo::kind(const QString& komponente) const {
-  for (Kindfenster* k : kindfenster())
-    if (k->komponente() == komponente) return k;
-  return nullptr;
-}
-
 lxq::Ansichtenhalter& T_Talpo::ansichtenhalter() {
   auto* h = findChild<lxq::Ansichtenhalter*>(QStringLiteral("ansichtenhalter"), Qt::FindDirectChildrenOnly);
   return h ? *h : *new lxq::Ansichtenhalter(*ap_, this);
 }
 
 lx::Ansichten& lxq::ansichten(T_Talpo& talpo) { return talpo.ansichtenhalter().ansichten(); }
-
-void T_Talpo::zeigeBuchen() { bringeNachVorn(kind(QStringLiteral("_Buchen"))); }
-
-void T_Talpo::bringeNachVorn(Kindfenster* k) {
-  if (!k) return;
-  if (k->isMinimized()) k->showNormal();
-  mdi_->setActiveSubWindow(k);
-  k->raise();
-}
-
-void T_Talpo::ladeAnordnung(int n) {
-  const std::vector<Kindfenster*> fenster = kindfenster();
-  std::vector<std::string> namen;
-  for (Kindfenster* k : fenster) namen.push_back(lxq::s(k->komponente()));
-  try {
-    const auto lagen = lx::ladeFensteranordnung(lx::IniDatei(verzeichnis_), n, namen);
-    // Each window gets its position in normal size first and its state after, so that a
-    // minimised window keeps the position it returns to.
-    for (int i = static_cast<int>(fenster.size()) - 1; i >= 0; --i) {
-      const lx::GeladeneLage& l = lagen[static_cast<size_t>(i)];
-      Kindfenster* k = fenster[static_cast<size_t>(i)];
-      k->setzeLage(QRect(l.lage.links, l.lage.oben, l.lage.breite, l.lage.hoehe), l.normal.value_or(!k->isMinimized()));
-    }
-  } catch (const lx::Fehler& e) {
-    r_.meldung(e.what());
-  }
-}
-
-void T_Talpo::speichereAnordnung(int n) {
-  std::vector<lx::Fensterstand> staende;
-  for (Kindfenster* k : kindfenster()) {
-    const QRect g = k->normalLage();
-    staende.push_back({lxq::s(k->komponente()), {g.top(), g.left(), g.height(), g.width()}, !k->isMinimized()});
-  }
-  try {
-    lx::IniDatei ini(verzeichnis_);
-    lx::speichereFensteranordnung(ini, n, staende);
-  } catch (const lx::Fehler& e) {
-    r_.meldung(e.what());
-  }
-}
 
 void T_Talpo::SicherungenClick() {
   if (!ap_->offen()) return;
@@ -533,7 +481,7 @@ void T_Talpo::Beleg1Click() {
 void T_Talpo::UebersichtClick() {
   Kindfenster* k = kind(QStringLiteral("_Uebersicht"));
   if (!k) {
-    k = new T_Uebersicht(*this, *ap_, ansichtenhalter());
+    k = new T_Uebersicht(*rahmen_, *ap_, ansichtenhalter());
     k->show();
   }
   bringeNachVorn(k);
@@ -547,6 +495,7 @@ void T_Talpo::LxInfoClick() { lxq::oeffneDokument(schale_, r_, lx::lxInfo(verzei
 void T_Talpo::closeEvent(QCloseEvent* e) {
   if (!beendet_) {
     beendet_ = true;
+    rahmen_->setzeProgrammende();
     if (!ohneFrage_) lx::schlussfrage(r_, datenpruefung);
     disconnect(mdi_, &QMdiArea::subWindowActivated, this, &T_Talpo::UpdateMenuItems);
     for (Kindfenster* k : kindfenster()) k->programmende();

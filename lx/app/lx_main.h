@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "app/arbeitsplatz.h"
-#include "app/lxinfo.h"
 #include "app/lxkind.h"
 #include "app/programminfo.h"
 #include "app/programmstart.h"
@@ -31,7 +30,7 @@ class Hilfe;
 struct Schale;
 }
 
-class T_Talpo : public QMainWindow, public lxq::Rahmen, public lxq::Arbeitsanordnung {
+class T_Talpo : public QMainWindow {
   Q_OBJECT
  public:
   static constexpr const char* kTitel = lx::programminfo::kProduktVersion;
@@ -45,7 +44,7 @@ class T_Talpo : public QMainWindow, public lxq::Rahmen, public lxq::Arbeitsanord
 
   lx::Startergebnis startergebnis() const { return start_; }
   // The program is ending: the child windows no longer follow activation changes.
-  bool endet() const override { return beendet_; }
+  bool endet() const { return beendet_; }
   // Creates the child windows in their fixed order, each once.
   void erzeugeKindfenster();
 
@@ -57,7 +56,9 @@ class T_Talpo : public QMainWindow, public lxq::Rahmen, public lxq::Arbeitsanord
   const std::string& tabellenpasswort() const { return ap_->tabellenpasswort(); }
   lx::Rueckfrage& rueckfrage() { return r_; }
   lxq::Schale& schale() { return schale_; }
-  QMdiArea* mdi() const override { return mdi_; }
+  QMdiArea* mdi() const { return mdi_; }
+  // What the child windows share of the main window: the MDI area, their order, the layouts.
+  lxq::Fensterrahmen& rahmen() { return *rahmen_; }
   // The journal, ledger and chart views shared by their windows, made at the first call.
   lxq::Ansichtenhalter& ansichtenhalter();
   // The help window of the program; F1 opens it at the help context of the focused window.
@@ -66,17 +67,13 @@ class T_Talpo : public QMainWindow, public lxq::Rahmen, public lxq::Arbeitsanord
   int aktiverHilfekontext() const;
 
   // The child windows in the main window's order: index 0 is the most recently active one.
-  std::vector<Kindfenster*> kindfenster() const;
-  Kindfenster* kind(const QString& komponente) const;
-  void bringeNachVorn(Kindfenster* k) override;
+  std::vector<Kindfenster*> kindfenster() const { return rahmen_->fensterliste(); }
+  Kindfenster* kind(const QString& komponente) const { return rahmen_->fenster(komponente); }
+  void bringeNachVorn(Kindfenster* k) { rahmen_->holeNachVorn(k); }
 
   // Window layouts 1 and 2 ([Fenster], [Fenster2]).
-  void ladeAnordnung(int n) override;
-  void speichereAnordnung(int n);
-
-  // The info window's way into the working state.
-  void maximiere() override { showMaximized(); }
-  void zeigeBuchen() override;
+  void ladeAnordnung(int n) { rahmen_->ladeLagen(n); }
+  void speichereAnordnung(int n) { rahmen_->speichereLagen(n); }
 
   // Closes the books, re-keys every table with the new password and opens them again; the
   // lock on the books is held throughout. Throws lx::Fehler; the old key then stays.
@@ -154,6 +151,7 @@ class T_Talpo : public QMainWindow, public lxq::Rahmen, public lxq::Arbeitsanord
   lx::Startergebnis start_;
   std::unique_ptr<lx::Arbeitsplatz> ap_;
   QMdiArea* mdi_;
+  std::unique_ptr<lxq::Fensterrahmen> rahmen_;
   QMenu* fenstermenue_ = nullptr;
   QList<QAction*> fensterliste_;
   bool beendet_ = false;

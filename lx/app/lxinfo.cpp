@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -31,10 +32,8 @@ QLabel* verweis(const QString& text, QWidget* eltern) {
 
 }  // namespace
 
-T_Info::T_Info(lxq::Rahmen& rahmen, lxq::Arbeitsanordnung& anordnung, lxq::Schale& schale)
-    : Kindfenster(rahmen, QStringLiteral("_Info"), QStringLiteral("Info"), kHilfekontext),
-      anordnung_(anordnung),
-      schale_(schale) {
+T_Info::T_Info(lxq::Fensterrahmen& rahmen, lxq::Schale& schale)
+    : Kindfenster(rahmen, QStringLiteral("_Info"), QStringLiteral("Info"), kHilfekontext), schale_(schale) {
   _Info = this;
   // Fixed border with system menu and minimise box.
   setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
@@ -93,7 +92,7 @@ T_Info::T_Info(lxq::Rahmen& rahmen, lxq::Arbeitsanordnung& anordnung, lxq::Schal
   connect(B_fenster1, &QPushButton::clicked, this, &T_Info::B_fenster1Click);
   connect(B_fenster2, &QPushButton::clicked, this, &T_Info::B_fenster2Click);
   show();
-  anordnung_.ladeAnordnung(1);
+  rahmen_.ladeLagen(1);
 }
 
 T_Info::~T_Info() {
@@ -102,13 +101,13 @@ T_Info::~T_Info() {
 
 // The working state: main window maximised, this window away, the booking window in front.
 void T_Info::B_fenster1Click() {
-  anordnung_.maximiere();
+  rahmen_.bereich()->window()->showMaximized();
   close();
-  anordnung_.zeigeBuchen();
+  rahmen_.holeNachVorn(rahmen_.fenster(QStringLiteral("_Buchen")));
 }
 
 void T_Info::B_fenster2Click() {
-  anordnung_.ladeAnordnung(2);
+  rahmen_.ladeLagen(2);
   B_fenster1Click();
 }
 

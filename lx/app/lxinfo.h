@@ -9,25 +9,15 @@ class QLabel;
 class QPushButton;
 
 namespace lxq {
-
 struct Schale;
-
-// What the info window's buttons ask of the main window.
-struct Arbeitsanordnung {
-  virtual ~Arbeitsanordnung() = default;
-  virtual void ladeAnordnung(int n) = 0;  // window layout 1 or 2
-  virtual void maximiere() = 0;           // the main window
-  virtual void zeigeBuchen() = 0;         // the booking window in front
-};
-
-}  // namespace lxq
+}
 
 class T_Info : public Kindfenster {
   Q_OBJECT
  public:
   static constexpr int kHilfekontext = 1;
   // FormCreate: loads layout 1
-  T_Info(lxq::Rahmen& rahmen, lxq::Arbeitsanordnung& anordnung, lxq::Schale& schale);
+  T_Info(lxq::Fensterrahmen& rahmen, lxq::Schale& schale);
   ~T_Info() override;
 
   QPushButton* B_fenster1;  // "OK (Fenster 1)", also Esc
@@ -43,7 +33,6 @@ class T_Info : public Kindfenster {
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
-  lxq::Arbeitsanordnung& anordnung_;
   lxq::Schale& schale_;
   QWidget* panel_;
   QLabel* bild_;

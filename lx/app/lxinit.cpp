@@ -37,7 +37,7 @@ QLineEdit* feld(QWidget* eltern, const char* name, const QString& hinweis) {
 
 }  // namespace
 
-T_init::T_init(lxq::Rahmen& rahmen, lx::Arbeitsplatz& ap)
+T_init::T_init(lxq::Fensterrahmen& rahmen, lx::Arbeitsplatz& ap)
     : Kindfenster(rahmen, QStringLiteral("_init"), QStringLiteral("Einstellungen"), kHilfekontext), ap_(ap) {
   _init = this;
   auto* inhalt = new QWidget;
@@ -291,5 +291,5 @@ void T_init::SchutzpasswortClick() {
 
 // Values typed into the window while it is the active one at the end are kept as well.
 void T_init::programmende() {
-  if (rahmen_.mdi()->activeSubWindow() == this) speichern();
+  if (rahmen_.bereich()->activeSubWindow() == this) speichern();
 }

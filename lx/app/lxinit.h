@@ -22,7 +22,7 @@ class T_init : public Kindfenster {
  public:
   static constexpr int kHilfekontext = 9;
   static constexpr int kHilfekontextUst = 705;  // the panel of the VAT data
-  T_init(lxq::Rahmen& rahmen, lx::Arbeitsplatz& ap);
+  T_init(lxq::Fensterrahmen& rahmen, lx::Arbeitsplatz& ap);
   ~T_init() override;
 
   QListWidget* ListBoxUst;

@@ -151,7 +151,7 @@ void Ablagefeld::dropEvent(QDropEvent* e) {
 
 // --- window --------------------------------------------------------------------------------
 
-T_Buchen::T_Buchen(lxq::Rahmen& rahmen, lx::Arbeitsplatz& ap, lxq::Ansichtenhalter& halter,
+T_Buchen::T_Buchen(lxq::Fensterrahmen& rahmen, lx::Arbeitsplatz& ap, lxq::Ansichtenhalter& halter,
                    const lxq::Buchennachbarn& nachbarn, lxq::Schale& schale)
     : Kindfenster(rahmen, QStringLiteral("_Buchen"), QStringLiteral("BUCHEN"), kHilfekontext),
       ap_(ap),

@@ -70,7 +70,7 @@ class T_Buchen : public Kindfenster {
   Q_OBJECT
  public:
   static constexpr int kHilfekontext = 6;
-  T_Buchen(lxq::Rahmen& rahmen, lx::Arbeitsplatz& ap, lxq::Ansichtenhalter& halter, const lxq::Buchennachbarn& nachbarn,
+  T_Buchen(lxq::Fensterrahmen& rahmen, lx::Arbeitsplatz& ap, lxq::Ansichtenhalter& halter, const lxq::Buchennachbarn& nachbarn,
            lxq::Schale& schale);
   ~T_Buchen() override;
 

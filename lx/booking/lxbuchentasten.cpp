@@ -61,7 +61,7 @@ bool T_Buchen::nimmtTasten(QWidget* w) const {
   if (w == Buchtext->completer()->popup()) return true;
   // No widget of a child window has the focus (its window was just minimised): the keys typed
   // into the main window belong to the active child window.
-  QMdiArea* mdi = rahmen_.mdi();
+  QMdiArea* mdi = rahmen_.bereich();
   return mdi->activeSubWindow() == this && (w == mdi->window() || w == mdi || w == mdi->viewport());
 }
 

@@ -100,7 +100,7 @@ void erzeugeMehrjahrestabellen(lx::Arbeitsplatz& ap, const std::function<void(co
 
 // --- window --------------------------------------------------------------------------------------
 
-T_alt::T_alt(lxq::Rahmen& rahmen, lx::Arbeitsplatz& ap, lxq::Ansichtenhalter& halter)
+T_alt::T_alt(lxq::Fensterrahmen& rahmen, lx::Arbeitsplatz& ap, lxq::Ansichtenhalter& halter)
     : Kindfenster(rahmen, QStringLiteral("_alt"), QStringLiteral("Vorjahre"), kHilfekontext), ap_(ap) {
   _alt = this;
   halter_ = &halter;

@@ -59,7 +59,7 @@ class T_alt : public Kindfenster {
   static constexpr int kHilfekontext = 10;
   static constexpr int kBreite = 978;
   static constexpr int kHoehe = 260;
-  T_alt(lxq::Rahmen& rahmen, lx::Arbeitsplatz& ap, lxq::Ansichtenhalter& halter);
+  T_alt(lxq::Fensterrahmen& rahmen, lx::Arbeitsplatz& ap, lxq::Ansichtenhalter& halter);
   ~T_alt() override;
 
   QLineEdit* kntNr;

@@ -23,7 +23,7 @@
 using lxq::Diagrammart;
 using lxq::q;
 
-T_Uebersicht::T_Uebersicht(lxq::Rahmen& rahmen, lx::Arbeitsplatz& ap, lxq::Ansichtenhalter& halter)
+T_Uebersicht::T_Uebersicht(lxq::Fensterrahmen& rahmen, lx::Arbeitsplatz& ap, lxq::Ansichtenhalter& halter)
     : Kindfenster(rahmen, QStringLiteral("_Uebersicht"), QStringLiteral("Übersicht"), kHilfekontext),
       ap_(ap),
       halter_(halter) {

@@ -33,7 +33,7 @@ class T_Uebersicht : public Kindfenster {
   Q_OBJECT
  public:
   static constexpr int kHilfekontext = 14;
-  T_Uebersicht(lxq::Rahmen& rahmen, lx::Arbeitsplatz& ap, lxq::Ansichtenhalter& halter);
+  T_Uebersicht(lxq::Fensterrahmen& rahmen, lx::Arbeitsplatz& ap, lxq::Ansichtenhalter& halter);
 
   // The figures as they are shown.
   const lx::Uebersicht& uebersicht() const { return u_; }

@@ -266,7 +266,7 @@ void JournalRaster::contextMenuEvent(QContextMenuEvent* e) {
 
 // --- window --------------------------------------------------------------------------------------
 
-T_Journal::T_Journal(lxq::Rahmen& rahmen, lx::Arbeitsplatz& ap, lxq::Ansichtenhalter& halter)
+T_Journal::T_Journal(lxq::Fensterrahmen& rahmen, lx::Arbeitsplatz& ap, lxq::Ansichtenhalter& halter)
     : Kindfenster(rahmen, QStringLiteral("_Journal"), QStringLiteral("Journal"), kHilfekontext), halter_(halter) {
   _Journal = this;
   auto* inhalt = new QWidget;
@@ -326,7 +326,7 @@ T_Journal::T_Journal(lxq::Rahmen& rahmen, lx::Arbeitsplatz& ap, lxq::Ansichtenha
   connect(sucheBnr, &QLineEdit::textEdited, this, &T_Journal::sucheBnrChange);
   connect(SucheText, &QLineEdit::textChanged, this, [this](const QString& t) { journal().setzeSucheText(s(t)); });
   connect(&halter_, &lxq::Ansichtenhalter::journalBewegt, this, &T_Journal::zeigeStand);
-  connect(&halter_, &lxq::Ansichtenhalter::journalZeigen, this, [this] { rahmen_.bringeNachVorn(this); });
+  connect(&halter_, &lxq::Ansichtenhalter::journalZeigen, this, [this] { rahmen_.holeNachVorn(this); });
   connect(&halter_, &lxq::Ansichtenhalter::neuAngelegt, this, [this] {
     modell_->setzeAnsicht(journal());
     journal().setzeSucheText(s(SucheText->text()));

@@ -72,7 +72,7 @@ class T_Journal : public Kindfenster, public lxq::Journalanzeige {
   Q_OBJECT
  public:
   static constexpr int kHilfekontext = 4;
-  T_Journal(lxq::Rahmen& rahmen, lx::Arbeitsplatz& ap, lxq::Ansichtenhalter& halter);
+  T_Journal(lxq::Fensterrahmen& rahmen, lx::Arbeitsplatz& ap, lxq::Ansichtenhalter& halter);
   ~T_Journal() override;
 
   QToolButton* B_DruckJournal;

@@ -47,7 +47,7 @@ QLineEdit* anzeige(QWidget* eltern, const char* name, int zeichen, QLineEdit* e 
 
 }  // namespace
 
-T_Konto::T_Konto(lxq::Rahmen& rahmen, lx::Arbeitsplatz& ap, lxq::Ansichtenhalter& halter)
+T_Konto::T_Konto(lxq::Fensterrahmen& rahmen, lx::Arbeitsplatz& ap, lxq::Ansichtenhalter& halter)
     : Kindfenster(rahmen, QStringLiteral("_Konto"), QStringLiteral("Hauptbuch"), kHilfekontext),
       ap_(ap),
       halter_(halter) {
@@ -177,7 +177,7 @@ T_Konto::T_Konto(lxq::Rahmen& rahmen, lx::Arbeitsplatz& ap, lxq::Ansichtenhalter
             if (i.isValid()) konto().markiereZeile(i.row());
           });
   connect(&halter_, &lxq::Ansichtenhalter::kontoGewechselt, this, &T_Konto::zeigeKonto);
-  connect(&halter_, &lxq::Ansichtenhalter::hauptbuchZeigen, this, [this] { rahmen_.bringeNachVorn(this); });
+  connect(&halter_, &lxq::Ansichtenhalter::hauptbuchZeigen, this, [this] { rahmen_.holeNachVorn(this); });
   connect(&halter_, &lxq::Ansichtenhalter::kontoplanBewegt, liste_, &lxq::KontenlisteModell::aktualisiere);
   connect(&halter_, &lxq::Ansichtenhalter::neuAngelegt, this, [this] {
     liste_->setzeAnsicht(halter_.ansichten().kontoplan());

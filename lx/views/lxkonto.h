@@ -47,7 +47,7 @@ class T_Konto : public Kindfenster, public lxq::Hauptbuchanzeige {
   Q_OBJECT
  public:
   static constexpr int kHilfekontext = 5;
-  T_Konto(lxq::Rahmen& rahmen, lx::Arbeitsplatz& ap, lxq::Ansichtenhalter& halter);
+  T_Konto(lxq::Fensterrahmen& rahmen, lx::Arbeitsplatz& ap, lxq::Ansichtenhalter& halter);
   ~T_Konto() override;
 
   QWidget* Panel;  // the top bar: a double-click on it runs the balance check

@@ -79,7 +79,7 @@ QPushButton* knopf(QWidget* eltern, const char* name, const QString& text, const
 
 }  // namespace
 
-T_Kontoplan::T_Kontoplan(lxq::Rahmen& rahmen, lx::Arbeitsplatz& ap, lxq::Ansichtenhalter& halter)
+T_Kontoplan::T_Kontoplan(lxq::Fensterrahmen& rahmen, lx::Arbeitsplatz& ap, lxq::Ansichtenhalter& halter)
     : Kindfenster(rahmen, QStringLiteral("_Kontoplan"), QStringLiteral("Kontoplan"), kHilfekontext),
       ap_(ap),
       halter_(halter) {
@@ -160,7 +160,7 @@ T_Kontoplan::T_Kontoplan(lxq::Rahmen& rahmen, lx::Arbeitsplatz& ap, lxq::Ansicht
   });
   // The window is left when another child window becomes the active one. The main window
   // losing the activation (a message box, another program) does not leave it.
-  connect(rahmen.mdi(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
+  connect(rahmen.bereich(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
     if (w == this) {
       aktiv_ = !wirdNurGezeigt();
     } else if (w && aktiv_) {
@@ -284,7 +284,7 @@ void T_Kontoplan::setzeSuchwort(const QString& text) {
 // it) on the first account. It happens at once, when the other window becomes active and before
 // the click that activated it is handled: the account that click selects must stay.
 void T_Kontoplan::FormDeactivate() {
-  if (rahmen_.endet()) return;
+  if (rahmen_.programmEndet()) return;
   uebernimmEingabe();
   kontoplan().verlassen();
   zeigeStand();

@@ -25,7 +25,7 @@ class T_Kontoplan : public Kindfenster, public lxq::Kontoplansuche {
   Q_OBJECT
  public:
   static constexpr int kHilfekontext = 3;
-  T_Kontoplan(lxq::Rahmen& rahmen, lx::Arbeitsplatz& ap, lxq::Ansichtenhalter& halter);
+  T_Kontoplan(lxq::Fensterrahmen& rahmen, lx::Arbeitsplatz& ap, lxq::Ansichtenhalter& halter);
   ~T_Kontoplan() override;
 
   QToolButton* B_druKontoplan;
