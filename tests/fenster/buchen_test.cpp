@@ -26,6 +26,7 @@
 #include "report/lxdruck.h"
 #include "views/journalansicht.h"
 #include "views/lxjournal.h"
+#include "views/lxmodelle.h"
 
 namespace lx::test {
 namespace {
