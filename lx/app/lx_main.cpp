@@ -166,6 +166,16 @@ QAction* T_Talpo::eintrag(QMenu* m, const QString& name, const QString& text, co
   return a;
 }
 
+template <class Fenster>
+void T_Talpo::zeigeEinmal(const QString& komponente) {
+  Kindfenster* k = kind(komponente);
+  if (!k) {
+    k = new Fenster(*rahmen_, *ap_, ansichtenhalter());
+    k->show();
+  }
+  bringeNachVorn(k);
+}
+
 QAction* T_Talpo::aktion(const QString& name) const { return findChild<QAction*>(name); }
 
 void T_Talpo::baueMenue() {
@@ -478,14 +488,7 @@ void T_Talpo::Beleg1Click() {
 }
 
 // "Fenster" -> "Übersicht": made at the first call, then brought to the front.
-void T_Talpo::UebersichtClick() {
-  Kindfenster* k = kind(QStringLiteral("_Uebersicht"));
-  if (!k) {
-    k = new T_Uebersicht(*rahmen_, *ap_, ansichtenhalter());
-    k->show();
-  }
-  bringeNachVorn(k);
-}
+void T_Talpo::UebersichtClick() { zeigeEinmal<T_Uebersicht>(QStringLiteral("_Uebersicht")); }
 
 void T_Talpo::HelpAboutItemClick() { bringeNachVorn(_Info); }
 

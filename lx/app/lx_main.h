@@ -144,6 +144,10 @@ class T_Talpo : public QMainWindow {
   void fensterlisteZeigen();
   QAction* eintrag(QMenu* m, const QString& name, const QString& text, const QString& hinweis,
                    void (T_Talpo::*handler)());
+  // A child window made at the first call with the frame, the workplace and the views, then
+  // brought to the front.
+  template <class Fenster>
+  void zeigeEinmal(const QString& komponente);
 
   std::filesystem::path verzeichnis_;
   lx::Rueckfrage& r_;
