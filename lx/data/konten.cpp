@@ -43,6 +43,9 @@ void bindeZeile(Anweisung& a, const KontenZeile& z) {
 
 const char* richtung(Reihenfolge r) { return r == Reihenfolge::Absteigend ? " DESC" : ""; }
 
+// Covers the summed columns, so that summen() reads only the index.
+constexpr const char* kSummenIndex = "CREATE INDEX konten.konten_summen ON konten(SollBetrag, HabenBetrag)";
+
 // Beyond this many noted changes a view reads its account again rather than look each one up.
 constexpr size_t kProtokollGrenze = 1000;
 
@@ -56,6 +59,17 @@ void Konten::legeAn(Verbindung& v) {
       "Kz TEXT, PRIMARY KEY (Knr, Bnr)) WITHOUT ROWID");
   // Posting and reversal look for the lines of one booking number across all accounts.
   v.fuehreAus("CREATE INDEX konten.konten_bnr ON konten(Bnr)");
+  v.fuehreAus(kSummenIndex);
+}
+
+void Konten::ergaenzeSummenIndex(Verbindung& v) {
+  if (v.einzelwert("SELECT count(*) FROM konten.sqlite_master WHERE type='index' AND name='konten_summen'") == 1)
+    return;
+  try {
+    v.fuehreAus(kSummenIndex);
+  } catch (const Fehler&) {
+    // Not writable now: the sums come from the table, as before the index.
+  }
 }
 
 bool Konten::hatTabelle(Verbindung& v) {

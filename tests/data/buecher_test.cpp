@@ -11,7 +11,9 @@
 
 #include <random>
 
+#include "booking/buchungsschutz.h"
 #include "data/dateien.h"
+#include "data/datenbank.h"
 #include "data/passwort.h"
 #include "hilfen/tempverzeichnis.h"
 
@@ -414,6 +416,76 @@ TEST(Buecher, BeschaedigteTabelleWirdBeiIhremNamenGenannt) {
       meldung = e.what();
     }
     EXPECT_EQ(meldung.rfind("Die Tabelle \"" + std::string(name) + "\" ", 0), 0u) << meldung;
+  }
+}
+
+}  // namespace
+}  // namespace lx
+
+namespace lx {
+namespace {
+
+std::string summenPlan(Buecher& b) {
+  Anweisung a(b.verbindung(),
+              "EXPLAIN QUERY PLAN SELECT coalesce(sum(SollBetrag), 0), coalesce(sum(HabenBetrag), 0) FROM konten.konten");
+  std::string plan;
+  while (a.schritt()) plan += a.text(3) + "\n";
+  return plan;
+}
+
+int64_t summenIndizes(Buecher& b) {
+  return b.verbindung().einzelwert(
+      "SELECT count(*) FROM konten.sqlite_master WHERE type='index' AND name='konten_summen'");
+}
+
+// The check of journal against ledger at every opening reads the ledger's sums from an index
+// over the two amount columns. It must give the table's sums on every book: new books, books
+// made before the index (they get it when opened), books where it is missing, and books whose
+// ledger amounts were changed outside the program, which the check must still find.
+TEST(Buecher, HauptbuchsummenAusDemIndexWieAusDerTabelle) {
+  TempVerzeichnis dir;
+  Buecher::legeAn(dir, "tomek");
+  const auto betrag = [](int64_t cent) { return std::optional<Betrag>(Betrag::ausCent(cent)); };
+  {
+    Buecher b(dir, "tomek");
+    EXPECT_EQ(summenIndizes(b), 1);
+    EXPECT_NE(summenPlan(b).find("COVERING INDEX konten_summen"), std::string::npos) << summenPlan(b);
+    JournalZeile j;
+    j.Bnr = 1;
+    j.SollKnt = "2800";
+    j.HabenKnt = "4000";
+    j.SollBetrag = j.HabenBetrag = Betrag::ausCent(12000);
+    j.Ok = kOkGebucht;
+    b.journal().haengeAn(j);
+    const struct {
+      const char* knr;
+      std::optional<Betrag> soll, haben;
+    } zeilen[] = {{"2800", betrag(12000), {}}, {"4000", {}, betrag(10000)}, {"3500", betrag(0), betrag(2000)}};
+    for (const auto& z : zeilen) {
+      KontenZeile k;
+      k.Knr = z.knr;
+      k.Bnr = 1;
+      k.SollBetrag = z.soll;
+      k.HabenBetrag = z.haben;
+      b.konten().einfuegen(k);
+    }
+    EXPECT_TRUE(stimmeAb(b).stimmt());
+    // Books from before the index: it goes.
+    b.verbindung().fuehreAus("DROP INDEX konten.konten_summen");
+  }
+  {
+    Buecher b(dir, "tomek");
+    EXPECT_EQ(summenIndizes(b), 1);  // made again at opening
+    EXPECT_EQ(b.konten().summen(), (std::pair{Betrag::ausCent(12000), Betrag::ausCent(12000)}));
+    EXPECT_TRUE(stimmeAb(b).stimmt());
+    // An amount changed in the table by hand, with and without the index: found either way.
+    b.verbindung().fuehreAus("UPDATE konten.konten SET HabenBetrag = 2100 WHERE Knr = '3500'");
+    for (bool mitIndex : {true, false}) {
+      SCOPED_TRACE(mitIndex);
+      if (!mitIndex) b.verbindung().fuehreAus("DROP INDEX konten.konten_summen");
+      EXPECT_EQ(b.konten().summen(), (std::pair{Betrag::ausCent(12000), Betrag::ausCent(12100)}));
+      EXPECT_FALSE(stimmeAb(b).stimmt());
+    }
   }
 }
 
