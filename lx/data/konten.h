@@ -23,8 +23,8 @@ class Konten {
   explicit Konten(Verbindung& v) : v_(v) {}
   static void legeAn(Verbindung& v);
   static bool hatTabelle(Verbindung& v);
-  // Books made before the ledger had its sums index (see summen()) get it at opening: one
-  // statement, so all or nothing. Where it cannot be written (a read-only file), summen() reads
+  // Books made before the ledger's index by booking number covered the sums (see summen()) get
+  // the new one at opening, in place of the old, all or nothing. Where it cannot be written (a read-only file), summen() reads
   // the table itself, with the same result.
   static void ergaenzeSummenIndex(Verbindung& v);
 

@@ -435,7 +435,7 @@ std::string summenPlan(Buecher& b) {
 
 int64_t summenIndizes(Buecher& b) {
   return b.verbindung().einzelwert(
-      "SELECT count(*) FROM konten.sqlite_master WHERE type='index' AND name='konten_summen'");
+      "SELECT count(*) FROM konten.sqlite_master WHERE type='index' AND name LIKE 'konten_bnr%'");
 }
 
 // The check of journal against ledger at every opening reads the ledger's sums from an index
@@ -449,7 +449,7 @@ TEST(Buecher, HauptbuchsummenAusDemIndexWieAusDerTabelle) {
   {
     Buecher b(dir, "tomek");
     EXPECT_EQ(summenIndizes(b), 1);
-    EXPECT_NE(summenPlan(b).find("COVERING INDEX konten_summen"), std::string::npos) << summenPlan(b);
+    EXPECT_NE(summenPlan(b).find("COVERING INDEX konten_bnr_summen"), std::string::npos) << summenPlan(b);
     JournalZeile j;
     j.Bnr = 1;
     j.SollKnt = "2800";
@@ -470,19 +470,21 @@ TEST(Buecher, HauptbuchsummenAusDemIndexWieAusDerTabelle) {
       b.konten().einfuegen(k);
     }
     EXPECT_TRUE(stimmeAb(b).stimmt());
-    // Books from before the index: it goes.
-    b.verbindung().fuehreAus("DROP INDEX konten.konten_summen");
+    // Books from before the index: one over Bnr alone.
+    b.verbindung().fuehreAus("DROP INDEX konten.konten_bnr_summen");
+    b.verbindung().fuehreAus("CREATE INDEX konten.konten_bnr ON konten(Bnr)");
   }
   {
     Buecher b(dir, "tomek");
-    EXPECT_EQ(summenIndizes(b), 1);  // made again at opening
+    EXPECT_EQ(summenIndizes(b), 1);  // made again at opening, in place of the old one
+    EXPECT_NE(summenPlan(b).find("COVERING INDEX konten_bnr_summen"), std::string::npos) << summenPlan(b);
     EXPECT_EQ(b.konten().summen(), (std::pair{Betrag::ausCent(12000), Betrag::ausCent(12000)}));
     EXPECT_TRUE(stimmeAb(b).stimmt());
     // An amount changed in the table by hand, with and without the index: found either way.
     b.verbindung().fuehreAus("UPDATE konten.konten SET HabenBetrag = 2100 WHERE Knr = '3500'");
     for (bool mitIndex : {true, false}) {
       SCOPED_TRACE(mitIndex);
-      if (!mitIndex) b.verbindung().fuehreAus("DROP INDEX konten.konten_summen");
+      if (!mitIndex) b.verbindung().fuehreAus("DROP INDEX konten.konten_bnr_summen");
       EXPECT_EQ(b.konten().summen(), (std::pair{Betrag::ausCent(12000), Betrag::ausCent(12100)}));
       EXPECT_FALSE(stimmeAb(b).stimmt());
     }
