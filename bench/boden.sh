@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # "lxcli status" beside the floor under it (bench/boden/lxboden.cpp: settings read, key derived,
-# the five tables opened), on the same books, warm cache, in turn RUNS times each. Prints the
+# the tables opened), on the same books, warm cache, in turn RUNS times each. Prints the
 # medians of wall time and CPU time (user + system) of both and their difference.
 #
 #   bench/boden.sh [-r RUNS] [-b BUILD] BUECHERVERZEICHNIS

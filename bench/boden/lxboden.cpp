@@ -1,6 +1,6 @@
 // The floor under every call of lxcli: what any verb must do before it reads a line of the
 // books. It reads the table password from the settings, derives the key once (the protection of
-// the books, which stays), opens the five tables with it and reads each one's schema, and ends.
+// the books, which stays), opens the tables with it (and the change log's file where it has one) and reads each one's schema, and ends.
 // bench/boden.sh runs it beside "lxcli status" on the same books; what status takes beyond it is
 // the cost of the program itself.
 //
@@ -37,6 +37,8 @@ int main(int argc, char** argv) {
                                                            {lx::kProtokollDatei, "protokoll"}};
     for (const auto& [name, schema] : weitere) {
       const fs::path datei = lx::findeDatei(dir, name);
+      // Books whose change log lives inside journal.DB have no file of it.
+      if (name == lx::kProtokollDatei && !fs::exists(datei)) continue;
       if (hauptsalz && lx::leseSalz(datei) == hauptsalz)
         v.haengeAnMitHauptschluessel(datei, schema, false);
       else

@@ -86,14 +86,17 @@ TEST(Buecher, JournalReihenfolgeFolgtEinfuegenAnhaengenLoeschen) {
   for (int schritt = 0; schritt < 600; ++schritt) {
     const int art = zufall() % 10;
     const std::string text = "Z" + std::to_string(nr++);
+    // Booking numbers out of the lines' order: the order is the journal's, not theirs.
+    JournalZeile z = zeile(text);
+    z.Bnr = static_cast<int32_t>(zufall() % 1000);
     if (art < 3 || modell.empty()) {
-      b->journal().haengeAn(zeile(text));
+      b->journal().haengeAn(z);
       modell.push_back(text);
     } else if (art < 8) {
       // Many inserts at the very same spot exhaust the gap between two keys.
       const int64_t pos = art < 6 ? 2 : 1 + zufall() % modell.size();
       if (pos > static_cast<int64_t>(modell.size())) continue;
-      b->journal().fuegeEinVor(pos, zeile(text));
+      b->journal().fuegeEinVor(pos, z);
       modell.insert(modell.begin() + (pos - 1), text);
     } else {
       const int64_t pos = 1 + zufall() % modell.size();
