@@ -5,6 +5,7 @@
 
 #include "app/speicherabzug.h"
 #include "befehle.h"
+#include "data/systemfehler.h"
 #include "report/lxdruck.h"
 #include "uebersicht/lxuebersichtdruck.h"
 
@@ -50,13 +51,14 @@ int main(int argc, char** argv) {
     }
     argumente.erase(argumente.begin(), argumente.begin() + 2);
   }
-  lxcli::Umgebung u{std::filesystem::current_path(), std::cin, std::cout, std::cerr, schreibePdf};
-  u.uebersichtPdf = schreibeUebersichtPdf;
   int status = 1;
   try {
+    lxcli::Umgebung u{lx::aktuellesVerzeichnis(), std::cin, std::cout, std::cerr, schreibePdf};
+    u.uebersichtPdf = schreibeUebersichtPdf;
     status = lxcli::fuehreAus(argumente, u);
-  } catch (const std::exception& e) {
-    std::cerr << "Unerwarteter Fehler: " << e.what() << "\n";
+  } catch (...) {
+    // Nothing ends the program with "terminate": the message in German, exit 1.
+    std::cerr << lx::unerwarteterFehler(std::current_exception()) << "\n";
   }
   app.reset();
   return status;
