@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
@@ -31,6 +32,7 @@ struct Boxenwache {
       if (!box || box->property("gesehen").toBool()) return;
       box->setProperty("gesehen", true);
       texte << box->text();
+      if (const char* bild = std::getenv("LX_UNERWARTET_BILD")) box->grab().save(bild);
       if (weiter) weiter();
       box->button(QMessageBox::Ok)->click();
     });
