@@ -15,24 +15,19 @@ bool Anwendung::notify(QObject* empfaenger, QEvent* ereignis) {
   try {
     return QApplication::notify(empfaenger, ereignis);
   } catch (...) {
-    zeigeUnerwartetenFehler(std::current_exception());
+    const std::string text = lx::unerwarteterFehler(std::current_exception());
+    if (meldet_) {
+      std::cerr << text << "\n";
+      return false;
+    }
+    meldet_ = true;
+    QMessageBox box(QMessageBox::Critical, applicationName(),
+                    q(text + "\n\nDer Vorgang wurde abgebrochen; das Programm arbeitet weiter."), QMessageBox::Ok,
+                    activeWindow());
+    box.exec();
+    meldet_ = false;
     return false;
   }
-}
-
-void zeigeUnerwartetenFehler(std::exception_ptr fehler) {
-  static bool offen = false;
-  const std::string text = lx::unerwarteterFehler(fehler);
-  if (offen) {
-    std::cerr << text << "\n";
-    return;
-  }
-  offen = true;
-  QMessageBox box(QMessageBox::Critical, QApplication::applicationName(),
-                  q(text + "\n\nDer Vorgang wurde abgebrochen; das Programm arbeitet weiter."), QMessageBox::Ok,
-                  QApplication::activeWindow());
-  box.exec();
-  offen = false;
 }
 
 int startfehler(std::exception_ptr fehler) {

@@ -11,15 +11,14 @@ namespace lxq {
 class Anwendung : public QApplication {
  public:
   Anwendung(int& argc, char** argv);
-  // Delivers the event; what its handler throws is shown (zeigeUnerwartetenFehler) and the event
-  // counts as not handled.
+  // Delivers the event; what its handler throws is shown in a modal box over the active window
+  // and the event counts as not handled. A failure while such a box is open goes to standard
+  // error, so that a handler that throws at every repaint cannot stack boxes without end.
   bool notify(QObject* empfaenger, QEvent* ereignis) override;
-};
 
-// Shows the message of a failure that no handler took in a modal box over the active window.
-// A failure while such a box is open goes to standard error, so that a handler that throws at
-// every repaint cannot stack boxes without end.
-void zeigeUnerwartetenFehler(std::exception_ptr fehler);
+ private:
+  bool meldet_ = false;  // the box of a failure is open
+};
 
 // The end of a start that failed before the main window could take over: shows the message
 // (with an application object of its own when there is none any more) and returns the exit
