@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 
@@ -88,6 +89,26 @@ TEST(LetzteAbwehr, AusnahmeImHandlerZeigtDeutscheMeldungUndDasProgrammLaeuftWeit
   QTest::keyClicks(text, "weiter");
   EXPECT_EQ(text->text(), "weiter");
   EXPECT_TRUE(u.talpo->isVisible());
+}
+
+// The working folder deleted while lx runs: every menu entry that writes beside the books
+// says so with the file and the cause in German ("No such file or directory" before).
+TEST(LetzteAbwehr, GeloeschterArbeitsordnerWirdAufDeutschGemeldet) {
+  for (const char* aktion : {"HauptbuchExport1", "Pruefen", "Speichern", "SLKupdate1", "EARechnung1"}) {
+    SCOPED_TRACE(aktion);
+    Fensterumgebung u;
+    Boxenwache wache;
+    std::filesystem::remove_all(u.dir.pfad());
+    u.talpo->aktion(aktion)->trigger();
+    warte();
+    EXPECT_TRUE(wache.texte.isEmpty()) << wache.texte.join("|").toStdString();
+    const auto meldungen = u.r.texte(SkriptRueckfrage::Eintrag::Art::Meldung);
+    ASSERT_EQ(meldungen.size(), 1u);
+    EXPECT_NE(meldungen[0].find("\"" + u.dir.pfad().string() + "/"), std::string::npos) << meldungen[0];
+    EXPECT_NE(meldungen[0].find("(Datei oder Verzeichnis nicht gefunden)."), std::string::npos) << meldungen[0];
+    EXPECT_EQ(meldungen[0].find(std::strerror(ENOENT)), std::string::npos) << meldungen[0];
+    EXPECT_TRUE(u.talpo->isVisible());
+  }
 }
 
 // A start that fails before the main window takes over ends with its message and exit 1.
