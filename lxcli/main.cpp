@@ -3,6 +3,7 @@
 
 #include "app/speicherabzug.h"
 #include "befehle.h"
+#include "data/systemfehler.h"
 #include "pdfhelfer.h"
 
 int main(int argc, char** argv) {
@@ -18,14 +19,15 @@ int main(int argc, char** argv) {
     }
     argumente.erase(argumente.begin(), argumente.begin() + 2);
   }
-  lxcli::Umgebung u{std::filesystem::current_path(), std::cin, std::cout, std::cerr, lxcli::schreibePdfMitHelfer};
-  // PDF files are drawn by the helper lxpdf: lxcli itself starts without Qt.
-  u.uebersichtPdf = lxcli::schreibeUebersichtPdfMitHelfer;
   int status = 1;
   try {
+    // PDF files are drawn by the helper lxpdf: lxcli itself starts without Qt.
+    lxcli::Umgebung u{lx::aktuellesVerzeichnis(), std::cin, std::cout, std::cerr, lxcli::schreibePdfMitHelfer};
+    u.uebersichtPdf = lxcli::schreibeUebersichtPdfMitHelfer;
     status = lxcli::fuehreAus(argumente, u);
-  } catch (const std::exception& e) {
-    std::cerr << "Unerwarteter Fehler: " << e.what() << "\n";
+  } catch (...) {
+    // Nothing ends the program with "terminate": the message in German, exit 1.
+    std::cerr << lx::unerwarteterFehler(std::current_exception()) << "\n";
   }
   return status;
 }
