@@ -3,9 +3,9 @@
 #include <ostream>
 
 #include "befehle.h"
-#include "gespraech.h"
 #include "data/buecher.h"
 #include "data/passwort.h"
+#include "gespraech.h"
 #include "reports/earechnung.h"
 #include "reports/zeilenziel.h"
 

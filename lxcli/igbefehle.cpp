@@ -4,11 +4,11 @@
 #include <ostream>
 
 #include "befehle.h"
-#include "gespraech.h"
 #include "data/buecher.h"
 #include "data/dateien.h"
 #include "data/einstellungen.h"
 #include "data/passwort.h"
+#include "gespraech.h"
 #include "report/berichtsseite.h"
 #include "reports/igerwerb.h"
 

@@ -3,10 +3,10 @@
 #include <ostream>
 
 #include "befehle.h"
-#include "gespraech.h"
 #include "data/buecher.h"
 #include "data/einstellungen.h"
 #include "data/passwort.h"
+#include "gespraech.h"
 #include "reports/datenpruefung.h"
 #include "reports/hauptbuchexport.h"
 
