@@ -63,7 +63,7 @@ int umrechnen(const std::vector<std::string>& a, Umgebung& u) {
   lx::IniDatei ini(u.verzeichnis);
   const std::string passwort = lx::tabellenpasswort(ini);
   lx::Buecher b(u.verzeichnis, passwort);
-  // lxcli inserts no lines before: the conversion is refused only by what the window refuses.
+  // Each lxcli run starts afresh, as the program after a restart: no line was inserted in it.
   if (!lx::pruefeVorUmrechnung(b.journal(), false, r)) return 1;
   // The window keeps its values in the settings; so do the options, once they are checked.
   const lx::Umrechnung umrechnung{*einheit, *mal, *kurs};
