@@ -13,6 +13,7 @@
 #include "protokoll/lxprotokoll.h"
 #include "protokoll/pruefexport.h"
 #include "reports/hauptbuchexport.h"
+#include "data/systemfehler.h"
 
 void T_Talpo::PruefenClick() {
   lx::Pruefauftrag auftrag;
@@ -28,8 +29,8 @@ void T_Talpo::PruefenClick() {
     std::optional<lx::OffeneZeile> offen;
     if (_Buchen) offen = lx::OffeneZeile{_Buchen->modell().zeile().Ok, lxq::umfeld::journalOk(), [] { _Buchen->JournalPlusClick(); }};
     lx::datenpruefung(buecher(), auftrag, r_, offen);
-  } catch (const std::exception& e) {
-    r_.meldung(e.what());
+  } catch (const std::exception&) {
+    r_.meldung(lx::unerwarteterFehler(std::current_exception()));
   }
 }
 
@@ -44,15 +45,15 @@ void T_Talpo::PruefexportClick() {
     const auto dateien = lx::pruefexport(buecher(), ziel, lx::pruefexportAngaben(lx::IniDatei(verzeichnis_)));
     r_.meldung("Export für die Außenprüfung mit " + std::to_string(dateien.size() + 1) + " Dateien in \"" +
                ziel.lexically_normal().string() + "\" geschrieben.");
-  } catch (const std::exception& e) {
-    r_.meldung(e.what());
+  } catch (const std::exception&) {
+    r_.meldung(lx::unerwarteterFehler(std::current_exception()));
   }
 }
 
 void T_Talpo::HauptbuchExport1Click() {
   try {
     lx::hauptbuchExport(buecher(), verzeichnis_, r_);
-  } catch (const std::exception& e) {
-    r_.meldung(e.what());
+  } catch (const std::exception&) {
+    r_.meldung(lx::unerwarteterFehler(std::current_exception()));
   }
 }
