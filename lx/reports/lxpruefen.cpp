@@ -18,13 +18,11 @@ void T_Talpo::PruefenClick() {
   auftrag.heute = lx::Datum::heute();
   try {
     auftrag.ustKonten = ap_->einstellungen().ustKonten();
-    // The booking window's line is posted first when the journal window stands on a line of
-    // another state; without a line in either window nothing is posted.
-    const auto offeneZeile = [this] {
-      const std::optional<std::string> ok = lxq::umfeld::journalOk(ansichtenhalter());
-      if (_Buchen && ok && *ok != _Buchen->modell().zeile().Ok) _Buchen->JournalPlusClick();
-    };
-    lx::datenpruefung(buecher(), auftrag, r_, offeneZeile);
+    std::optional<lx::OffeneZeile> offen;
+    if (_Buchen)
+      offen = lx::OffeneZeile{_Buchen->modell().zeile().Ok, lxq::umfeld::journalOk(ansichtenhalter()),
+                              [] { _Buchen->JournalPlusClick(); }};
+    lx::datenpruefung(buecher(), auftrag, r_, offen);
   } catch (const std::exception&) {
     r_.meldung(lx::unerwarteterFehler(std::current_exception()));
   }
