@@ -12,6 +12,7 @@
 #include "data/betrag.h"
 #include "data/buecher.h"
 #include "data/dateien.h"
+#include "data/dateikopie.h"
 #include "data/einstellungen.h"
 #include "data/steuersatz.h"
 #include "data/datum.h"
@@ -166,13 +167,6 @@ std::vector<std::string> journalFelder(int64_t position, const JournalZeile& z) 
           betragCsv(z.UstHaben), z.Buchtext, zahlCsv(z.Anr), z.Beleg, z.Ok};
 }
 
-void synchronisiereDatei(const fs::path& p) {
-  const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 }  // namespace
 
 PruefexportAngaben pruefexportAngaben(const IniDatei& ini) {
@@ -296,7 +290,7 @@ std::vector<PruefexportDatei> pruefexport(Buecher& b, const fs::path& zielGegebe
     synchronisiereVerzeichnis(eltern);
   } catch (const fs::filesystem_error& e) {
     fs::remove_all(neu, ec);
-    throw Fehler("Der Export nach \"" + ziel.string() + "\" ist misslungen (" + e.code().message() + ").");
+    throw Fehler("Der Export nach \"" + ziel.string() + "\" ist misslungen (" + ursache(e.code()) + ").");
   } catch (...) {
     fs::remove_all(neu, ec);
     throw;

@@ -123,7 +123,9 @@ TEST(Sicherung, ARestoreKilledAtAnyMomentLeavesTheOldOrTheRestoredBooks) {
   const uint64_t spanne = static_cast<uint64_t>(dauer.count()) * 3 / 2 + 1000;
   std::mt19937 zufall(4711);
   int alt = 0, neu = 0;
-  for (int lauf = 0; lauf < 24; ++lauf) {
+  // Random kills first; then, until a run has been seen to finish, each kill comes later than
+  // the one before (on a busy machine a run takes longer than the measured one).
+  for (int lauf = 0; lauf < 40 && !(lauf >= 24 && neu > 0 && alt > 0); ++lauf) {
     aendereBuecher(dir, std::to_string(9000 + lauf));
     const std::string vorher = tabellenStand(dir);
     const pid_t pid = fork();
@@ -132,7 +134,8 @@ TEST(Sicherung, ARestoreKilledAtAnyMomentLeavesTheOldOrTheRestoredBooks) {
             static_cast<char*>(nullptr));
       _exit(127);
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(zufall() % spanne));
+    const uint64_t warten = lauf < 20 ? zufall() % spanne : spanne * static_cast<uint64_t>(lauf - 18) / 2;
+    std::this_thread::sleep_for(std::chrono::microseconds(warten));
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -144,7 +147,10 @@ TEST(Sicherung, ARestoreKilledAtAnyMomentLeavesTheOldOrTheRestoredBooks) {
     EXPECT_EQ(lxcli::test::lxcli(dir, {"pruefe-ok"}).status, 0);
     EXPECT_FALSE(wiederherstellungOffen(dir));
   }
-  std::cout << "alt " << alt << ", wiederhergestellt " << neu << "\n";
+  std::cout << "[ INFO     ] Zurückholen zu zufälligen Zeiten abgebrochen: " << alt << " wie vorher, " << neu
+            << " zurückgeholt\n";
+  EXPECT_GT(alt, 0);
+  EXPECT_GT(neu, 0);
 }
 
 TEST(Sicherung, AFullDiskFailsTheBackupWithAMessageAndTouchesNothing) {
