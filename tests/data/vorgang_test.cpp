@@ -4,10 +4,16 @@
 #include "data/vorgang.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <map>
 
 #include "data/dateien.h"
+#include "data/dateikopie.h"
+#include "maintenance/neubau.h"
 #include "hilfen/tempverzeichnis.h"
 
 namespace lx {
@@ -107,6 +113,47 @@ TEST(Vorgang, OhneAbschlussKommtDasAlteZurueckMitAbschlussDasNeue) {
     const std::map<std::string, std::string> alt = {{"a.DB", "alt a"}, {"b.DB", "alt b"}, {"c.txt", "alt c"}};
     EXPECT_EQ(inhalt(dir), abschliessen ? neu : alt);
   }
+}
+
+// Every copy of the program goes through one helper: on a full disk (here the size limit of the
+// process) it says so, and nothing half-copied stays. The directory builder's copy used to
+// report "File too large" and left its part of the file behind.
+TEST(Vorgang, EinVollerDatentraegerWirdGenanntUndNichtsBleibtHalb) {
+  test::TempVerzeichnis dir;
+  const fs::path buecher = dir.pfad() / "buecher";
+  fs::create_directory(buecher);
+  lege(buecher, {{"a.DB", std::string(256 * 1024, 'a')}, {"b.txt", "b"}});
+  const auto vorher = inhalt(buecher);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit r{64 * 1024, 64 * 1024};
+    setrlimit(RLIMIT_FSIZE, &r);
+    int fehler = 0;
+    try {
+      Vorgang v(buecher);
+      v.bewahre(buecher / "a.DB");
+      fehler |= 1;
+    } catch (const fs::filesystem_error& e) {
+      if (ursache(e.code()) != "Der Datenträger ist voll") fehler |= 2;
+    }
+    try {
+      Neubau bau(dir.pfad() / "neu");
+      bau.kopiere(buecher / "a.DB", "a.DB");
+      fehler |= 4;
+    } catch (const Fehler& e) {
+      if (std::string(e.what()).find("(Der Datenträger ist voll)") == std::string::npos) fehler |= 8;
+    }
+    _exit(fehler);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(inhalt(buecher), vorher);
+  EXPECT_FALSE(fs::exists(dir.pfad() / "neu"));
+  for (const auto& e : fs::directory_iterator(dir.pfad())) EXPECT_EQ(e.path().filename(), "buecher");
 }
 
 }  // namespace
