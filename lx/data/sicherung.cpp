@@ -236,7 +236,8 @@ bool istBuecherDatei(const std::string& name) {
     if (beginntMitOhneFall(name, t)) return true;
   for (const char* d : kBeiDateien)
     if (gleichOhneFall(name, d)) return true;
-  return gleichOhneFall(name, kUmschluesselungsDatei);
+  return gleichOhneFall(name, kUmschluesselungsDatei) || gleichOhneFall(name, kVorgangDatei) ||
+         name.find(kVorgangNeu) != std::string::npos || name.find(kVorgangAlt) != std::string::npos;
 }
 
 // Books that do not open are copied as they are, file by file, into "beschaedigt-<time>"
@@ -465,6 +466,13 @@ Wiederherstellung stelleWiederHerMit(const fs::path& verzeichnis, const std::opt
   // the file it replaces, the books' files that the backup lacks go, and the note for the change
   // log comes along; all of it takes its place together, or nothing does.
   fs::remove_all(verzeichnis / kZurueck, f);  // a copy of an older version's restore
+  try {
+    setzeVorgangFort(verzeichnis);
+  } catch (const Fehler&) {
+    // A record that cannot be read belongs to the books that are replaced now; their files, the
+    // record included, were kept above.
+    fs::remove(verzeichnis / kVorgangDatei, f);
+  }
   Vorgang vorgang(verzeichnis);
   try {
     std::vector<fs::path> dateien;

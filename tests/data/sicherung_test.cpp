@@ -257,6 +257,11 @@ TEST(Sicherung, ZerstoerteBuecherKommenAusDerNeuestenUndAeltestenSicherungZuruec
                              "[Einstellungen]\r\nTabellenpasswort=" + tabellenpasswortEintrag("Neu") +
                                  "\r\n[Kopien]\r\nkonten.DB=" + std::to_string(konten.size()) + "\r\n");
        }},
+      {"Aufzeichnung einer Änderung beschädigt", false,
+       [](const fs::path& d) {
+         schreibeDateiAtomar(d / "konten.DB.vorgang-alt", leseDatei(d / "konten.DB"));
+         schreibeDateiAtomar(d / "lx.vorgang", "lx Vorgang 1\nvielleicht\nalt konten.DB\n");
+       }},
   };
   for (const Fall& fall : faelle) {
     for (const bool neueste : {true, false}) {
@@ -277,6 +282,7 @@ TEST(Sicherung, ZerstoerteBuecherKommenAusDerNeuestenUndAeltestenSicherungZuruec
       aendereBuecher(dir, "9991");
       fall.zerstoere(dir);
       const auto zerstoert = buecherDateien(dir);
+      const bool mitAufzeichnung = fs::exists(dir.pfad() / "lx.vorgang");
       ASSERT_NE(lxcli::test::lxcli(dir, {"pruefe-ok"}).status, 0) << "die Bücher sind nicht zerstört";
 
       auto e = lxcli::test::lxcli(dir, {"sicherung", "liste"});
@@ -302,6 +308,9 @@ TEST(Sicherung, ZerstoerteBuecherKommenAusDerNeuestenUndAeltestenSicherungZuruec
       EXPECT_FALSE(fs::exists(dir.pfad() / kUmschluesselungsDatei));
       EXPECT_FALSE(fs::exists(dir.pfad() / "konten.DB.sicherung"));
       EXPECT_FALSE(wiederherstellungOffen(dir));
+      EXPECT_FALSE(fs::exists(dir.pfad() / "lx.vorgang"));
+      EXPECT_FALSE(fs::exists(dir.pfad() / "konten.DB.vorgang-alt"));
+      if (mitAufzeichnung) EXPECT_TRUE(fs::exists(beiseite / "lx.vorgang"));
       EXPECT_EQ(sicherungen(dir).size(), 2u);
     }
   }
