@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "data/text.h"
+#include "data/systemfehler.h"
 
 namespace lx {
 namespace fs = std::filesystem;
@@ -49,7 +50,7 @@ int oeffneNeu(const fs::path& pfad, const fs::path& vorbild) {
 int legeNeueDateiAn(const fs::path& pfad, const fs::path& vorbild) {
   const int fd = oeffneNeu(pfad, vorbild);
   if (fd < 0)
-    throw Fehler("Die Datei \"" + pfad.string() + "\" kann nicht angelegt werden (" + std::strerror(errno) + ").");
+    throw Fehler("Die Datei \"" + pfad.string() + "\" kann nicht angelegt werden (" + systemursache(errno) + ").");
   return fd;
 }
 
@@ -81,7 +82,7 @@ std::string leseDatei(const fs::path& pfad) {
 void schreibeDateiAtomar(const fs::path& pfad, std::string_view inhalt) {
   const fs::path tmp = pfad.string() + ".neu";
   const auto fehler = [&](const char* was) {
-    const std::string grund = std::strerror(errno);
+    const std::string grund = systemursache(errno);
     ::unlink(tmp.c_str());
     return Fehler("Die Datei \"" + pfad.string() + "\" kann nicht geschrieben werden (" + was +
                   ": " + grund + ").");
@@ -90,7 +91,7 @@ void schreibeDateiAtomar(const fs::path& pfad, std::string_view inhalt) {
   const int fd = oeffneNeu(tmp, pfad);
   if (fd < 0) {
     throw Fehler("Die Datei \"" + pfad.string() + "\" kann nicht geschrieben werden (" +
-                 std::strerror(errno) + ").");
+                 systemursache(errno) + ").");
   }
   size_t geschrieben = 0;
   while (geschrieben < inhalt.size()) {
@@ -111,7 +112,7 @@ AtomareDatei::AtomareDatei(fs::path pfad) : pfad_(std::move(pfad)), tmp_(pfad_.s
   fd_ = oeffneNeu(tmp_, pfad_);
   if (fd_ < 0) {
     throw Fehler("Die Datei \"" + pfad_.string() + "\" kann nicht geschrieben werden (" +
-                 std::strerror(errno) + ").");
+                 systemursache(errno) + ").");
   }
 }
 
@@ -147,12 +148,12 @@ void AtomareDatei::uebernimm() {
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) {
-    const std::string grund = std::strerror(errno);
+    const std::string grund = systemursache(errno);
     ::unlink(tmp_.c_str());
     throw Fehler("Die Datei \"" + pfad_.string() + "\" kann nicht geschrieben werden (Schließen: " + grund + ").");
   }
   if (::rename(tmp_.c_str(), pfad_.c_str()) != 0) {
-    const std::string grund = std::strerror(errno);
+    const std::string grund = systemursache(errno);
     ::unlink(tmp_.c_str());
     throw Fehler("Die Datei \"" + pfad_.string() + "\" kann nicht geschrieben werden (Umbenennen: " + grund +
                  ").");
@@ -160,7 +161,7 @@ void AtomareDatei::uebernimm() {
 }
 
 void AtomareDatei::scheitere(const char* was) {
-  const std::string grund = std::strerror(errno);
+  const std::string grund = systemursache(errno);
   ::close(fd_);
   fd_ = -1;
   ::unlink(tmp_.c_str());

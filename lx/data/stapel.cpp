@@ -12,6 +12,7 @@
 #include "data/dateikopie.h"
 #include "data/inidatei.h"
 #include "data/vorgang.h"
+#include "data/systemfehler.h"
 
 namespace lx {
 namespace fs = std::filesystem;
@@ -58,7 +59,7 @@ void stelleZurueck(Verbindung& v, const std::string& schema, const fs::path& ver
     }
     if (ec)
       throw Fehler("Die Datei \"" + datei.filename().string() + "\" kann nicht zurückgestellt werden (" +
-                   ec.message() + ").");
+                   systemursache(ec) + ").");
   }
   synchronisiereVerzeichnis(verzeichnis);
 }

@@ -15,6 +15,7 @@
 #include "data/einstellungen.h"
 #include "data/passwort.h"
 #include "data/vorgang.h"
+#include "data/systemfehler.h"
 
 namespace lx {
 namespace fs = std::filesystem;
@@ -103,10 +104,10 @@ void machRueckgaengig(const fs::path& verzeichnis) {
     std::error_code ec;
     fs::remove(datei.string() + "-journal", ec);
     if (ec) throw Fehler("Die Rücksicherung der Tabelle \"" + datei.filename().string() +
-                         "\" ist gescheitert (" + ec.message() + ").");
+                         "\" ist gescheitert (" + systemursache(ec) + ").");
     fs::rename(sicherung, datei, ec);
     if (ec) throw Fehler("Die Rücksicherung der Tabelle \"" + datei.filename().string() +
-                         "\" ist gescheitert (" + ec.message() + ").");
+                         "\" ist gescheitert (" + systemursache(ec) + ").");
   }
   synchronisiereVerzeichnis(verzeichnis);
   raeumeAuf(verzeichnis);

@@ -18,6 +18,7 @@
 #include "data/steuersatz.h"
 #include "data/text.h"
 #include "data/vorgang.h"
+#include "data/systemfehler.h"
 
 namespace lx {
 namespace fs = std::filesystem;

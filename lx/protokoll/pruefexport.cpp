@@ -18,6 +18,7 @@
 #include "data/datum.h"
 #include "protokoll/protokoll.h"
 #include "report/berichtsseite.h"
+#include "data/systemfehler.h"
 
 namespace lx {
 namespace fs = std::filesystem;
@@ -290,7 +291,7 @@ std::vector<PruefexportDatei> pruefexport(Buecher& b, const fs::path& zielGegebe
     synchronisiereVerzeichnis(eltern);
   } catch (const fs::filesystem_error& e) {
     fs::remove_all(neu, ec);
-    throw Fehler("Der Export nach \"" + ziel.string() + "\" ist misslungen (" + ursache(e.code()) + ").");
+    throw Fehler("Der Export nach \"" + ziel.string() + "\" ist misslungen (" + systemursache(e.code()) + ").");
   } catch (...) {
     fs::remove_all(neu, ec);
     throw;
