@@ -58,7 +58,12 @@ std::string kommazahlText(double x, int stellen, bool tausender) {
   const std::string_view s(puffer, ende - puffer);  // "d.dddddddddddddde+XX"
   const size_t e = s.find('e');
   const std::string ziffern = std::string(s.substr(0, 1)) + std::string(s.substr(2, e - 2));
-  const int punkt = std::atoi(s.data() + e + 1) + 1;  // digits before the decimal point
+  // The exponent is read within the written characters: to_chars ends its text without a NUL.
+  int exponent = 0;
+  const char* anfang = s.data() + e + 1;
+  if (*anfang == '+') ++anfang;
+  std::from_chars(anfang, ende, exponent);
+  const int punkt = exponent + 1;  // digits before the decimal point
 
   std::string ganz, bruch;
   if (punkt <= 0) {
