@@ -181,6 +181,8 @@ void Buecher::aenderePasswort(const fs::path& verzeichnis, std::string_view alt,
                         "\r\n[" + kKopien + "]\r\n";
     for (const char* name : kTabellenDateien) {
       const fs::path datei = findeDatei(verzeichnis, name);
+      // The log's former file exists only in books not opened since their log moved in.
+      if (std::string_view(name) == kProtokollDatei && !vorhanden(datei)) continue;
       const fs::path kopie = sicherungVon(datei);
       fs::remove(kopie);
       kopiereGanz(datei, kopie);
@@ -217,7 +219,7 @@ void Buecher::aenderePasswort(const fs::path& verzeichnis, std::string_view alt,
         b.protokoll().setzeVorgang("Tabellenpasswort geändert");
         t.bestaetige();
       }
-      for (const char* schema : {"main", "kntplan", "konten", "journal1", kProtokollSchema}) {
+      for (const char* schema : {"main", "kntplan", "konten", "journal1"}) {
         b.verbindung().setzeSchluesselNeu(schema, neu);
         schritt();
       }
