@@ -16,8 +16,11 @@ namespace fs = std::filesystem;
 
 // Sample chart; the lines alternate between an expense from the bank (three ledger lines) and
 // an income to the bank. Made once per size and kept in the temp directory between runs.
-inline fs::path gebuchteBuecher(int zeilen) {
-  const fs::path dir = fs::temp_directory_path() / ("lx-bench-buchen-" + std::to_string(zeilen));
+// protokolliert: each posting changes its three chart accounts at once and is sealed into an
+// entry of its own in the change log, as a posting of the program would be; no prepared line.
+inline fs::path gebuchteBuecher(int zeilen, bool protokolliert = false) {
+  const fs::path dir =
+      fs::temp_directory_path() / ((protokolliert ? "lx-bench-protokoll-" : "lx-bench-buchen-") + std::to_string(zeilen));
   if (fs::exists(dir / "fertig")) return dir;
   fs::remove_all(dir);
   fs::create_directories(dir);
@@ -61,10 +64,24 @@ inline fs::path gebuchteBuecher(int zeilen) {
       k.Datum = datum;
       k.Saldo = sal;
       b.konten().einfuegen(k);
+      if (protokolliert) {
+        Konto konto = *b.kontenplan().finde(knr);
+        konto.Saldo = sal;
+        b.kontenplan().aendern(knr, konto);
+      }
     };
     zeile(z.SollKnt, z.HabenKnt, z.SollBetrag, std::nullopt, z.SollSaldo2);
     zeile(z.HabenKnt, z.SollKnt, std::nullopt, z.HabenBetrag, z.HabenSaldo2);
     zeile(z.UstKnt, ausgabe ? z.SollKnt : z.HabenKnt, wert(z.UstSoll), wert(z.UstHaben), z.UstSaldo2);
+    if (protokolliert) {
+      b.protokoll().setzeVorgang("Buchung");
+      b.protokoll().versiegle();
+    }
+  }
+  if (protokolliert) {
+    t.bestaetige();
+    std::ofstream(dir / "fertig") << "ok\n";
+    return dir;
   }
   JournalZeile neu;
   neu.SollKnt = neu.HabenKnt = "2800";

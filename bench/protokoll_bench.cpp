@@ -3,14 +3,7 @@
 // of the log per posting shows in buchen_bench.cpp ("Buchung"), measured before and after.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
-#include <map>
-
-#include "data/buecher.h"
-#include "data/einstellungen.h"
-#include "data/neuebuecher.h"
-#include "data/passwort.h"
+#include "gebuchte_buecher.h"
 #include "protokoll/protokollansicht.h"
 #include "protokoll/protokollpruefung.h"
 
@@ -18,69 +11,9 @@ namespace lx::bench {
 namespace {
 namespace fs = std::filesystem;
 
-// Books whose log holds one entry per posting: made in one transaction, each posting's rows
-// sealed into their entry as a posting of the program would. Kept between runs.
-fs::path protokollierteBuecher(int zeilen) {
-  const fs::path dir = fs::temp_directory_path() / ("lx-bench-protokoll-" + std::to_string(zeilen));
-  if (fs::exists(dir / "fertig")) return dir;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  legeNeueBuecherAn(dir, true);
-  IniDatei ini(dir);
-  Buecher b(dir, tabellenpasswort(ini));
-  Buecher::Transaktion t(b);
-  std::map<std::string, Betrag> saldo;
-  const Datum datum = *Datum::aus(2026, 1, 2);
-  for (int bnr = 1; bnr <= zeilen; ++bnr) {
-    const bool ausgabe = bnr % 2;
-    JournalZeile z;
-    z.Bnr = bnr;
-    z.SollKnt = ausgabe ? "7200" : "2800";
-    z.HabenKnt = ausgabe ? "2800" : "4000";
-    z.UstKnt = ausgabe ? "2500" : "3500";
-    z.UstP = 20;
-    const Betrag netto = Betrag::ausCent(1000 + bnr % 5000), ust = *anteil(netto, 20, 100);
-    z.SollBetrag = ausgabe ? netto : netto + ust;
-    z.HabenBetrag = ausgabe ? netto + ust : netto;
-    if (ausgabe) z.UstSoll = ust;
-    else z.UstHaben = ust;
-    z.Buchtext = "Buchung " + std::to_string(bnr);
-    z.Datum = datum;
-    z.Ok = kOkGebucht;
-    z.SollSaldo2 = saldo[z.SollKnt] += *z.SollBetrag;
-    z.HabenSaldo2 = saldo[z.HabenKnt] -= *z.HabenBetrag;
-    z.UstSaldo2 = saldo[z.UstKnt] += wert(z.UstSoll) - wert(z.UstHaben);
-    b.journal().haengeAn(z);
-    const auto zeile = [&](const std::string& knr, const std::string& gegen, BetragFeld s, BetragFeld h,
-                           BetragFeld sal) {
-      KontenZeile k;
-      k.Knr = knr;
-      k.Bnr = bnr;
-      k.SollBetrag = s;
-      k.HabenBetrag = h;
-      k.GKnt = gegen;
-      k.Buchtext = z.Buchtext;
-      k.Datum = datum;
-      k.Saldo = sal;
-      b.konten().einfuegen(k);
-      Konto konto = *b.kontenplan().finde(knr);
-      konto.Saldo = sal;
-      b.kontenplan().aendern(knr, konto);
-    };
-    zeile(z.SollKnt, z.HabenKnt, z.SollBetrag, std::nullopt, z.SollSaldo2);
-    zeile(z.HabenKnt, z.SollKnt, std::nullopt, z.HabenBetrag, z.HabenSaldo2);
-    zeile(z.UstKnt, ausgabe ? z.SollKnt : z.HabenKnt, wert(z.UstSoll), wert(z.UstHaben), z.UstSaldo2);
-    b.protokoll().setzeVorgang("Buchung");
-    b.protokoll().versiegle();
-  }
-  t.bestaetige();
-  std::ofstream(dir / "fertig") << "ok\n";
-  return dir;
-}
-
 // Every entry with its rows, read in order (what the window and "lxcli protokoll" walk).
 void ProtokollLesen(benchmark::State& s) {
-  const fs::path dir = protokollierteBuecher(static_cast<int>(s.range(0)));
+  const fs::path dir = gebuchteBuecher(static_cast<int>(s.range(0)), true);
   IniDatei ini(dir);
   Buecher b(dir, tabellenpasswort(ini));
   for (auto _ : s) {
@@ -95,7 +28,7 @@ void ProtokollLesen(benchmark::State& s) {
 
 // The same entries as the lines that "lxcli protokoll" prints.
 void ProtokollZeilen(benchmark::State& s) {
-  const fs::path dir = protokollierteBuecher(static_cast<int>(s.range(0)));
+  const fs::path dir = gebuchteBuecher(static_cast<int>(s.range(0)), true);
   IniDatei ini(dir);
   Buecher b(dir, tabellenpasswort(ini));
   for (auto _ : s) {
@@ -110,7 +43,7 @@ void ProtokollZeilen(benchmark::State& s) {
 
 // The chain and every row of the tables against its last logged state.
 void ProtokollPruefen(benchmark::State& s) {
-  const fs::path dir = protokollierteBuecher(static_cast<int>(s.range(0)));
+  const fs::path dir = gebuchteBuecher(static_cast<int>(s.range(0)), true);
   IniDatei ini(dir);
   Buecher b(dir, tabellenpasswort(ini));
   for (auto _ : s) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lx {
@@ -35,6 +36,20 @@ struct Umgebung {
 int fuehreAus(const std::vector<std::string>& argumente, Umgebung& u);
 // Whether verb is one of the table of verbs.
 bool istVerb(const std::string& verb);
+
+// One line of the table of verbs: the word on the command line, its usage (what follows
+// "lxcli "), what it does, and the function that runs it. A verb described together with the one
+// before it ("dn | up") has no usage and no help of its own; a verb with a second form has a
+// second line of the same name.
+struct Verb {
+  std::string_view name;
+  std::string_view aufruf;
+  std::string_view hilfe;
+  std::function<int(const std::vector<std::string>&, Umgebung&)> funktion;
+};
+const std::vector<Verb>& verbtabelle();
+// The usage text made from the table ("lxcli --help").
+std::string verwendung();
 
 // Single verbs.
 int anlegen(const std::vector<std::string>& argumente, Umgebung& u);

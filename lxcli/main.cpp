@@ -1,41 +1,10 @@
-#include <QApplication>
 #include <filesystem>
 #include <iostream>
-#include <memory>
 
 #include "app/speicherabzug.h"
 #include "befehle.h"
-#include "report/lxdruck.h"
-#include "uebersicht/lxuebersichtdruck.h"
-
-namespace {
-
-// "druck ... --pdf DATEI": the page as the printing layer puts it on paper, into a PDF. Qt is
-// started only for this, without a display.
-// The application object is made at the first page and ends with main().
-std::unique_ptr<QApplication> app;
-
-void starteQt() {
-  if (!app) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "lxcli";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QApplication>(argc, argv);
-  }
-}
-
-bool schreibePdf(const lx::Berichtsseite& seite, const std::filesystem::path& datei) {
-  starteQt();
-  return lxq::schreibePdf(seite, datei);
-}
-
-bool schreibeUebersichtPdf(const lx::Uebersicht& u, const std::filesystem::path& datei) {
-  starteQt();
-  return lxq::schreibeUebersichtPdf(u, datei);
-}
-
-}  // namespace
+#include "data/systemfehler.h"
+#include "pdfhelfer.h"
 
 int main(int argc, char** argv) {
   lx::verbieteSpeicherabzug();
@@ -50,14 +19,15 @@ int main(int argc, char** argv) {
     }
     argumente.erase(argumente.begin(), argumente.begin() + 2);
   }
-  lxcli::Umgebung u{std::filesystem::current_path(), std::cin, std::cout, std::cerr, schreibePdf};
-  u.uebersichtPdf = schreibeUebersichtPdf;
   int status = 1;
   try {
+    // PDF files are drawn by the helper lxpdf: lxcli itself starts without Qt.
+    lxcli::Umgebung u{lx::aktuellesVerzeichnis(), std::cin, std::cout, std::cerr, lxcli::schreibePdfMitHelfer};
+    u.uebersichtPdf = lxcli::schreibeUebersichtPdfMitHelfer;
     status = lxcli::fuehreAus(argumente, u);
-  } catch (const std::exception& e) {
-    std::cerr << "Unerwarteter Fehler: " << e.what() << "\n";
+  } catch (...) {
+    // Nothing ends the program with "terminate": the message in German, exit 1.
+    std::cerr << lx::unerwarteterFehler(std::current_exception()) << "\n";
   }
-  app.reset();
   return status;
 }

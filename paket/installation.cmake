@@ -5,6 +5,8 @@
 include(GNUInstallDirs)
 
 install(TARGETS lx lxcli enginecheck RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# lxcli's PDF writer, which lxcli finds relative to its own place (bin/../lib/lx/).
+install(TARGETS lxpdf RUNTIME DESTINATION lib/lx)
 install(FILES ${CMAKE_SOURCE_DIR}/lx/app/Talpo-Hilfe.html DESTINATION ${CMAKE_INSTALL_DATADIR}/lx)
 install(FILES ${CMAKE_SOURCE_DIR}/muster/Talpo.Ini
               ${CMAKE_SOURCE_DIR}/muster/journal.DB ${CMAKE_SOURCE_DIR}/muster/journal1.DB

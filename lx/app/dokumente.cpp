@@ -20,9 +20,10 @@ Dokument handbuch(std::string_view programmpfad, const std::filesystem::path& pr
   return {ziel, true, vermutlichFehlt(ziel)};
 }
 
-Dokument homepage() { return {programminfo::kHomepage, false, vermutlichFehlt(programminfo::kHomepage)}; }
-
-Dokument fragenUndAntworten() { return {programminfo::kFragen, false, vermutlichFehlt(programminfo::kFragen)}; }
+Dokument homepage(const std::filesystem::path& programmverzeichnis) {
+  const std::string ziel = (programmverzeichnis / ".." / "share" / "doc" / "lx").lexically_normal().string();
+  return {ziel, true, vermutlichFehlt(ziel)};
+}
 
 Dokument lxInfo(const std::filesystem::path& verzeichnis) {
   return {findeDatei(verzeichnis, "LxInfo.doc").string(), true, "\"LxInfo.doc\" fehlt."};

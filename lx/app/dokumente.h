@@ -13,15 +13,18 @@ namespace lx {
 
 struct Dokument {
   std::string ziel;       // a file path or a web address
-  bool datei = false;     // a file: it must exist to be opened
+  bool datei = false;     // a file or folder: it must exist to be opened
   std::string fehlmeldung;
 };
 
 // The manual "LxDoku.pdf": in the kept program path when the user set one, else where
 // programmdatei() finds it beside the running program.
 Dokument handbuch(std::string_view programmpfad, const std::filesystem::path& programmverzeichnis);
-Dokument homepage();
-Dokument fragenUndAntworten();
+// "Talpo Homepage": the program has no web page; the package's documentation folder (licence,
+// origin of the source, changes) is what it has, in "../share/doc/lx" below the program.
+Dokument homepage(const std::filesystem::path& programmverzeichnis);
+// "Talpo Fragen und Antworten": the help context of the questions and answers in the help file.
+inline constexpr int kHilfekontextFragen = 15;
 // The user's own information document "LxInfo.doc" in the working directory.
 Dokument lxInfo(const std::filesystem::path& verzeichnis);
 // A file shipped with the program: beside the program file in the build tree, in

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "app/dokumente.h"
+#include "app/lxanwendung.h"
 #include "app/erststart.h"
 #include "app/lx_main.h"
 #include "app/lxerststart.h"
@@ -16,10 +17,13 @@
 #include "app/lxrueckfrage.h"
 #include "app/lxschale.h"
 #include "app/speicherabzug.h"
+#include "data/systemfehler.h"
 
-int main(int argc, char** argv) {
+// A failure that no handler took ends no event (Anwendung::notify); one in the start-up code
+// ends the start with its message instead of "terminate".
+int main(int argc, char** argv) try {
   lx::verbieteSpeicherabzug();
-  QApplication app(argc, argv);
+  lxq::Anwendung app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Talpo"));
   QApplication::setApplicationName(QStringLiteral("Varnel Buchhaltung 2007"));
   lxq::ladeQtUebersetzung(app);
@@ -47,7 +51,7 @@ int main(int argc, char** argv) {
   // A folder without books: other books, new books or the sample year, then on as if started
   // there. Books that are there but cannot be opened get the access message of the start.
   const lx::ZuletztBenutzt zuletzt(lx::ZuletztBenutzt::standardDatei());
-  std::filesystem::path verzeichnis = std::filesystem::current_path();
+  std::filesystem::path verzeichnis = lx::aktuellesVerzeichnis();
   while (!lx::enthaeltBuecher(verzeichnis)) {
     const std::filesystem::path programm = lxq::s(QCoreApplication::applicationDirPath());
     T_Erststart erststart(verzeichnis, zuletzt, lx::programmdatei(programm, "muster"),
@@ -59,7 +63,7 @@ int main(int argc, char** argv) {
       rueckfrage.meldung("Das Verzeichnis \"" + erststart.gewaehlt()->string() + "\" lässt sich nicht öffnen.");
       continue;
     }
-    verzeichnis = std::filesystem::current_path();
+    verzeichnis = lx::aktuellesVerzeichnis();
   }
 
   hilfetaste.reset();
@@ -79,4 +83,6 @@ int main(int argc, char** argv) {
   talpo.show();
   talpo.erzeugeKindfenster();
   return app.exec();
+} catch (...) {
+  return lxq::startfehler(std::current_exception());
 }

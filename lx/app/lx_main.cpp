@@ -463,9 +463,11 @@ void T_Talpo::DokuClick() {
   lxq::oeffneDokument(schale_, r_, lx::handbuch(pfad, lxq::s(QCoreApplication::applicationDirPath())));
 }
 
-void T_Talpo::HomepageClick() { lxq::oeffneDokument(schale_, r_, lx::homepage()); }
+void T_Talpo::HomepageClick() {
+  lxq::oeffneDokument(schale_, r_, lx::homepage(lxq::s(QCoreApplication::applicationDirPath())));
+}
 
-void T_Talpo::FragenClick() { lxq::oeffneDokument(schale_, r_, lx::fragenUndAntworten()); }
+void T_Talpo::FragenClick() { hilfe_->zeige(lx::kHilfekontextFragen); }
 
 // "&Druck": each entry hands its mode to the window that prints.
 void T_Talpo::DruKontenClick() {

@@ -13,8 +13,8 @@ bool oeffneDokument(Schale& schale, lx::Rueckfrage& r, const lx::Dokument& d) {
   QUrl url;
   if (d.datei) {
     const QFileInfo info(q(d.ziel));
-    // The desktop only starts a viewer; whether the file is there is known here.
-    if (!info.isFile()) {
+    // The desktop only starts a viewer; whether the file (or folder) is there is known here.
+    if (!info.exists()) {
       r.meldung(d.fehlmeldung);
       return false;
     }

@@ -1,6 +1,7 @@
 // What the program says about itself: the name and version that begin the main window's
-// caption and the prints' closing lines, the addresses the help menu and the prints name, and
-// the texts of the info window. The one place for these values.
+// caption and the prints' closing lines, and the texts of the info window. The one place for
+// these values. There is no web page of the program: the help menu and the prints name only
+// what is real (the program, the package's documentation folder, the help).
 #pragma once
 
 namespace lx::programminfo {
@@ -11,7 +12,5 @@ inline constexpr const char* kProgramm = "lx Buchhaltung";
 inline constexpr const char* kLizenz = "GPL-3.0-or-later (GNU General Public License, Version 3 oder später)";
 inline constexpr const char* kQuelltext =
     "Freie Software: den Quelltext erhalten Sie vom Anbieter dieses Pakets (GPL, Abschnitt 6).";
-inline constexpr const char* kHomepage = "https://lx.example.org/";
-inline constexpr const char* kFragen = "https://lx.example.org/fragen.html";
 
 }  // namespace lx::programminfo

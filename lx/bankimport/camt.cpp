@@ -210,13 +210,9 @@ std::vector<Auszug> liesCamt(const std::filesystem::path& datei, std::string_vie
                         XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
   if (!dok || !ctx->wellFormed) {
     const xmlError* f = xmlCtxtGetLastError(ctx.get());
-    std::string was = "Die Datei ist kein vollständiges XML-Dokument";
-    if (f && f->message) {
-      std::string m = f->message;
-      while (!m.empty() && (m.back() == '\n' || m.back() == ' ')) m.pop_back();
-      was += " (" + m + ")";
-    }
-    wirfLesefehler(datei, f ? "Zeile " + std::to_string(f->line) : std::string(), was + ".");
+    // The reader's own text is English; the line tells where the document breaks off.
+    wirfLesefehler(datei, f ? "Zeile " + std::to_string(f->line) : std::string(),
+                   "Die Datei ist kein vollständiges XML-Dokument.");
   }
   const xmlNode* wurzel = xmlDocGetRootElement(dok.get());
   const std::string ns = wurzel && wurzel->ns && wurzel->ns->href ? reinterpret_cast<const char*>(wurzel->ns->href) : "";

@@ -36,7 +36,8 @@ T_Bankimport::T_Bankimport(QWidget* eltern, lx::Buecher& b, const std::filesyste
   Datei_ = new QLabel(this);
   l->addWidget(Datei_);
   auto* zeile = new QHBoxLayout;
-  auto* kontoText = new QLabel(QStringLiteral("&Bankkonto:"), this);
+  // Alt+B belongs to "Übernehmen": a second owner of the letter would make it only move the focus.
+  auto* kontoText = new QLabel(QStringLiteral("Bank&konto:"), this);
   Bankkonto = new QComboBox(this);
   Bankkonto->setObjectName(QStringLiteral("Bankkonto"));
   kontoText->setBuddy(Bankkonto);

@@ -103,6 +103,7 @@ Buecher::Buecher(const fs::path& verzeichnis, std::string_view passwortGegeben, 
   if (fortsetzen && hauptsalz)
     for (int i = 1; i < 4; ++i)
       if (eigenesSalz[i]) gibGemeinsamesSalz(*v_, kTabellen[i].schema, dateien[i], passwort);
+  if (fortsetzen) Konten::ergaenzeSummenIndex(*v_);
   // The log is made (for books without one) before the connection keeps its locks for good.
   oeffneProtokoll(verzeichnis, passwort, hauptsalz);
   richteEin(*v_);
@@ -173,7 +174,7 @@ void Buecher::oeffneProtokoll(const fs::path& verzeichnis, const std::string& pa
   const fs::path vermerkDatei = findeDatei(verzeichnis, kProtokollVermerk);
   std::string vermerk;
   if (fs::is_regular_file(vermerkDatei, ec)) vermerk = trimme(leseDatei(vermerkDatei));
-  if (protokoll_->anzahl() == 0) {
+  if (protokoll_->leer()) {
     // The settings that change results belong to the state the log starts from.
     Einstellungsstand einstellungen;
     try {

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "data/text.h"
+#include "data/systemfehler.h"
 
 namespace lx {
 namespace fs = std::filesystem;
@@ -49,7 +50,7 @@ int oeffneNeu(const fs::path& pfad, const fs::path& vorbild) {
 int legeNeueDateiAn(const fs::path& pfad, const fs::path& vorbild) {
   const int fd = oeffneNeu(pfad, vorbild);
   if (fd < 0)
-    throw Fehler("Die Datei \"" + pfad.string() + "\" kann nicht angelegt werden (" + std::strerror(errno) + ").");
+    throw Fehler("Die Datei \"" + pfad.string() + "\" kann nicht angelegt werden (" + systemursache(errno) + ").");
   return fd;
 }
 
@@ -57,15 +58,15 @@ void kopiereInNeueDatei(const fs::path& von, const fs::path& nach) {
   const auto fehler = [&](int e) {
     ::unlink(nach.c_str());
     return Fehler("Die Datei \"" + von.string() + "\" kann nicht nach \"" + nach.string() + "\" kopiert werden (" +
-                  std::strerror(e) + ").");
+                  systemursache(e) + ").");
   };
   const int ein = ::open(von.c_str(), O_RDONLY | O_CLOEXEC);
-  if (ein < 0) throw Fehler("Die Datei \"" + von.string() + "\" kann nicht gelesen werden (" + std::strerror(errno) + ").");
+  if (ein < 0) throw Fehler("Die Datei \"" + von.string() + "\" kann nicht gelesen werden (" + systemursache(errno) + ").");
   const int aus = oeffneNeu(nach, von);
   if (aus < 0) {
     const int e = errno;
     ::close(ein);
-    throw Fehler("Die Datei \"" + nach.string() + "\" kann nicht angelegt werden (" + std::strerror(e) + ").");
+    throw Fehler("Die Datei \"" + nach.string() + "\" kann nicht angelegt werden (" + systemursache(e) + ").");
   }
   char puffer[1 << 16];
   for (;;) {
@@ -127,7 +128,7 @@ std::string leseDatei(const fs::path& pfad) {
 void schreibeDateiAtomar(const fs::path& pfad, std::string_view inhalt) {
   const fs::path tmp = pfad.string() + ".neu";
   const auto fehler = [&](const char* was) {
-    const std::string grund = std::strerror(errno);
+    const std::string grund = systemursache(errno);
     ::unlink(tmp.c_str());
     return Fehler("Die Datei \"" + pfad.string() + "\" kann nicht geschrieben werden (" + was +
                   ": " + grund + ").");
@@ -136,7 +137,7 @@ void schreibeDateiAtomar(const fs::path& pfad, std::string_view inhalt) {
   const int fd = oeffneNeu(tmp, pfad);
   if (fd < 0) {
     throw Fehler("Die Datei \"" + pfad.string() + "\" kann nicht geschrieben werden (" +
-                 std::strerror(errno) + ").");
+                 systemursache(errno) + ").");
   }
   size_t geschrieben = 0;
   while (geschrieben < inhalt.size()) {
@@ -157,7 +158,7 @@ AtomareDatei::AtomareDatei(fs::path pfad) : pfad_(std::move(pfad)), tmp_(pfad_.s
   fd_ = oeffneNeu(tmp_, pfad_);
   if (fd_ < 0) {
     throw Fehler("Die Datei \"" + pfad_.string() + "\" kann nicht geschrieben werden (" +
-                 std::strerror(errno) + ").");
+                 systemursache(errno) + ").");
   }
 }
 
@@ -193,12 +194,12 @@ void AtomareDatei::uebernimm() {
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) {
-    const std::string grund = std::strerror(errno);
+    const std::string grund = systemursache(errno);
     ::unlink(tmp_.c_str());
     throw Fehler("Die Datei \"" + pfad_.string() + "\" kann nicht geschrieben werden (Schließen: " + grund + ").");
   }
   if (::rename(tmp_.c_str(), pfad_.c_str()) != 0) {
-    const std::string grund = std::strerror(errno);
+    const std::string grund = systemursache(errno);
     ::unlink(tmp_.c_str());
     throw Fehler("Die Datei \"" + pfad_.string() + "\" kann nicht geschrieben werden (Umbenennen: " + grund +
                  ").");
@@ -206,7 +207,7 @@ void AtomareDatei::uebernimm() {
 }
 
 void AtomareDatei::scheitere(const char* was) {
-  const std::string grund = std::strerror(errno);
+  const std::string grund = systemursache(errno);
   ::close(fd_);
   fd_ = -1;
   ::unlink(tmp_.c_str());

@@ -1,4 +1,5 @@
 #include "data/dateikopie.h"
+#include "data/systemfehler.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -40,12 +41,7 @@ bool aufGleichemDatentraeger(const fs::path& a, const fs::path& b) {
   return sa.st_dev == sb.st_dev;
 }
 
-std::string ursache(const std::error_code& e) {
-  if (e.category() == std::generic_category() || e.category() == std::system_category()) {
-    if (e.value() == ENOSPC || e.value() == EDQUOT || e.value() == EFBIG) return "Der Datenträger ist voll";
-  }
-  return e.message();
-}
+std::string ursache(const std::error_code& e) { return systemursache(e); }
 
 std::string alsKiB(std::uintmax_t bytes) {
   std::string ziffern = std::to_string((bytes + 1023) / 1024);

@@ -18,8 +18,8 @@ std::optional<std::uintmax_t> freierPlatz(const std::filesystem::path& pfad);
 // True when two paths (or their nearest existing folders) lie on the same file system.
 bool aufGleichemDatentraeger(const std::filesystem::path& a, const std::filesystem::path& b);
 
-// The cause of a failed write in words: "Der Datenträger ist voll" for a full disk (also a
-// quota or the size limit of the process), else the system's text.
+// The cause of a failed write in German words (systemursache): "Der Datenträger ist voll" for a
+// full disk (also a quota or the size limit of the process).
 std::string ursache(const std::error_code& e);
 
 // "1.234 KiB": a size for a message.

@@ -27,7 +27,9 @@ std::string uri(const fs::path& datei, bool neu) {
 }  // namespace
 
 Verbindung::Verbindung(const fs::path& datei, std::string_view passwort, bool neu) : datei_(datei) {
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | (neu ? SQLITE_OPEN_CREATE : 0);
+  // A connection belongs to one thread at a time (the program has no other): without the
+  // engine's lock around every call, which costs several per cent of a long print.
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | (neu ? SQLITE_OPEN_CREATE : 0);
   int rc = sqlite3_open_v2(uri(datei, neu).c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) wirf(rc, "Öffnen");
   // Our tables use 4 KiB pages (full scans decrypt about half as much as with 1 KiB). Attached

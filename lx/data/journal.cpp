@@ -82,8 +82,11 @@ void Journal::ladeReihenfolge() {
 std::vector<int64_t>& Journal::reihenfolge() const {
   if (!geladen_) {
     pos_.clear();
-    Anweisung a(v_, "SELECT Pos FROM " + tabelle_ + " ORDER BY Pos");
+    // Without ORDER BY the engine reads the positions from the index by booking number, a tenth
+    // of the table's pages, and they are sorted here (they come nearly in order).
+    Anweisung a(v_, "SELECT Pos FROM " + tabelle_);
     while (a.schritt()) pos_.push_back(a.zahl(0));
+    if (!std::is_sorted(pos_.begin(), pos_.end())) std::sort(pos_.begin(), pos_.end());
     geladen_ = true;
   }
   return pos_;

@@ -43,6 +43,12 @@ void bindeZeile(Anweisung& a, const KontenZeile& z) {
 
 const char* richtung(Reihenfolge r) { return r == Reihenfolge::Absteigend ? " DESC" : ""; }
 
+// Posting and reversal look for the lines of one booking number across all accounts; the index
+// also covers the summed columns, so that summen() reads only the index. Bnr first: a posting's
+// lines go to the end of the index, where its pages already are in the cache (amounts first
+// would put each line at a random page).
+constexpr const char* kBnrIndex = "CREATE INDEX konten.konten_bnr_summen ON konten(Bnr, SollBetrag, HabenBetrag)";
+
 // Beyond this many noted changes a view reads its account again rather than look each one up.
 constexpr size_t kProtokollGrenze = 1000;
 
@@ -54,8 +60,26 @@ void Konten::legeAn(Verbindung& v) {
       "CREATE TABLE konten.konten(Knr TEXT NOT NULL, Bnr INTEGER NOT NULL, SollBetrag INTEGER, "
       "HabenBetrag INTEGER, GKnt TEXT, Buchtext TEXT, Anr INTEGER, Beleg TEXT, Datum INTEGER, Saldo INTEGER, "
       "Kz TEXT, PRIMARY KEY (Knr, Bnr)) WITHOUT ROWID");
-  // Posting and reversal look for the lines of one booking number across all accounts.
-  v.fuehreAus("CREATE INDEX konten.konten_bnr ON konten(Bnr)");
+  v.fuehreAus(kBnrIndex);
+}
+
+void Konten::ergaenzeSummenIndex(Verbindung& v) {
+  if (v.einzelwert("SELECT count(*) FROM konten.sqlite_master WHERE type='index' AND name='konten_bnr_summen'") == 1)
+    return;
+  // The index over Bnr alone that it replaces goes in the same transaction.
+  try {
+    v.fuehreAus("BEGIN");
+    try {
+      v.fuehreAus(kBnrIndex);
+      v.fuehreAus("DROP INDEX IF EXISTS konten.konten_bnr");
+      v.fuehreAus("COMMIT");
+    } catch (...) {
+      v.fuehreAus("ROLLBACK");
+      throw;
+    }
+  } catch (const Fehler&) {
+    // Not writable now: the lookups by booking number and the sums read the table, as before.
+  }
 }
 
 bool Konten::hatTabelle(Verbindung& v) {

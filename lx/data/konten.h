@@ -23,6 +23,10 @@ class Konten {
   explicit Konten(Verbindung& v) : v_(v) {}
   static void legeAn(Verbindung& v);
   static bool hatTabelle(Verbindung& v);
+  // Books made before the ledger's index by booking number covered the sums (see summen()) get
+  // the new one at opening, in place of the old, all or nothing. Where it cannot be written (a read-only file), summen() reads
+  // the table itself, with the same result.
+  static void ergaenzeSummenIndex(Verbindung& v);
 
   int64_t anzahl() const;
   std::optional<KontenZeile> finde(std::string_view knr, int32_t bnr) const;
@@ -35,7 +39,9 @@ class Konten {
   std::vector<int32_t> bnrListe(std::string_view knr, Reihenfolge r) const;
   // All lines in (Knr, Bnr) order.
   void durchlaufe(const std::function<bool(const KontenZeile&)>& f) const;
-  // Sums of SollBetrag and HabenBetrag over the whole ledger (empty counts as 0).
+  // Sums of SollBetrag and HabenBetrag over the whole ledger (empty counts as 0). The engine
+  // reads them from the index over the two columns, a fraction of the table's pages: the check
+  // of journal against ledger at every start does not decrypt every ledger line.
   std::pair<Betrag, Betrag> summen() const;
 
   // Throws Fehler when (Knr, Bnr) exists already. Buchtext is kept to 45 characters.

@@ -22,6 +22,7 @@
 #include "data/stapel.h"
 #include "data/text.h"
 #include "data/umschluesselung.h"
+#include "data/systemfehler.h"
 
 namespace lx {
 namespace fs = std::filesystem;
@@ -395,7 +396,7 @@ bool vollendeWiederherstellung(const fs::path& verzeichnis) {
   std::stable_partition(dateien.begin(), dateien.end(), [](const fs::path& p) { return p.filename() != "Talpo.Ini"; });
   for (const auto& p : dateien) {
     fs::rename(p, findeDatei(verzeichnis, p.filename().string()), f);
-    if (f) throw Fehler("Die Wiederherstellung der Bücher lässt sich nicht abschließen (" + f.message() + ").");
+    if (f) throw Fehler("Die Wiederherstellung der Bücher lässt sich nicht abschließen (" + systemursache(f) + ").");
   }
   if (!namen.empty()) {
     for (const char* d : kBeiDateien) {
@@ -404,7 +405,7 @@ bool vollendeWiederherstellung(const fs::path& verzeichnis) {
       const fs::path p = findeDatei(verzeichnis, d);
       if (!inSicherung && fs::exists(p, f)) {
         fs::remove(p, f);
-        if (f) throw Fehler("Die Wiederherstellung der Bücher lässt sich nicht abschließen (" + f.message() + ").");
+        if (f) throw Fehler("Die Wiederherstellung der Bücher lässt sich nicht abschließen (" + systemursache(f) + ").");
       }
     }
   }

@@ -12,6 +12,7 @@
 
 #include "data/dateien.h"
 #include "data/text.h"
+#include "data/systemfehler.h"
 
 namespace lx {
 namespace fs = std::filesystem;
@@ -80,7 +81,7 @@ BuecherSperre::BuecherSperre(const fs::path& verzeichnis) {
                                  "sie wird nicht benutzt. Bitte entfernen Sie sie.";
   if (fd < 0 && (errno == ELOOP || errno == EISDIR)) throw Fehler(keineDatei);
   if (fd < 0)
-    throw Fehler("Die Sperrdatei \"" + datei.string() + "\" kann nicht angelegt werden (" + std::strerror(errno) +
+    throw Fehler("Die Sperrdatei \"" + datei.string() + "\" kann nicht angelegt werden (" + systemursache(errno) +
                  ").");
   auto eintrag = std::make_shared<Eintrag>();
   eintrag->fd = fd;
@@ -100,7 +101,7 @@ BuecherSperre::BuecherSperre(const fs::path& verzeichnis) {
                    (halter.empty() ? std::string() : " (" + halter + ")") + ".");
     }
     throw Fehler("Die Bücher im Verzeichnis \"" + ort.string() + "\" lassen sich nicht sperren (" +
-                 std::strerror(errno) + ").");
+                 systemursache(errno) + ").");
   }
   const std::string inhalt = programmname() + " " + std::to_string(::getpid()) + "\n";
   if (::ftruncate(fd, 0) == 0 && ::pwrite(fd, inhalt.data(), inhalt.size(), 0) < 0) {

@@ -10,6 +10,7 @@
 #include "data/buecher.h"
 #include "data/dateien.h"
 #include "data/inidatei.h"
+#include "data/systemfehler.h"
 
 namespace lx {
 namespace fs = std::filesystem;
@@ -64,7 +65,7 @@ void stelleZurueck(Verbindung& v, const std::string& schema, const fs::path& ver
     }
     if (ec)
       throw Fehler("Die Datei \"" + datei.filename().string() + "\" kann nicht zurückgestellt werden (" +
-                   ec.message() + ").");
+                   systemursache(ec) + ").");
   }
   synchronisiereVerzeichnis(verzeichnis);
 }

@@ -14,6 +14,7 @@
 #include "data/dateikopie.h"
 #include "data/einstellungen.h"
 #include "data/passwort.h"
+#include "data/systemfehler.h"
 
 namespace lx {
 namespace fs = std::filesystem;
@@ -102,10 +103,10 @@ void machRueckgaengig(const fs::path& verzeichnis) {
     std::error_code ec;
     fs::remove(datei.string() + "-journal", ec);
     if (ec) throw Fehler("Die Rücksicherung der Tabelle \"" + datei.filename().string() +
-                         "\" ist gescheitert (" + ec.message() + ").");
+                         "\" ist gescheitert (" + systemursache(ec) + ").");
     fs::rename(sicherung, datei, ec);
     if (ec) throw Fehler("Die Rücksicherung der Tabelle \"" + datei.filename().string() +
-                         "\" ist gescheitert (" + ec.message() + ").");
+                         "\" ist gescheitert (" + systemursache(ec) + ").");
   }
   synchronisiereVerzeichnis(verzeichnis);
   raeumeAuf(verzeichnis);

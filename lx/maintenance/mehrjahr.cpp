@@ -17,6 +17,7 @@
 #include "data/sperre.h"
 #include "data/steuersatz.h"
 #include "data/text.h"
+#include "data/systemfehler.h"
 
 namespace lx {
 namespace fs = std::filesystem;
@@ -355,7 +356,7 @@ int erzeugeMehrjahrestabellen(const fs::path& verzeichnis, std::string_view pass
     if (!ec) fs::rename(neuJ9, j9, ec);
     if (ec)
       throw Fehler("Die Tabellen \"" + knt9.filename().string() + "\" und \"" + j9.filename().string() +
-                   "\" können nicht geschrieben werden (" + ec.message() + ").");
+                   "\" können nicht geschrieben werden (" + systemursache(ec) + ").");
   } catch (...) {
     entferne(neuKnt9);
     entferne(neuJ9);

@@ -20,12 +20,13 @@
 #include "data/text.h"
 #include "data/umschluesselung.h"
 #include "protokoll/protokoll.h"
+#include "data/systemfehler.h"
 
 namespace lx {
 namespace fs = std::filesystem;
 namespace {
 
-std::string grund(int fehler) { return std::strerror(fehler); }
+std::string grund(int fehler) { return systemursache(fehler); }
 
 void sichereVerzeichnis(const fs::path& dir) {
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -144,7 +145,7 @@ Neubau::Neubau(fs::path ziel, const fs::path& vorbild) : ziel_(std::move(ziel)) 
   fs::remove_all(bau_, ec);
   fs::remove_all(alt_, ec);
   if (!fs::create_directory(bau_, ec) || ec)
-    throw Fehler("Das Verzeichnis \"" + bau_.string() + "\" kann nicht angelegt werden (" + ec.message() + ").");
+    throw Fehler("Das Verzeichnis \"" + bau_.string() + "\" kann nicht angelegt werden (" + systemursache(ec) + ").");
   if (!vorbild.empty()) uebernimmOrdnerrechte(bau_, vorbild);
   belegt_ = belegeBaustelle(bau_);
 }
@@ -216,7 +217,7 @@ void Neubau::fertigstellen(bool ersetzen) {
       uebernimm(ziel_, bau_, true);
     } catch (const fs::filesystem_error& e) {
       throw Fehler("Die Dateien im Verzeichnis \"" + ziel_.string() + "\" können nicht übernommen werden (" +
-                   e.code().message() + ").");
+                   systemursache(e.code()) + ").");
     }
     sichereVerzeichnis(bau_);
     // One step: the name holds the old directory or the new one, never neither.

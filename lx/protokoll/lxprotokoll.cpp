@@ -16,6 +16,7 @@
 #include "protokoll/protokollpruefung.h"
 #include "report/berichtsseite.h"
 #include "report/lxdruck.h"
+#include "data/systemfehler.h"
 
 namespace {
 
@@ -122,8 +123,8 @@ void T_Protokoll::anzeigenClick() {
       eintraege.push_back(e);
       return true;
     });
-  } catch (const std::exception& e) {
-    r_.meldung(e.what());
+  } catch (const std::exception&) {
+    r_.meldung(lx::unerwarteterFehler(std::current_exception()));
     return;
   }
   tabelle_->setUpdatesEnabled(false);
@@ -151,8 +152,8 @@ void T_Protokoll::pruefenClick() {
     std::string text = "FEHLER im Änderungsprotokoll:";
     for (const lx::ProtokollBefund& x : e.befunde) text += "\n" + x.text;
     r_.meldung(text);
-  } catch (const std::exception& e) {
-    r_.meldung(e.what());
+  } catch (const std::exception&) {
+    r_.meldung(lx::unerwarteterFehler(std::current_exception()));
   }
 }
 
@@ -162,7 +163,7 @@ void T_Protokoll::druckenClick() {
     lx::Berichtsseite seite("Courier New", 8);
     lx::protokollSeite(b_, filter_, mandant_, seite);
     lxq::drucke(seite, b_.verzeichnis(), r_);
-  } catch (const std::exception& e) {
-    r_.meldung(e.what());
+  } catch (const std::exception&) {
+    r_.meldung(lx::unerwarteterFehler(std::current_exception()));
   }
 }

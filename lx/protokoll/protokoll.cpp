@@ -352,6 +352,10 @@ int64_t Protokoll::anzahl() const {
   return v_.einzelwert(std::string("SELECT count(*) FROM ") + kProtokollSchema + ".protokoll");
 }
 
+bool Protokoll::leer() const {
+  return v_.einzelwert(std::string("SELECT NOT EXISTS (SELECT 1 FROM ") + kProtokollSchema + ".protokoll)") == 1;
+}
+
 namespace {
 
 // The rows of an entry in one field: five length-prefixed texts per row (the canonical form of

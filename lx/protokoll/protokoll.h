@@ -115,6 +115,8 @@ class Protokoll {
   void vergiss();
 
   int64_t anzahl() const;
+  // Whether there is no entry at all, without counting them (every opening asks).
+  bool leer() const;
   // Entries in order, with their rows; the callback returns false to stop.
   void durchlaufe(const std::function<bool(const ProtokollEintrag&)>& f) const;
 

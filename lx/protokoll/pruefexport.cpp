@@ -17,6 +17,7 @@
 #include "data/datum.h"
 #include "protokoll/protokoll.h"
 #include "report/berichtsseite.h"
+#include "data/systemfehler.h"
 
 namespace lx {
 namespace fs = std::filesystem;
@@ -296,7 +297,7 @@ std::vector<PruefexportDatei> pruefexport(Buecher& b, const fs::path& zielGegebe
     synchronisiereVerzeichnis(eltern);
   } catch (const fs::filesystem_error& e) {
     fs::remove_all(neu, ec);
-    throw Fehler("Der Export nach \"" + ziel.string() + "\" ist misslungen (" + e.code().message() + ").");
+    throw Fehler("Der Export nach \"" + ziel.string() + "\" ist misslungen (" + systemursache(e.code()) + ").");
   } catch (...) {
     fs::remove_all(neu, ec);
     throw;

@@ -13,6 +13,7 @@
 #include "protokoll/lxprotokoll.h"
 #include "protokoll/pruefexport.h"
 #include "reports/hauptbuchexport.h"
+#include "data/systemfehler.h"
 
 void T_Talpo::PruefenClick() {
   lx::Pruefauftrag auftrag;
@@ -32,8 +33,8 @@ void T_Talpo::PruefenClick() {
       if (_Buchen && ok && *ok != _Buchen->modell().zeile().Ok) _Buchen->JournalPlusClick();
     };
     lx::datenpruefung(buecher(), auftrag, r_, offeneZeile);
-  } catch (const std::exception& e) {
-    r_.meldung(e.what());
+  } catch (const std::exception&) {
+    r_.meldung(lx::unerwarteterFehler(std::current_exception()));
   }
 }
 
@@ -48,15 +49,15 @@ void T_Talpo::PruefexportClick() {
     const auto dateien = lx::pruefexport(buecher(), ziel, lx::pruefexportAngaben(lx::IniDatei(verzeichnis_)));
     r_.meldung("Export für die Außenprüfung mit " + std::to_string(dateien.size() + 1) + " Dateien in \"" +
                ziel.lexically_normal().string() + "\" geschrieben.");
-  } catch (const std::exception& e) {
-    r_.meldung(e.what());
+  } catch (const std::exception&) {
+    r_.meldung(lx::unerwarteterFehler(std::current_exception()));
   }
 }
 
 void T_Talpo::HauptbuchExport1Click() {
   try {
     lx::hauptbuchExport(buecher(), verzeichnis_, r_);
-  } catch (const std::exception& e) {
-    r_.meldung(e.what());
+  } catch (const std::exception&) {
+    r_.meldung(lx::unerwarteterFehler(std::current_exception()));
   }
 }

@@ -57,7 +57,7 @@ Berichtsseite kontoDruck(Buecher& b, int modus, const std::optional<Konto>& aktu
   }
   s.zeile("");
   if (modus == 3)
-    s.zeile("Gedruckt am " + datumUmZeit(zeit) + " von Programm " + programminfo::kHomepage + " Version " + programminfo::kProduktVersion);
+    s.zeile("Gedruckt am " + datumUmZeit(zeit) + " von Programm " + programminfo::kProgramm + " Version " + programminfo::kProduktVersion);
   else
     s.zeile(std::to_string(anzahl) + " bebuchte Konten (ohne Bank Konten) gedruckt am " + datumUmZeit(zeit));
   return s;

@@ -47,7 +47,7 @@ Kontoplandruck kontoplanDruck(const Kontenplan& plan, int modus, std::string_vie
   s.zeile(kKopf);
   s.zeile("");
   s.zeile(std::to_string(gedruckt) + " von " + std::to_string(alle) + " Konten gedruckt am " + datumUmZeit(zeit) +
-          " (" + programminfo::kHomepage + ")");
+          " (" + programminfo::kProgramm + ")");
   std::stable_sort(gru.begin(), gru.end(), TextOrdnung{});
   for (const std::string& z : gru) d.csv += nachCp1252(z) + "\r\n";
   return d;
@@ -106,7 +106,7 @@ Berichtsseite gruppensummenDruck(const Kontenplan& plan, std::string_view mandan
   s.zeile(formatZeile(kKopfFormat, {"Budget", "Budget-Saldo", "______________", "Gru", "Summe-##", "Summe-#"}));
   s.zeile(formatZeile("                  Summe Saldo : %14.2n  ", {t}));
   s.zeile("");
-  s.zeile(" Gruppensummen gedruckt am " + datumUmZeit(zeit) + " (" + programminfo::kHomepage + ")");
+  s.zeile(" Gruppensummen gedruckt am " + datumUmZeit(zeit) + " (" + programminfo::kProgramm + ")");
   s.zeile(" Pfad: " + std::string(pfad));
   return s;
 }

@@ -11,7 +11,9 @@
 
 #include <random>
 
+#include "booking/buchungsschutz.h"
 #include "data/dateien.h"
+#include "data/datenbank.h"
 #include "data/passwort.h"
 #include "hilfen/tempverzeichnis.h"
 
@@ -84,14 +86,17 @@ TEST(Buecher, JournalReihenfolgeFolgtEinfuegenAnhaengenLoeschen) {
   for (int schritt = 0; schritt < 600; ++schritt) {
     const int art = zufall() % 10;
     const std::string text = "Z" + std::to_string(nr++);
+    // Booking numbers out of the lines' order: the order is the journal's, not theirs.
+    JournalZeile z = zeile(text);
+    z.Bnr = static_cast<int32_t>(zufall() % 1000);
     if (art < 3 || modell.empty()) {
-      b->journal().haengeAn(zeile(text));
+      b->journal().haengeAn(z);
       modell.push_back(text);
     } else if (art < 8) {
       // Many inserts at the very same spot exhaust the gap between two keys.
       const int64_t pos = art < 6 ? 2 : 1 + zufall() % modell.size();
       if (pos > static_cast<int64_t>(modell.size())) continue;
-      b->journal().fuegeEinVor(pos, zeile(text));
+      b->journal().fuegeEinVor(pos, z);
       modell.insert(modell.begin() + (pos - 1), text);
     } else {
       const int64_t pos = 1 + zufall() % modell.size();
@@ -414,6 +419,78 @@ TEST(Buecher, BeschaedigteTabelleWirdBeiIhremNamenGenannt) {
       meldung = e.what();
     }
     EXPECT_EQ(meldung.rfind("Die Tabelle \"" + std::string(name) + "\" ", 0), 0u) << meldung;
+  }
+}
+
+}  // namespace
+}  // namespace lx
+
+namespace lx {
+namespace {
+
+std::string summenPlan(Buecher& b) {
+  Anweisung a(b.verbindung(),
+              "EXPLAIN QUERY PLAN SELECT coalesce(sum(SollBetrag), 0), coalesce(sum(HabenBetrag), 0) FROM konten.konten");
+  std::string plan;
+  while (a.schritt()) plan += a.text(3) + "\n";
+  return plan;
+}
+
+int64_t summenIndizes(Buecher& b) {
+  return b.verbindung().einzelwert(
+      "SELECT count(*) FROM konten.sqlite_master WHERE type='index' AND name LIKE 'konten_bnr%'");
+}
+
+// The check of journal against ledger at every opening reads the ledger's sums from an index
+// over the two amount columns. It must give the table's sums on every book: new books, books
+// made before the index (they get it when opened), books where it is missing, and books whose
+// ledger amounts were changed outside the program, which the check must still find.
+TEST(Buecher, HauptbuchsummenAusDemIndexWieAusDerTabelle) {
+  TempVerzeichnis dir;
+  Buecher::legeAn(dir, "tomek");
+  const auto betrag = [](int64_t cent) { return std::optional<Betrag>(Betrag::ausCent(cent)); };
+  {
+    Buecher b(dir, "tomek");
+    EXPECT_EQ(summenIndizes(b), 1);
+    EXPECT_NE(summenPlan(b).find("COVERING INDEX konten_bnr_summen"), std::string::npos) << summenPlan(b);
+    JournalZeile j;
+    j.Bnr = 1;
+    j.SollKnt = "2800";
+    j.HabenKnt = "4000";
+    j.SollBetrag = j.HabenBetrag = Betrag::ausCent(12000);
+    j.Ok = kOkGebucht;
+    b.journal().haengeAn(j);
+    const struct {
+      const char* knr;
+      std::optional<Betrag> soll, haben;
+    } zeilen[] = {{"2800", betrag(12000), {}}, {"4000", {}, betrag(10000)}, {"3500", betrag(0), betrag(2000)}};
+    for (const auto& z : zeilen) {
+      KontenZeile k;
+      k.Knr = z.knr;
+      k.Bnr = 1;
+      k.SollBetrag = z.soll;
+      k.HabenBetrag = z.haben;
+      b.konten().einfuegen(k);
+    }
+    EXPECT_TRUE(stimmeAb(b).stimmt());
+    // Books from before the index: one over Bnr alone.
+    b.verbindung().fuehreAus("DROP INDEX konten.konten_bnr_summen");
+    b.verbindung().fuehreAus("CREATE INDEX konten.konten_bnr ON konten(Bnr)");
+  }
+  {
+    Buecher b(dir, "tomek");
+    EXPECT_EQ(summenIndizes(b), 1);  // made again at opening, in place of the old one
+    EXPECT_NE(summenPlan(b).find("COVERING INDEX konten_bnr_summen"), std::string::npos) << summenPlan(b);
+    EXPECT_EQ(b.konten().summen(), (std::pair{Betrag::ausCent(12000), Betrag::ausCent(12000)}));
+    EXPECT_TRUE(stimmeAb(b).stimmt());
+    // An amount changed in the table by hand, with and without the index: found either way.
+    b.verbindung().fuehreAus("UPDATE konten.konten SET HabenBetrag = 2100 WHERE Knr = '3500'");
+    for (bool mitIndex : {true, false}) {
+      SCOPED_TRACE(mitIndex);
+      if (!mitIndex) b.verbindung().fuehreAus("DROP INDEX konten.konten_bnr_summen");
+      EXPECT_EQ(b.konten().summen(), (std::pair{Betrag::ausCent(12000), Betrag::ausCent(12100)}));
+      EXPECT_FALSE(stimmeAb(b).stimmt());
+    }
   }
 }
 

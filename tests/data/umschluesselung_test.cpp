@@ -97,24 +97,7 @@ TEST(Umschluesselung, AbbruchNachJedemSchrittHinterlaesstOeffnbareBuecher) {
 }
 
 pid_t starteUmschluesselung(const fs::path& dir, const std::string& neu) {
-  int rohr[2];
-  if (pipe(rohr) != 0) return -1;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(rohr[1]);
-    dup2(rohr[0], 0);
-    if (chdir(dir.c_str()) != 0) _exit(126);
-    const int leer = open("/dev/null", O_WRONLY);
-    dup2(leer, 1);
-    dup2(leer, 2);
-    execl(LXCLI_PFAD, "lxcli", "passwort", "tabelle", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(rohr[0]);
-  const std::string zeile = neu + "\n";
-  if (write(rohr[1], zeile.data(), zeile.size()) < 0) ADD_FAILURE() << "Eingabe";
-  close(rohr[1]);
-  return pid;
+  return test::starteLxcli(dir, {"passwort", "tabelle"}, {.eingabe = neu + "\n"});
 }
 
 TEST(Umschluesselung, LxcliZuZufaelligenZeitenAbgebrochen) {

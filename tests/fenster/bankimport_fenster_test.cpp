@@ -115,6 +115,30 @@ TEST(Bankimportfenster, KontoWaehlenGegenkontoTippenUebernehmen) {
   EXPECT_EQ(u.talpo->buecher().journal().anzahl(), vorher + 4);
 }
 
+// Alt+B pressed "Übernehmen" only with Return's help: the label of the account list had the same
+// letter ("&Bankkonto"), and an ambiguous mnemonic only moves the focus between its owners.
+TEST(Bankimportfenster, AltBUebernimmtAuchNebenDerKontoauswahl) {
+  Fensterumgebung u;
+  u.talpo->bankdateiWahl = [] { return kDatei; };
+  const int64_t vorher = u.talpo->buecher().journal().anzahl();
+  bool gesehen = false;
+  imFenster([&](T_Bankimport& d) {
+    gesehen = true;
+    // The account list by its own letter, an account typed, on into the preview.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::AltModifier);
+    ASSERT_EQ(QApplication::focusWidget(), d.Bankkonto);
+    QTest::keyClicks(d.Bankkonto, "28");
+    warte();
+    ASSERT_EQ(d.Vorschau->rowCount(), 4);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), d.Vorschau);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_B, Qt::AltModifier);
+  });
+  u.talpo->BankimportClick();
+  ASSERT_TRUE(gesehen);
+  EXPECT_EQ(u.talpo->buecher().journal().anzahl(), vorher + 4);
+}
+
 TEST(Bankimportfenster, UnlesbareDateiWirdGemeldet) {
   Fensterumgebung u;
   const std::filesystem::path f = u.dir.pfad() / "brief.txt";

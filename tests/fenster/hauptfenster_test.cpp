@@ -319,16 +319,20 @@ TEST(Hauptfenster, DokumenteUeberDenDesktop) {
 
   schreibeDateiAtomar(u.dir.pfad() / "LxInfo.doc", "eigene Notizen");
   t.aktion("LxInfo1")->trigger();
-  t.aktion("TalpoHomepage1")->trigger();
-  ASSERT_EQ(u.schale.geoeffnet.size(), 2);
+  ASSERT_EQ(u.schale.geoeffnet.size(), 1);
   EXPECT_EQ(u.schale.geoeffnet[0], QUrl::fromLocalFile(QString::fromStdString((u.dir.pfad() / "LxInfo.doc").string())));
-  EXPECT_EQ(u.schale.geoeffnet[1], QUrl(programminfo::kHomepage));
 
-  u.schale.gelingt = false;
+  // There is no web page of the program: "Talpo Homepage" is the package's documentation folder,
+  // which a build tree does not have.
   u.r.protokoll.clear();
-  t.aktion("TalpoFragen1")->trigger();
-  EXPECT_EQ(u.r.texte(Art::Meldung),
-            std::vector<std::string>{"Vermutlich \"" + std::string(programminfo::kFragen) + "\" nicht vorhanden."});
+  t.aktion("TalpoHomepage1")->trigger();
+  const std::string doku =
+      (fs::path(QCoreApplication::applicationDirPath().toStdString()) / ".." / "share" / "doc" / "lx").lexically_normal().string();
+  EXPECT_EQ(u.r.texte(Art::Meldung), std::vector<std::string>{"Vermutlich \"" + doku + "\" nicht vorhanden."});
+  EXPECT_EQ(u.schale.geoeffnet.size(), 1);
+  TempVerzeichnis programm;
+  fs::create_directories(programm.pfad() / "share" / "doc" / "lx");
+  EXPECT_EQ(homepage(programm.pfad() / "bin").ziel, (programm.pfad() / "share" / "doc" / "lx").string());
 }
 
 TEST(Hauptfenster, QtSprichtDeutsch) {

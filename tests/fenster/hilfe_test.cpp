@@ -125,6 +125,18 @@ TEST(Hilfe, HilfethemenZeigtDenInhalt) {
   erwarteAbschnittOben(u.fenster(), 5);
 }
 
+// "Talpo Fragen und Antworten" opens the help at its questions, not a web page that does not exist.
+TEST(Hilfe, FragenUndAntwortenStehenInDerHilfe) {
+  Hilfeumgebung u;
+  u.talpo->aktion("TalpoFragen1")->trigger();
+  warte();
+  ASSERT_NE(u.fenster(), nullptr);
+  EXPECT_TRUE(u.fenster()->isVisible());
+  erwarteAbschnittOben(u.fenster(), kHilfekontextFragen);
+  EXPECT_TRUE(u.r.protokoll.empty());
+  EXPECT_TRUE(u.schale.geoeffnet.isEmpty());
+}
+
 // The search field highlights every place of a word and steps through them; a word that is
 // nowhere says so.
 TEST(Hilfe, SucheFindetEinWort) {

@@ -8,7 +8,7 @@ trap 'rm -rf "$arbeit"' EXIT
 prefix="$arbeit/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-for datei in bin/lx bin/lxcli bin/enginecheck share/lx/Talpo-Hilfe.html share/lx/muster/journal.DB \
+for datei in bin/lx bin/lxcli bin/enginecheck lib/lx/lxpdf share/lx/Talpo-Hilfe.html share/lx/muster/journal.DB \
              share/lx/muster/Talpo.Ini share/applications/lx.desktop \
              share/icons/hicolor/scalable/apps/lx.svg share/man/de/man1/lxcli.1 share/man/de/man1/lx.1 \
              share/man/man1/lx.1 share/doc/lx/copyright share/doc/lx/changelog.gz; do
@@ -35,6 +35,11 @@ ausgabe="$(cd / && "$prefix/bin/lxcli" -C "$neu" anlegen --muster)"
 muster="$arbeit/muster"
 cp -r "$prefix/share/lx/muster" "$muster"
 "$prefix/bin/lxcli" -C "$muster" pruefe-ok >/dev/null
+# The installed lxcli links no Qt and writes its PDFs through the installed helper.
+if ldd "$prefix/bin/lxcli" | grep -qi 'libqt'; then echo "lxcli lädt Qt"; exit 1; fi
+"$prefix/bin/lxcli" -C "$muster" druck kontoplan --pdf plan.pdf >/dev/null 2>&1 || { echo "PDF aus lxcli fehlt"; exit 1; }
+[ "$(head -c 5 "$muster/plan.pdf")" = "%PDF-" ] || { echo "PDF aus lxcli unlesbar"; exit 1; }
+rm -f "$muster/plan.pdf" "$muster/kontoplan.csv"
 "$prefix/bin/lxcli" -C "$arbeit/fehlt" status >/dev/null 2>&1 && { echo "-C auf ein fehlendes Verzeichnis angenommen"; exit 1; }
 
 # lx from the installed place on the sample copy, named as its argument: it has opened the books

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include <regex>
 #include <sstream>
@@ -170,6 +171,69 @@ TEST(LxcliAnsichten, DruckAlsPdf) {
       "cd '" + dir.pfad().string() + "' && '" LXCLI_PFAD "' druck konten --konto 2000 --pdf konto.pdf 2>&1";
   ASSERT_EQ(std::system(befehl.c_str()), 0);
   EXPECT_EQ(lx::leseDatei(dir.pfad() / "konto.pdf").substr(0, 5), "%PDF-");
+}
+
+std::string ausgabeVon(const std::string& befehl) {
+  std::string aus;
+  if (FILE* p = ::popen(befehl.c_str(), "r")) {
+    char puffer[4096];
+    for (size_t n; (n = std::fread(puffer, 1, sizeof puffer, p)) > 0;) aus.append(puffer, n);
+    ::pclose(p);
+  }
+  return aus;
+}
+
+// lxcli links no Qt: its PDFs come from the helper lxpdf, found beside the program or in lib/lx/
+// of the prefix it was installed into. A missing helper, one that cannot write the file and one
+// that breaks off are told apart, and none of them leaves a file.
+TEST(LxcliAnsichten, PdfNurUeberDenHelferOhneQtImProgramm) {
+  const std::string bibliotheken = ausgabeVon("ldd '" LXCLI_PFAD "'");
+  EXPECT_NE(bibliotheken.find("libsqlcipher"), std::string::npos) << bibliotheken;
+  EXPECT_EQ(bibliotheken.find("libQt"), std::string::npos) << bibliotheken;
+
+  lx::test::TempVerzeichnis dir;
+  lx::test::legeMusterbuecherAn(dir);
+  const fs::path helfer = fs::path(LXCLI_PFAD).parent_path() / "lxpdf";
+  struct Fall {
+    const char* name;
+    std::string helferInhalt;  // empty: lxpdf itself
+    const char* ort;           // where the helper lies, relative to bin/; nullptr: none
+    int status;
+    const char* meldung;
+  };
+  const Fall faelle[] = {
+      {"installiert", "", "../lib/lx", 0, ""},
+      {"daneben", "", ".", 0, ""},
+      {"fehlt", "", nullptr, 1, "Das Hilfsprogramm \"lxpdf\" für PDF-Dateien fehlt"},
+      {"kannNichtSchreiben", "#!/bin/sh\ncat >/dev/null\nexit 1\n", ".", 1, "kann nicht geschrieben werden."},
+      {"bruchAb", "#!/bin/sh\nkill -9 $$\n", ".", 1, "ist unerwartet beendet worden"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    if (!f.ort && fs::exists("/usr/lib/lx/lxpdf")) continue;  // an installed package helps out
+    const fs::path wurzel = dir.pfad() / f.name;
+    fs::create_directories(wurzel / "bin");
+    fs::copy_file(LXCLI_PFAD, wurzel / "bin/lxcli");
+    if (f.ort) {
+      const fs::path ziel = wurzel / "bin" / f.ort / "lxpdf";
+      fs::create_directories(ziel.parent_path());
+      if (f.helferInhalt.empty()) {
+        fs::copy_file(helfer, ziel);
+      } else {
+        lx::schreibeDateiAtomar(ziel, f.helferInhalt);
+        fs::permissions(ziel, fs::perms::owner_all);
+      }
+    }
+    const std::string pdf = std::string(f.name) + ".pdf";
+    const std::string meldung = ausgabeVon("cd '" + dir.pfad().string() + "' && '" + (wurzel / "bin/lxcli").string() +
+                                           "' druck kontoplan --pdf " + pdf + " 2>&1 >/dev/null; echo status $?");
+    EXPECT_NE(meldung.find("status " + std::to_string(f.status)), std::string::npos) << meldung;
+    EXPECT_NE(meldung.find(f.meldung), std::string::npos) << meldung;
+    if (f.status == 0)
+      EXPECT_EQ(lx::leseDatei(dir.pfad() / pdf).substr(0, 5), "%PDF-");
+    else
+      EXPECT_FALSE(fs::exists(dir.pfad() / pdf));
+  }
 }
 
 }  // namespace

@@ -1,0 +1,200 @@
+// The table of verbs is the one list of what lxcli understands: the usage text is made from it,
+// and the manual page and the README must describe every verb with every option and every fixed
+// word of its usage.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "befehle.h"
+#include "hilfen/lxcli.h"
+
+namespace {
+
+std::string lies(const std::string& datei) {
+  std::ifstream ein(std::string(QUELL_VERZEICHNIS) + "/" + datei);
+  std::stringstream s;
+  s << ein.rdbuf();
+  return s.str();
+}
+
+// The words of a text: letters (also umlauts), digits and hyphens; "--kurs" and "neues-jahr"
+// are one word each.
+std::set<std::string> woerter(const std::string& text) {
+  std::set<std::string> w;
+  std::string wort;
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (std::isalnum(b) || b >= 0x80 || c == '-' || c == '_') {
+      wort += c;
+    } else if (!wort.empty()) {
+      w.insert(wort);
+      wort.clear();
+    }
+  }
+  if (!wort.empty()) w.insert(wort);
+  return w;
+}
+
+// What a reader must find beside the verb: the options ("--monat") and the fixed words of its
+// usage ("knt9plan", "zurueck"); names in capitals stand for the user's values.
+std::vector<std::string> pflichtwoerter(std::string_view aufruf) {
+  std::vector<std::string> p;
+  for (const std::string& w : woerter(std::string(aufruf))) {
+    const bool option = w.rfind("--", 0) == 0;
+    const bool festesWort = std::regex_match(w, std::regex("[a-z][a-z0-9-]*"));
+    if (option || festesWort) p.push_back(w);
+  }
+  return p;
+}
+
+// One description of one or more verbs: the words of its head (where the verb is named) and of
+// the whole description.
+struct Eintrag {
+  std::set<std::string> kopf, alles;
+};
+
+// The manual page's entries under VERBEN: each ".TP" with its tag line and its paragraph, the
+// roff escapes taken out ("\-" is a hyphen, "\fI" a font change).
+std::vector<Eintrag> handbuchEintraege(const std::string& roff) {
+  std::vector<std::string> zeilen;
+  std::istringstream ein(roff);
+  for (std::string z; std::getline(ein, z);) {
+    z = std::regex_replace(z, std::regex(R"(\\-)"), "-");
+    z = std::regex_replace(z, std::regex(R"(\\f[BIRP])"), " ");
+    zeilen.push_back(z);
+  }
+  std::vector<Eintrag> e;
+  bool verben = false;
+  for (std::size_t i = 0; i < zeilen.size(); ++i) {
+    if (zeilen[i].rfind(".SH", 0) == 0) verben = zeilen[i] == ".SH VERBEN";
+    if (!verben || zeilen[i] != ".TP" || i + 1 >= zeilen.size()) continue;
+    Eintrag neu;
+    neu.kopf = woerter(zeilen[i + 1]);
+    for (std::size_t j = i + 1; j < zeilen.size() && zeilen[j] != ".TP" && zeilen[j].rfind(".SH", 0) != 0; ++j)
+      neu.alles.merge(woerter(zeilen[j]));
+    e.push_back(neu);
+  }
+  return e;
+}
+
+// The README's table of verbs under "## lxcli": one entry per row, its head the first cell.
+std::vector<Eintrag> readmeEintraege(const std::string& md) {
+  std::vector<Eintrag> e;
+  std::istringstream ein(md);
+  bool abschnitt = false;
+  for (std::string z; std::getline(ein, z);) {
+    if (z.rfind("## ", 0) == 0) abschnitt = z == "## lxcli";
+    if (!abschnitt || z.rfind("| `", 0) != 0) continue;
+    const std::size_t ende = z.find("` |");
+    if (ende == std::string::npos) continue;
+    e.push_back({woerter(z.substr(0, ende)), woerter(z)});
+  }
+  return e;
+}
+
+// What is missing in a document: every verb must be named in the head of an entry, and the
+// entries that name it there must hold the options and fixed words of its usage (a verb named
+// in another verb's usage, "sperren [--nein] | freigeben", is checked as a verb of its own).
+std::vector<std::string> fehlendeAngaben(const std::vector<Eintrag>& eintraege) {
+  std::set<std::string> verben;
+  for (const lxcli::Verb& v : lxcli::verbtabelle()) verben.insert(std::string(v.name));
+  std::vector<std::string> fehlt;
+  for (const lxcli::Verb& v : lxcli::verbtabelle()) {
+    const std::string name(v.name);
+    std::set<std::string> beschrieben;
+    bool genannt = false;
+    for (const Eintrag& e : eintraege) {
+      if (!e.kopf.count(name)) continue;
+      beschrieben.insert(e.alles.begin(), e.alles.end());
+      genannt = true;
+    }
+    if (!genannt) fehlt.push_back(name + ": nicht beschrieben");
+    for (const std::string& w : pflichtwoerter(v.aufruf))
+      if (genannt && !verben.count(w) && !beschrieben.count(w)) fehlt.push_back(std::string(v.aufruf) + ": " + w);
+  }
+  return fehlt;
+}
+
+std::string zeilenweise(const std::vector<std::string>& z) {
+  std::string s;
+  for (const std::string& x : z) s += x + "\n";
+  return s;
+}
+
+TEST(Verbtabelle, HandbuchUndReadmeBeschreibenJedesVerbMitAllenOptionen) {
+  const std::vector<Eintrag> handbuch = handbuchEintraege(lies("paket/lxcli.1"));
+  const std::vector<Eintrag> readme = readmeEintraege(lies("README.md"));
+  ASSERT_GT(handbuch.size(), 20u);
+  ASSERT_GT(readme.size(), 30u);
+  EXPECT_EQ(zeilenweise(fehlendeAngaben(handbuch)), "") << "paket/lxcli.1";
+  EXPECT_EQ(zeilenweise(fehlendeAngaben(readme)), "") << "README.md";
+  // The options before the verb.
+  const std::set<std::string> handbuchWoerter = woerter(std::regex_replace(lies("paket/lxcli.1"), std::regex(R"(\\-)"), "-"));
+  const std::set<std::string> readmeWoerter = woerter(lies("README.md"));
+  for (const char* option : {"-C", "-h", "--hilfe", "--help"}) {
+    EXPECT_TRUE(handbuchWoerter.count(option)) << option;
+    EXPECT_TRUE(readmeWoerter.count(option)) << option;
+  }
+}
+
+// The check above must see a verb or an option that a document leaves out.
+TEST(Verbtabelle, DieDokumentpruefungFindetFehlendeVerbenUndOptionen) {
+  std::string roff = lies("paket/lxcli.1");
+  roff = std::regex_replace(roff, std::regex(R"(\\-\\-alles\\-oder\\-nichts)"), "");
+  roff = std::regex_replace(roff, std::regex(R"(\.BR "zeige knt9plan")"), ".BR \"knt9plan\"");
+  const std::string fehlt = zeilenweise(fehlendeAngaben(handbuchEintraege(roff)));
+  EXPECT_NE(fehlt.find(": --alles-oder-nichts\n"), std::string::npos) << fehlt;
+  EXPECT_NE(fehlt.find("zeige knt9plan|journal9: knt9plan\n"), std::string::npos) << fehlt;
+  std::string md = lies("README.md");
+  const std::size_t budget = md.find("| `budget");
+  ASSERT_NE(budget, std::string::npos);
+  md.erase(budget, md.find('\n', budget) - budget);
+  EXPECT_NE(zeilenweise(fehlendeAngaben(readmeEintraege(md))).find("budget: nicht beschrieben"), std::string::npos);
+}
+
+TEST(Verbtabelle, VerwendungNenntJedesVerbUndHilfeEndetMitNull) {
+  const std::string text = lxcli::verwendung();
+  EXPECT_EQ(text.rfind("Aufruf: lxcli [-C VERZEICHNIS] VERB [ARGUMENTE]\n", 0), 0u);
+  const std::set<std::string> w = woerter(text);
+  for (const lxcli::Verb& v : lxcli::verbtabelle()) {
+    EXPECT_TRUE(w.count(std::string(v.name))) << v.name;
+    EXPECT_TRUE(v.funktion) << v.name;
+  }
+  // Every help begins in the same column, also after a usage of two lines.
+  EXPECT_NE(text.find("\n  dn | up                            buchen und weiter"), std::string::npos);
+  EXPECT_NE(text.find("\n            [--pruefen]              Änderungsprotokoll"), std::string::npos);
+  EXPECT_NE(text.find("[--probe]\n                                     Bankauszug"), std::string::npos);
+
+  // The help goes to standard output with exit 0; without a verb or with an unknown one it is a
+  // wrong call (2) and the usage goes to standard error. Also in the program itself.
+  for (const std::string a : {"--help", "-h", "--hilfe"}) {
+    const auto e = lxcli::test::lxcli(".", {a});
+    EXPECT_EQ(e.status, 0) << a;
+    EXPECT_EQ(e.aus, text) << a;
+    EXPECT_EQ(e.fehler, "") << a;
+  }
+  const auto leer = lxcli::test::lxcli(".", {});
+  EXPECT_EQ(leer.status, 2);
+  EXPECT_EQ(leer.fehler, text);
+  const auto unbekannt = lxcli::test::lxcli(".", {"--hilf"});
+  EXPECT_EQ(unbekannt.status, 2);
+  EXPECT_EQ(unbekannt.fehler, "Unbekanntes Verb \"--hilf\".\n" + text);
+
+  FILE* p = popen((std::string(LXCLI_PFAD) + " -C / --help 2>&1").c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string aus;
+  char puffer[4096];
+  for (std::size_t n; (n = fread(puffer, 1, sizeof puffer, p)) > 0;) aus.append(puffer, n);
+  const int status = pclose(p);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(aus, text);
+}
+
+}  // namespace
