@@ -96,8 +96,12 @@ ProtokollPruefergebnis pruefeProtokoll(Buecher& b) {
   }
   // The settings that change results, as the file holds them now, against their last logged
   // values (the opening of the books logged what differed then).
+  // Without the file (a folder gone under the running program) there is nothing to compare.
+  std::error_code ec;
+  const IniDatei ini(b.verzeichnis());
+  if (!std::filesystem::exists(ini.pfad(), ec)) return e;
   try {
-    const Einstellungsstand datei = ergebnisEinstellungen(IniDatei(b.verzeichnis()));
+    const Einstellungsstand datei = ergebnisEinstellungen(ini);
     for (const auto& [k, w] : datei) {
       const auto it = einstellungen.find(k);
       if (it == einstellungen.end() || it->second.hash.empty())
