@@ -9,6 +9,7 @@
 #include "data/buecher.h"
 #include "data/passwort.h"
 #include "data/text.h"
+#include "gespraech.h"
 #include "views/ansichten.h"
 #include "views/journaldruck.h"
 
@@ -18,27 +19,6 @@ namespace {
 
 using lx::Fehler;
 using Feld = lx::KontoplanAnsicht::Feld;
-
-// Messages and questions are written out; questions take the answer of --ja or --nein
-// (without either: Nein, so nothing is deleted or cleared unasked).
-class AusgabeRueckfrage : public lx::Rueckfrage {
- public:
-  AusgabeRueckfrage(std::ostream& aus, lx::Antwort antwort) : aus_(aus), antwort_(antwort) {}
-  void meldung(std::string_view text) override { aus_ << text << "\n"; }
-  bool frage(std::string_view text) override { return frageMitAbbruch(text) == lx::Antwort::Ja; }
-  lx::Antwort frageMitAbbruch(std::string_view text) override {
-    aus_ << text << (antwort_ == lx::Antwort::Ja ? " [Ja]" : " [Nein]") << "\n";
-    return antwort_;
-  }
-  std::optional<std::string> eingabe(std::string_view, std::string_view, std::string_view vorgabe) override {
-    return std::string(vorgabe);
-  }
-  std::optional<std::string> passwort(std::string_view, std::string_view) override { return std::nullopt; }
-
- private:
-  std::ostream& aus_;
-  lx::Antwort antwort_;
-};
 
 const std::map<std::string, Feld>& kontoFelder() {
   static const std::map<std::string, Feld> f = {
@@ -92,12 +72,15 @@ bool option(const std::vector<std::string>& a, size_t ab, const std::string& nam
 int konto(const std::vector<std::string>& a, Umgebung& u) {
   if (a.empty() || (a[0] != "neu" && a[0] != "aendern" && a[0] != "loeschen" && a[0] != "schutz"))
     return falscherAufruf(u, kKontoAufruf);
-  lx::Antwort antwort = lx::Antwort::Nein;
+  // --ja or --nein answers the chart's questions (without either: Nein, so nothing is deleted or
+  // cleared unasked); each question is printed with its answer.
+  Gespraech r(u.aus);
+  r.zeigeAntworten();
   std::vector<std::pair<Feld, std::string>> felder;
   std::optional<std::string> knr;
   for (size_t i = 1; i < a.size(); ++i) {
     if (a[i] == "--ja" || a[i] == "--nein") {
-      antwort = a[i] == "--ja" ? lx::Antwort::Ja : lx::Antwort::Nein;
+      for (const lx::Frage f : {lx::Frage::KontoLoeschen, lx::Frage::UstEintraegeLoeschen}) r.antworte(f, a[i] == "--ja");
       continue;
     }
     const auto f = kontoFelder().find(a[i]);
@@ -108,7 +91,6 @@ int konto(const std::vector<std::string>& a, Umgebung& u) {
   const bool neu = a[0] == "neu";
   if (!neu && (!knr || (a[0] != "aendern" && felder.size() > 1))) return falscherAufruf(u, kKontoAufruf);
 
-  AusgabeRueckfrage r(u.aus, antwort);
   Buchhaltung bh(u, r);
   lx::KontoplanAnsicht& plan = bh.a.kontoplan();
   if (!neu) {
@@ -167,7 +149,7 @@ int druck(const std::vector<std::string>& a, Umgebung& u) {
   if (mitModus && (!modusZahl || *modusZahl < 0 || *modusZahl > INT32_MAX)) return falscherAufruf(u, kAufruf);
   int modus = mitModus ? static_cast<int>(*modusZahl) : -1;
 
-  AusgabeRueckfrage r(u.fehler, lx::Antwort::Ja);
+  Gespraech r(u.fehler);
   const lx::Druckzeit zeit = lx::druckzeitJetzt();
   // The journal and ledger lines go out as they are made: as text at once (in blocks of some
   // 64 KiB); for the PDF, which scales the page to its widest line, into a temporary file first.
@@ -227,7 +209,7 @@ int druck(const std::vector<std::string>& a, Umgebung& u) {
 
 int suche(const std::vector<std::string>& a, Umgebung& u) {
   if (a.size() != 2 || a[0] != "journal") return falscherAufruf(u, "suche journal TEXT");
-  AusgabeRueckfrage r(u.fehler, lx::Antwort::Nein);
+  Gespraech r(u.fehler);
   Buchhaltung bh(u, r);
   lx::JournalAnsicht& j = bh.a.journal();
   j.setzeSucheText(a[1]);

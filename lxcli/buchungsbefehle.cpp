@@ -17,6 +17,7 @@
 #include "data/passwort.h"
 #include "data/stapel.h"
 #include "data/text.h"
+#include "gespraech.h"
 #include "werkzeugbefehle.h"
 #include "zeilenlesen.h"
 
@@ -25,39 +26,11 @@ namespace {
 
 using lx::Fehler;
 
-// Message boxes go to standard output, one text per line; questions take the prepared answers.
-class AusgabeRueckfrage : public lx::Rueckfrage {
- public:
-  explicit AusgabeRueckfrage(std::ostream& aus) : aus_(aus) {}
-  std::optional<bool> antwort;  // --ja / --nein of the next question; without it: no
-
-  void meldung(std::string_view text) override { aus_ << text << "\n"; }
-  bool frage(std::string_view text) override { return frageMitAbbruch(text) == lx::Antwort::Ja; }
-  lx::Antwort frageMitAbbruch(std::string_view text) override {
-    aus_ << text << "\n";
-    const bool ja = antwort.value_or(false);
-    antwort.reset();
-    return ja ? lx::Antwort::Ja : lx::Antwort::Nein;
-  }
-  std::optional<std::string> eingabe(std::string_view titel, std::string_view prompt,
-                                     std::string_view vorgabe) override {
-    aus_ << titel << ": " << prompt << "\n";
-    return std::string(vorgabe);
-  }
-  std::optional<std::string> passwort(std::string_view titel, std::string_view prompt) override {
-    aus_ << titel << ": " << prompt << "\n";
-    return std::nullopt;
-  }
-
- private:
-  std::ostream& aus_;
-};
-
 // One run of the booking window over the books of the working directory.
 struct Sitzung {
   lx::IniDatei ini;
   lx::Buecher& buecher;
-  AusgabeRueckfrage rueckfrage;
+  Gespraech rueckfrage;  // questions without an option: Nein
   lx::BuchenNachbarn nachbarn;
   lx::Buchen buchen;
   Werkzeugstand werkzeuge;
@@ -154,10 +127,14 @@ int fuehreAusIn(Sitzung& s, const std::string& verb, const std::vector<std::stri
   if (verb == "loeschen") {
     if (a.size() > 1 || (a.size() == 1 && a[0] != "--ja" && a[0] != "--nein"))
       return falscherAufruf(u, "loeschen [--ja|--nein]");
-    if (a.size() == 1) s.rueckfrage.antwort = a[0] == "--ja";
+    if (a.size() == 1) s.rueckfrage.antworte(lx::Frage::BuchungszeileLoeschen, a[0] == "--ja");
+    // The option answers this command's question only, also when the command fails.
+    struct Vergiss {
+      Gespraech& g;
+      ~Vergiss() { g.vergiss(lx::Frage::BuchungszeileLoeschen); }
+    } vergiss{s.rueckfrage};
     b.setzeFokus(lx::Steuerelement::Keines);
     const bool erledigt = b.JournalLoeschenClick();
-    s.rueckfrage.antwort.reset();
     return erledigt ? 0 : 1;
   }
   if (int f = ohneArgumente(verb.c_str())) return f;

@@ -8,36 +8,13 @@
 #include "data/dateien.h"
 #include "data/einstellungen.h"
 #include "data/passwort.h"
+#include "gespraech.h"
 #include "report/berichtsseite.h"
 #include "reports/igerwerb.h"
 
 namespace lxcli {
-namespace {
-
 namespace fs = std::filesystem;
 using lx::Fehler;
-
-// Every box goes to standard output, one text a line; the report asks nothing.
-class Meldungen : public lx::Rueckfrage {
- public:
-  explicit Meldungen(std::ostream& aus) : aus_(aus) {}
-  void meldung(std::string_view text) override { aus_ << text << "\n"; }
-  bool frage(std::string_view text) override { return frageMitAbbruch(text) == lx::Antwort::Ja; }
-  lx::Antwort frageMitAbbruch(std::string_view text) override {
-    aus_ << text << "\n";
-    return lx::Antwort::Ja;
-  }
-  std::optional<std::string> eingabe(std::string_view titel, std::string_view prompt, std::string_view vorgabe) override {
-    aus_ << titel << ": " << prompt << "\n";
-    return std::string(vorgabe);
-  }
-  std::optional<std::string> passwort(std::string_view, std::string_view) override { return std::nullopt; }
-
- private:
-  std::ostream& aus_;
-};
-
-}  // namespace
 
 int ig(const std::vector<std::string>& a, Umgebung& u) {
   constexpr const char* kAufruf = "ig [--monatlich|--quartal] [--pdf DATEI]";
@@ -56,7 +33,7 @@ int ig(const std::vector<std::string>& a, Umgebung& u) {
   const fs::path ziel = pdf ? pdfZiel(u, *pdf) : fs::path();
   const lx::IniDatei ini(u.verzeichnis);
   lx::Buecher b(u.verzeichnis, lx::tabellenpasswort(ini));
-  Meldungen r(u.aus);
+  Gespraech r(u.aus);
   lx::Berichtsseite seite = lx::igErwerbSeite();
   lx::igErwerb(b.journal(), u.verzeichnis, monatlich.value_or(lx::monatsberechnung(ini)), seite, r);
   if (pdf) {

@@ -7,6 +7,7 @@
 #include "data/buecher.h"
 #include "data/passwort.h"
 #include "data/text.h"
+#include "gespraech.h"
 #include "maintenance/mehrjahr.h"
 #include "maintenance/vorjahre.h"
 
@@ -16,25 +17,6 @@ namespace {
 using lx::Fehler;
 
 constexpr const char* kFehlt = "Knt9plan.db(f) u. Journal9 fehlt !";
-
-// Messages are written out as they come.
-class Ausgabe : public lx::Rueckfrage {
- public:
-  explicit Ausgabe(std::ostream& aus) : aus_(aus) {}
-  void meldung(std::string_view text) override { aus_ << text << "\n"; }
-  bool frage(std::string_view text) override { return frageMitAbbruch(text) == lx::Antwort::Ja; }
-  lx::Antwort frageMitAbbruch(std::string_view text) override {
-    aus_ << text << " [Nein]\n";
-    return lx::Antwort::Nein;
-  }
-  std::optional<std::string> eingabe(std::string_view, std::string_view, std::string_view vorgabe) override {
-    return std::string(vorgabe);
-  }
-  std::optional<std::string> passwort(std::string_view, std::string_view) override { return std::nullopt; }
-
- private:
-  std::ostream& aus_;
-};
 
 void zeile(std::ostream& aus, const std::vector<std::string>& felder) {
   for (size_t i = 0; i < felder.size(); ++i) {
@@ -48,7 +30,7 @@ void zeile(std::ostream& aus, const std::vector<std::string>& felder) {
 
 int mehrjahr(const std::vector<std::string>& a, Umgebung& u) {
   if (!a.empty()) return falscherAufruf(u, "mehrjahr");
-  Ausgabe r(u.aus);
+  Gespraech r(u.aus);
   const std::string passwort = lx::tabellenpasswort(lx::IniDatei(u.verzeichnis));
   lx::erzeugeMehrjahrestabellen(u.verzeichnis, passwort, lx::Datum::heute().jahr(), r,
                                 [&](const std::string& status) { u.aus << status << "\n"; });

@@ -14,24 +14,21 @@ namespace lxcli {
 namespace {
 
 // The template buttons: the text given, else the booking text of the current line.
-int vorlage(lx::Buchen& b, const std::filesystem::path& verzeichnis, const std::vector<std::string>& a, Umgebung& u) {
+int vorlage(lx::Buchen& b, const std::vector<std::string>& a, Umgebung& u) {
   if (a.empty() || a.size() > 2 || (a[0] != "speichern" && a[0] != "loeschen"))
     return falscherAufruf(u, "vorlage speichern|loeschen [TEXT]");
   const std::string text = a.size() == 2 ? a[1] : b.zeile().Buchtext;
-  std::vector<std::string>& v = b.werte().vorlagen;
-  std::vector<std::string> neu = v;
-  if (a[0] == "speichern") {
-    if (!lx::nimmVorlageAuf(neu, text)) {
-      u.aus << "Die Vorlage \"" << neu[lx::findeVorlage(neu, text)] << "\" gibt es schon.\n";
+  const std::vector<std::string>& v = b.werte().vorlagen;
+  switch (a[0] == "speichern" ? b.B_StoVorlageClick(text) : b.B_delVorlageClick(text)) {
+    case lx::Buchen::Vorlage::GibtEsSchon:
+      u.aus << "Die Vorlage \"" << v[static_cast<size_t>(lx::findeVorlage(v, text))] << "\" gibt es schon.\n";
       return 1;
-    }
-  } else if (!lx::entferneVorlage(neu, lx::findeVorlage(neu, text))) {
-    u.aus << "Die Vorlage \"" << text << "\" gibt es nicht.\n";
-    return 1;
+    case lx::Buchen::Vorlage::GibtEsNicht:
+      u.aus << "Die Vorlage \"" << text << "\" gibt es nicht.\n";
+      return 1;
+    default:
+      return 0;
   }
-  lx::schreibeVorlagen(verzeichnis, neu);
-  v = std::move(neu);
-  return 0;
 }
 
 int euro(lx::Buchen& b, const lx::IniDatei& ini, const std::vector<std::string>& a, Umgebung& u) {
@@ -105,7 +102,7 @@ bool istWerkzeugverb(const std::string& verb) {
 
 int werkzeugverb(lx::Buchen& b, lx::Buecher& buecher, const lx::IniDatei& ini, lx::Rueckfrage& r,
                  Werkzeugstand& stand, const std::string& verb, const std::vector<std::string>& a, Umgebung& u) {
-  if (verb == "vorlage") return vorlage(b, buecher.verzeichnis(), a, u);
+  if (verb == "vorlage") return vorlage(b, a, u);
   if (verb == "euro") return euro(b, ini, a, u);
   if (verb == "kontosuche") return kontosuche(b, buecher, r, stand, a, u);
   if (!a.empty()) return falscherAufruf(u, "tausch");

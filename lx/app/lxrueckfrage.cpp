@@ -30,12 +30,12 @@ void QtRueckfrage::meldung(std::string_view text) {
   box.exec();
 }
 
-bool QtRueckfrage::frage(std::string_view text) {
+bool QtRueckfrage::frage(lx::Frage, std::string_view text) {
   return QMessageBox::question(eltern_, titel(), q(text), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
          QMessageBox::Yes;
 }
 
-lx::Antwort QtRueckfrage::frageMitAbbruch(std::string_view text) {
+lx::Antwort QtRueckfrage::frageMitAbbruch(lx::Frage, std::string_view text) {
   switch (QMessageBox::question(eltern_, titel(), q(text), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                 QMessageBox::Yes)) {
     case QMessageBox::Yes:
@@ -49,7 +49,7 @@ lx::Antwort QtRueckfrage::frageMitAbbruch(std::string_view text) {
 
 // Only Yes and No are shown; Esc and the close box press a hidden third button, so that closing
 // the box is told apart from No.
-lx::Antwort QtRueckfrage::frageJaNein(std::string_view text) {
+lx::Antwort QtRueckfrage::frageJaNein(lx::Frage, std::string_view text) {
   QMessageBox box(QMessageBox::Question, titel(), q(text), QMessageBox::Yes | QMessageBox::No, eltern_);
   box.setDefaultButton(QMessageBox::Yes);
   QAbstractButton* weg = box.addButton(QMessageBox::Cancel);
@@ -61,7 +61,7 @@ lx::Antwort QtRueckfrage::frageJaNein(std::string_view text) {
   return lx::Antwort::Abbrechen;
 }
 
-std::optional<std::string> QtRueckfrage::eingabe(std::string_view t, std::string_view prompt,
+std::optional<std::string> QtRueckfrage::eingabe(lx::Eingabe, std::string_view t, std::string_view prompt,
                                                  std::string_view vorgabe) {
   bool ok = false;
   const QString text = QInputDialog::getText(eltern_, q(t), q(prompt), QLineEdit::Normal, q(vorgabe), &ok);
@@ -69,7 +69,7 @@ std::optional<std::string> QtRueckfrage::eingabe(std::string_view t, std::string
   return s(text);
 }
 
-std::optional<std::string> QtRueckfrage::passwort(std::string_view t, std::string_view prompt) {
+std::optional<std::string> QtRueckfrage::passwort(lx::Eingabe, std::string_view t, std::string_view prompt) {
   bool ok = false;
   const QString text = QInputDialog::getText(eltern_, q(t), q(prompt), QLineEdit::Password, QString(), &ok);
   if (!ok) return std::nullopt;

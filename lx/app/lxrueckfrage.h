@@ -13,12 +13,13 @@ class QtRueckfrage : public lx::Rueckfrage {
   void setzeEltern(QWidget* eltern) { eltern_ = eltern; }
 
   void meldung(std::string_view text) override;
-  bool frage(std::string_view text) override;
-  lx::Antwort frageMitAbbruch(std::string_view text) override;
-  lx::Antwort frageJaNein(std::string_view text) override;
-  std::optional<std::string> eingabe(std::string_view titel, std::string_view prompt,
+  // A person reads the text: the identifier plays no part in the boxes.
+  bool frage(lx::Frage id, std::string_view text) override;
+  lx::Antwort frageMitAbbruch(lx::Frage id, std::string_view text) override;
+  lx::Antwort frageJaNein(lx::Frage id, std::string_view text) override;
+  std::optional<std::string> eingabe(lx::Eingabe id, std::string_view titel, std::string_view prompt,
                                      std::string_view vorgabe) override;
-  std::optional<std::string> passwort(std::string_view titel, std::string_view prompt) override;
+  std::optional<std::string> passwort(lx::Eingabe id, std::string_view titel, std::string_view prompt) override;
 
  private:
   QWidget* eltern_;

@@ -75,7 +75,7 @@ void T_Sicherung::zurueckClick() {
   const QTreeWidgetItem* zeile = liste_->currentItem();
   if (!zeile) return;
   const std::string name = lxq::s(zeile->text(0));
-  if (!r_.frage("Die Bücher auf den Stand der Sicherung vom " + lxq::s(zeile->text(1)) +
+  if (!r_.frage(lx::Frage::SicherungZurueckholen, "Die Bücher auf den Stand der Sicherung vom " + lxq::s(zeile->text(1)) +
                 " zurücksetzen? Der jetzige Stand wird vorher gesichert."))
     return;
   try {

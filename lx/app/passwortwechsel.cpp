@@ -8,13 +8,13 @@ namespace {
 
 // The new password, typed twice; nullopt after cancelling or a refusal told through r.
 std::optional<std::string> neuesPasswort(Rueckfrage& r, const std::string& titel, const std::string& art) {
-  const auto neu = r.passwort(titel, "Neues " + art + ":");
+  const auto neu = r.passwort(Eingabe::NeuesPasswort, titel, "Neues " + art + ":");
   if (!neu) return std::nullopt;
   if (neu->empty()) {
     r.meldung("Das " + art + " darf nicht leer sein.");
     return std::nullopt;
   }
-  const auto wiederholt = r.passwort(titel, "Neues " + art + " wiederholen:");
+  const auto wiederholt = r.passwort(Eingabe::NeuesPasswortWiederholt, titel, "Neues " + art + " wiederholen:");
   if (!wiederholt) return std::nullopt;
   if (*wiederholt != *neu) {
     r.meldung("Die beiden Eingaben des neuen " + art + "s stimmen nicht überein; es bleibt beim alten.");
@@ -27,7 +27,7 @@ std::optional<std::string> neuesPasswort(Rueckfrage& r, const std::string& titel
 
 bool wechsleSchutzpasswort(IniDatei& ini, Rueckfrage& r) {
   const std::string titel = "Schutzpasswort ändern";
-  const auto alt = r.passwort(titel, "Bisheriges Schutzpasswort:");
+  const auto alt = r.passwort(Eingabe::BisherigesPasswort, titel, "Bisheriges Schutzpasswort:");
   if (!alt) return false;
   if (!pruefeSchutzpasswort(ini, *alt)) {
     r.meldung("Das bisherige Schutzpasswort stimmt nicht.");
@@ -48,7 +48,7 @@ bool wechsleSchutzpasswort(IniDatei& ini, Rueckfrage& r) {
 bool wechsleTabellenpasswort(const IniDatei& ini, Rueckfrage& r,
                              const std::function<void(const std::string&, const std::string&)>& umschluesseln) {
   const std::string titel = "Tabellenpasswort ändern";
-  const auto alt = r.passwort(titel, "Bisheriges Tabellenpasswort:");
+  const auto alt = r.passwort(Eingabe::BisherigesPasswort, titel, "Bisheriges Tabellenpasswort:");
   if (!alt) return false;
   try {
     if (*alt != tabellenpasswort(ini)) {

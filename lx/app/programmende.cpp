@@ -7,7 +7,7 @@ namespace fs = std::filesystem;
 
 void schlussfrage(Rueckfrage& r, const std::function<void()>& datenpruefung) {
   // Only No skips the check; closing the box without an answer counts as Yes.
-  if (r.frageJaNein(kSchlussfrage) != Antwort::Nein && datenpruefung) datenpruefung();
+  if (r.frageJaNein(Frage::DatenpruefungAmEnde, kSchlussfrage) != Antwort::Nein && datenpruefung) datenpruefung();
 }
 
 void raeumeAufBeimEnde(const fs::path& verzeichnis) {

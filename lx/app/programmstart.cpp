@@ -42,7 +42,7 @@ Start starteBuecher(const fs::path& verzeichnis, Rueckfrage& r, const Uebergabe&
     r.meldung(e.what());
     return {Startergebnis::Abgelehnt, nullptr};
   } catch (const Fehler&) {
-    if (!r.frage(kFrageLokal)) return {Startergebnis::Beendet, nullptr};
+    if (!r.frage(Frage::LokalVerwenden, kFrageLokal)) return {Startergebnis::Beendet, nullptr};
     try {
       s->passwort = uebergabe(verzeichnis);
     } catch (const Fehler& e) {

@@ -108,6 +108,15 @@ class Buchen {
   void BelegPlusClick();
   void BelegMinusClick();
 
+  // The template buttons, for the text given (the window gives the line's booking text). The
+  // file "vorlagen.txt" is written first and the run's list takes the change only then: a file
+  // that cannot be written throws Fehler and leaves list and file as they were. A text that
+  // cannot be a template throws Fehler as well (vorlagen.h). Nothing is written for a text
+  // that is in the list already (saving) or is not (deleting).
+  enum class Vorlage { Gespeichert, Geloescht, GibtEsSchon, GibtEsNicht };
+  Vorlage B_StoVorlageClick(std::string_view text);
+  Vorlage B_delVorlageClick(std::string_view text);
+
   // "UST", the VAT closing: after the confirmation and the input boxes, inserts the result line
   // and one closing line per VAT account before the current line (the first closing line is
   // then current), builds the VAT return on druUst(), hands it to drucke, saves it as

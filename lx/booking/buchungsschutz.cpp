@@ -35,7 +35,7 @@ bool Buchen::BuchenVerbotenClick() {
       return false;
     }
     const Datum bis = datum - 1;
-    if (!r_.frage("Sind alle Buchungen (auch UST-Abschluß) bis zum " + formatiere(bis) +
+    if (!r_.frage(Frage::BuchungsschutzSetzen, "Sind alle Buchungen (auch UST-Abschluß) bis zum " + formatiere(bis) +
                   " gebucht und sollen für jede weitere Manipulation geschützt werden?"))
       return false;
     w_.datumGesichert = bis;
@@ -60,7 +60,7 @@ bool Buchen::OkClick(const std::optional<std::string>& okImJournalfenster) {
   if (!stimmeAb(b_).stimmt()) meldungsbox(kKonsistenzFehler);
   if (w_.okTag != 1) return false;
   const std::optional<std::string> eingabe =
-      r_.passwort("Buchungsschutz aufheben", "Passwort \"Buchungsschutz aufheben\"");
+      r_.passwort(Eingabe::Schutzpasswort, "Buchungsschutz aufheben", "Passwort \"Buchungsschutz aufheben\"");
   if (!eingabe || !pruefeSchutzpasswort(ini_, *eingabe)) return false;
   return arbeitsgang([this] {
     speichere();

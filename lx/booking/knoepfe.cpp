@@ -1,5 +1,9 @@
-// The small buttons beside date, bank statement number and document reference.
+// The small buttons beside date, bank statement number and document reference, and the
+// template buttons below the booking text.
 #include "booking/buchen.h"
+
+#include "booking/vorlagen.h"
+#include "data/buecher.h"
 
 namespace lx {
 
@@ -36,6 +40,25 @@ void Buchen::BelegPlusClick() {
 void Buchen::BelegMinusClick() {
   setzeFokusWunsch(Steuerelement::Beleg);
   zeile_.Beleg = std::to_string(w_.BelegNR);
+}
+
+// The list changes on a copy that becomes the run's list once the file holds it.
+Buchen::Vorlage Buchen::B_StoVorlageClick(std::string_view text) {
+  setzeFokusWunsch(Steuerelement::Buchtext);
+  std::vector<std::string> neu = w_.vorlagen;
+  if (!nimmVorlageAuf(neu, text)) return Vorlage::GibtEsSchon;
+  schreibeVorlagen(b_.verzeichnis(), neu);
+  w_.vorlagen = std::move(neu);
+  return Vorlage::Gespeichert;
+}
+
+Buchen::Vorlage Buchen::B_delVorlageClick(std::string_view text) {
+  setzeFokusWunsch(Steuerelement::Buchtext);
+  std::vector<std::string> neu = w_.vorlagen;
+  if (!entferneVorlage(neu, findeVorlage(neu, text))) return Vorlage::GibtEsNicht;
+  schreibeVorlagen(b_.verzeichnis(), neu);
+  w_.vorlagen = std::move(neu);
+  return Vorlage::Geloescht;
 }
 
 }  // namespace lx

@@ -13,7 +13,6 @@
 #include "booking/buchen.h"
 #include "booking/lxbuchenteile.h"
 #include "booking/lxbuchenumfeld.h"
-#include "booking/vorlagen.h"
 #include "booking/werkzeuge.h"
 #include "data/buecher.h"
 #include "data/einstellungen.h"
@@ -69,21 +68,11 @@ void T_Buchen::setzeBeleg(const QString& text) {
 }
 
 void T_Buchen::B_StoVorlageClick() {
-  arbeite([this] {
-    std::vector<std::string>& v = modell_->werte().vorlagen;
-    lx::nimmVorlageAuf(v, modell_->zeile().Buchtext);
-    modell_->setzeFokusWunsch(Steuerelement::Buchtext);
-    lx::schreibeVorlagen(talpo_.arbeitsverzeichnis(), v);
-  });
+  arbeite([this] { modell_->B_StoVorlageClick(modell_->zeile().Buchtext); });
 }
 
 void T_Buchen::B_delVorlageClick() {
-  arbeite([this] {
-    std::vector<std::string>& v = modell_->werte().vorlagen;
-    lx::entferneVorlage(v, lx::findeVorlage(v, modell_->zeile().Buchtext));
-    modell_->setzeFokusWunsch(Steuerelement::Buchtext);
-    lx::schreibeVorlagen(talpo_.arbeitsverzeichnis(), v);
-  });
+  arbeite([this] { modell_->B_delVorlageClick(modell_->zeile().Buchtext); });
 }
 
 void T_Buchen::sollNameDblClick() {

@@ -76,7 +76,7 @@ bool Buchen::ustAbschluss(int& monat) {
                 std::to_string(*offen) + ") sind noch nicht gebucht. Bitte zuerst buchen oder löschen!");
     return false;
   }
-  if (!r_.frage("UST Abschlußbuchungen einfügen ?")) return false;
+  if (!r_.frage(Frage::UstAbschlussEinfuegen, "UST Abschlußbuchungen einfügen ?")) return false;
 
   // Settlement accounts and VAT accounts are checked before anything is asked or inserted.
   const std::string zahllastKnt = zahllast(ini_), ueberschussKnt = ueberschuss(ini_),
@@ -104,9 +104,9 @@ bool Buchen::ustAbschluss(int& monat) {
     return false;
   }
 
-  const std::optional<std::string> text = r_.eingabe(kTitel, "Buchungstext", "Umsatzsteuervoranmeldung ");
+  const std::optional<std::string> text = r_.eingabe(Eingabe::Buchungstext, kTitel, "Buchungstext", "Umsatzsteuervoranmeldung ");
   if (!text) return false;
-  const std::optional<std::string> beleg = r_.eingabe(kTitel, "Belegnummer", "");
+  const std::optional<std::string> beleg = r_.eingabe(Eingabe::Beleg, kTitel, "Belegnummer", "");
   if (!beleg) return false;
   for (const auto& [name, t] : {std::pair{"Buchtext", *text}, std::pair{"Beleg", *beleg}}) {
     if (hatSteuerzeichen(t) || !istUtf8(t)) {
@@ -116,7 +116,7 @@ bool Buchen::ustAbschluss(int& monat) {
   }
   // The date box has no cancel: cancelling keeps the default.
   const std::string vorgabe = formatiere(w_.datumVorgaenger);
-  const std::string datumText = r_.eingabe(kTitel, "Datum", vorgabe).value_or(vorgabe);
+  const std::string datumText = r_.eingabe(Eingabe::Datum, kTitel, "Datum", vorgabe).value_or(vorgabe);
   const std::optional<Datum> datum = parseDatum(datumText);
   if (!datum) {
     meldungsbox("'" + datumText + "' ist kein gültiges Datum");

@@ -137,7 +137,7 @@ void setzeSuchbegriff(Kontosuche& s, std::string_view begriff) {
 }
 
 void beginneKontosuche(Kontosuche& s, Rueckfrage& r) {
-  const std::optional<std::string> antwort = r.eingabe("Sollkonto", "Suchbegriff", s.begriff);
+  const std::optional<std::string> antwort = r.eingabe(Eingabe::Suchbegriff, "Sollkonto", "Suchbegriff", s.begriff);
   setzeSuchbegriff(s, antwort.value_or(s.begriff));
 }
 

@@ -106,7 +106,7 @@ bool Buchen::loescheZeile() {
     meldungsbox("Diesen Fehler bitte Melden (BNR Löschen)");
     return false;
   }
-  const bool loeschen = zeile_.Ok == kOkVorbereitet && r_.frage("Soll Buchungszeile wirklich GELÖSCHT ?");
+  const bool loeschen = zeile_.Ok == kOkVorbereitet && r_.frage(Frage::BuchungszeileLoeschen, "Soll Buchungszeile wirklich GELÖSCHT ?");
   Journal& j = b_.journal();
   if (loeschen) {
     j.loesche(pos_);

@@ -9,7 +9,7 @@
 namespace lx {
 
 bool ueberschreibeBudget(Buecher& b, Rueckfrage& r) {
-  if (!r.frage(kBudgetFrage)) return false;
+  if (!r.frage(Frage::BudgetUeberschreiben, kBudgetFrage)) return false;
   try {
     sichereVor(b, "dem Überschreiben der Budgets");
   } catch (const Fehler& e) {

@@ -103,8 +103,8 @@ T_einheit::~T_einheit() {
   if (_einheit == this) _einheit = nullptr;
 }
 
-// The warning and the settings come once each time the window is shown, not at every return
-// of the focus: the warning's own box would otherwise bring them back at once.
+// The settings come once each time the window is shown, not at every return of the focus. The
+// warning about lines that are not secured comes from the menu entry, before the window opens.
 void T_einheit::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   FormActivate();
@@ -118,7 +118,6 @@ void T_einheit::hideEvent(QHideEvent* e) {
 void T_einheit::FormActivate() {
   neu_.reset();
   try {
-    if (!lx::nurGeschuetzteBuchungen(buecher_().journal())) r_.meldung(lx::kNurGeschuetzte);
     const lx::IniDatei ini(verzeichnis_);
     einheit->setText(q(lx::waehrungstext(ini)));
     kurs->setText(q(lx::kurs(ini)));

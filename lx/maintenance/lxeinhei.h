@@ -23,8 +23,8 @@ class T_einheit : public QDialog {
   Q_OBJECT
  public:
   static constexpr int kHilfekontext = 11;
-  // buecher: the open books of the working directory (their journal is checked when the window
-  // is shown).
+  // buecher: the open books of the working directory (the menu entry checks their journal
+  // before the window opens).
   T_einheit(std::filesystem::path arbeitsverzeichnis, std::function<lx::Buecher&()> buecher, lx::Rueckfrage& r,
             QWidget* eltern = nullptr);
   ~T_einheit() override;

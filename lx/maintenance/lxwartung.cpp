@@ -13,6 +13,7 @@
 #include "maintenance/budget.h"
 #include "maintenance/lxeinhei.h"
 #include "maintenance/neuesjahr.h"
+#include "maintenance/waehrung.h"
 #include "views/kontoplanansicht.h"
 #include "views/lxmodelle.h"
 #include "views/lxplan.h"
@@ -34,7 +35,7 @@ bool eingefuegt() { return _Buchen && _Buchen->modell().werte().einfuegung; }
 // The program of the new books in its directory, then the end of this one.
 void starteDortUndEnde(T_Talpo& t, const fs::path& dir, bool fragen) {
   const std::string pfad = dir.string() + "/";
-  if (!fragen || t.rueckfrage().frage("Buchhaltung im Verzeichnis \"" + pfad + "\" jetzt starten ?")) {
+  if (!fragen || t.rueckfrage().frage(lx::Frage::BuchhaltungStarten, "Buchhaltung im Verzeichnis \"" + pfad + "\" jetzt starten ?")) {
     if (!lxq::starteLxIn(dir))
       t.rueckfrage().meldung("Das Programm \"" + lxq::s(QCoreApplication::applicationFilePath()) +
                              "\" kann im Verzeichnis \"" + pfad + "\" nicht gestartet werden.");
@@ -75,8 +76,10 @@ void T_Talpo::BudgetplanungClick() {
 }
 
 void T_Talpo::NeueWhrung1Click() {
-  if (eingefuegt()) {
-    r_.meldung(lx::kNurOhneEinfuegung);
+  try {
+    if (!lx::pruefeVorUmrechnung(buecher().journal(), eingefuegt(), r_)) return;
+  } catch (const lx::Fehler& f) {
+    r_.meldung(f.what());
     return;
   }
   if (!_einheit) new T_einheit(verzeichnis_, [this]() -> lx::Buecher& { return buecher(); }, r_, this);

@@ -154,9 +154,9 @@ std::optional<fs::path> richteNeuesJahrEin(Buecher& b, std::string_view passwort
   // up before the turn of the year.
   const std::string vorgabe = formatiere(eroeffnungsdatumVorgabe(b.journal(), heute));
   const std::string datumText =
-      r.eingabe("Neues Jahr einrichten", "Datum für Eröffnungsbuchungen", vorgabe).value_or(vorgabe);
+      r.eingabe(Eingabe::Datum, "Neues Jahr einrichten", "Datum für Eröffnungsbuchungen", vorgabe).value_or(vorgabe);
 
-  const auto jahrText = r.eingabe("Buchhaltung für neues Jahr einrichten", "Jahr (1957 bis 9999) : ",
+  const auto jahrText = r.eingabe(Eingabe::Jahr, "Buchhaltung für neues Jahr einrichten", "Jahr (1957 bis 9999) : ",
                                   std::to_string(heute.jahr()));
   if (!jahrText || trimme(*jahrText).empty()) {
     r.meldung("ABBRUCH");
@@ -184,7 +184,7 @@ std::optional<fs::path> richteNeuesJahrEin(Buecher& b, std::string_view passwort
   }
   std::error_code ec;
   const bool vorhanden = fs::exists(fs::symlink_status(n, ec));
-  if (vorhanden && !r.frage(ueberschreibFrage(n.string() + "/"))) return std::nullopt;
+  if (vorhanden && !r.frage(Frage::UeberschreibenBestaetigen, ueberschreibFrage(n.string() + "/"))) return std::nullopt;
   // Books that another program works on are not replaced under it.
   std::optional<BuecherSperre> sperre;
   if (vorhanden && fs::is_directory(n, ec)) sperre.emplace(n);
@@ -202,7 +202,7 @@ std::optional<fs::path> richteNeuesJahrEin(Buecher& b, std::string_view passwort
   }
   // journal1.DB: emptied, then the opening bookings when the balances are carried over.
   nurJournal1(b, [&] { b.journal1().leeren(); });
-  if (r.frage("Saldoübertrag von B-K-U-Konten ?")) {
+  if (r.frage(Frage::Saldouebertrag, "Saldoübertrag von B-K-U-Konten ?")) {
     try {
       bereiteEroeffnungVor(b, leseEroeffnungsdatum(datumText, heute));
     } catch (const Fehler&) {

@@ -102,6 +102,15 @@ bool nurGeschuetzteBuchungen(const Journal& j) {
   return nur;
 }
 
+bool pruefeVorUmrechnung(const Journal& j, bool einfuegung, Rueckfrage& r) {
+  if (einfuegung) {
+    r.meldung(kNurOhneEinfuegung);
+    return false;
+  }
+  if (!nurGeschuetzteBuchungen(j)) r.meldung(kNurGeschuetzte);
+  return true;
+}
+
 std::string neuesVerzeichnisText(const fs::path& arbeitsverzeichnis, std::string_view einheit) {
   std::string w = arbeitsverzeichnis.string();
   if (w.empty() || w.back() != '/') w += '/';
@@ -235,7 +244,7 @@ std::optional<fs::path> rechneUm(const fs::path& arbeitsverzeichnis, std::string
   const fs::path n = (w / u.einheit).lexically_normal();
   std::error_code ec;
   const bool vorhanden = fs::exists(fs::symlink_status(n, ec));
-  if (vorhanden && !r.frage(ueberschreibFrage(neuesVerzeichnisText(w, u.einheit)))) return std::nullopt;
+  if (vorhanden && !r.frage(Frage::UeberschreibenBestaetigen, ueberschreibFrage(neuesVerzeichnisText(w, u.einheit)))) return std::nullopt;
   std::optional<BuecherSperre> sperre;
   if (vorhanden && fs::is_directory(n, ec)) sperre.emplace(n);
   if (const auto vorgang = vorhanden ? unvollendeterVorgang(n) : std::nullopt) {

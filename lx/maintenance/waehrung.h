@@ -26,6 +26,11 @@ inline constexpr const char* kNurGeschuetzte = "Nur geschützte Buchungen dürfe
 // then the warning kNurGeschuetzte is due.
 bool nurGeschuetzteBuchungen(const Journal& j);
 
+// Before the conversion is offered (the menu entry, "lxcli umrechnen"): refused with the message
+// kNurOhneEinfuegung when lines were inserted since the program started (einfuegung); the
+// warning kNurGeschuetzte when the journal holds lines that are not secured. False when refused.
+bool pruefeVorUmrechnung(const Journal& j, bool einfuegung, Rueckfrage& r);
+
 // The new directory as the window shows it: the working directory, the currency, a separator.
 std::string neuesVerzeichnisText(const std::filesystem::path& arbeitsverzeichnis, std::string_view einheit);
 

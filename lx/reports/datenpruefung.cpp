@@ -148,9 +148,8 @@ Pruefergebnis pruefungsZeilen(Buecher& b, const Pruefauftrag& a, Rueckfrage& r,
   return e;
 }
 
-Pruefergebnis datenpruefung(Buecher& b, const Pruefauftrag& a, Rueckfrage& r,
-                            const std::function<void()>& vorDemJournal) {
-  if (vorDemJournal) vorDemJournal();
+Pruefergebnis datenpruefung(Buecher& b, const Pruefauftrag& a, Rueckfrage& r, const std::optional<OffeneZeile>& offen) {
+  if (offen && offen->okImJournal && *offen->okImJournal != offen->ok && offen->buche) offen->buche();
   std::string inhalt;
   const Pruefergebnis e = pruefungsZeilen(b, a, r, [&](std::string_view z) {
     inhalt += nachCp1252(z);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,12 +38,21 @@ struct Pruefauftrag {
 Pruefergebnis pruefungsZeilen(Buecher& b, const Pruefauftrag& a, Rueckfrage& r,
                               const std::function<void(std::string_view)>& zeile);
 
-// The whole check: the lines into "prüfung.txt" (Windows-1252, CR LF, replaced whole), the
-// closing message before the file is written. vorDemJournal runs before anything is read (the
-// desktop program posts the booking window's line there). Throws Fehler when a table cannot be
-// read or the file cannot be written; then the earlier file stays as it was.
+// The booking window's line when the data check starts: the check posts it first when the
+// journal window stands on a line of another state, so that the line the user sees as done is
+// in the check. Without a journal window line (okImJournal nullopt) nothing is posted.
+struct OffeneZeile {
+  std::string ok;                          // state of the booking window's current line
+  std::optional<std::string> okImJournal;  // state of the journal window's current line
+  std::function<void()> buche;             // posts the line, as the booking window's "Dn"
+};
+
+// The whole check as the menu entry runs it: the open line posted as OffeneZeile says, then the
+// lines into "prüfung.txt" (Windows-1252, CR LF, replaced whole), the closing message before the
+// file is written. Throws Fehler when a table cannot be read or the file cannot be written; then
+// the earlier file stays as it was.
 Pruefergebnis datenpruefung(Buecher& b, const Pruefauftrag& a, Rueckfrage& r,
-                            const std::function<void()>& vorDemJournal = {});
+                            const std::optional<OffeneZeile>& offen = std::nullopt);
 
 // An amount in the plain number form: the shortest decimal form with at most 15 significant
 // digits, decimal comma, no thousands points. wert counts 1/10^stellen.

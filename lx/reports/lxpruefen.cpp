@@ -26,13 +26,9 @@ void T_Talpo::PruefenClick() {
     } else {
       auftrag.ustKonten = lx::ustKonten(lx::IniDatei(verzeichnis_));
     }
-    // The booking window's line is posted first when the journal window stands on a line of
-    // another state; without a line in either window nothing is posted.
-    const auto offeneZeile = [] {
-      const std::optional<std::string> ok = lxq::umfeld::journalOk();
-      if (_Buchen && ok && *ok != _Buchen->modell().zeile().Ok) _Buchen->JournalPlusClick();
-    };
-    lx::datenpruefung(buecher(), auftrag, r_, offeneZeile);
+    std::optional<lx::OffeneZeile> offen;
+    if (_Buchen) offen = lx::OffeneZeile{_Buchen->modell().zeile().Ok, lxq::umfeld::journalOk(), [] { _Buchen->JournalPlusClick(); }};
+    lx::datenpruefung(buecher(), auftrag, r_, offen);
   } catch (const std::exception&) {
     r_.meldung(lx::unerwarteterFehler(std::current_exception()));
   }

@@ -125,7 +125,7 @@ Berichtsseite Ansichten::druckeKonto(const Druckzeit& zeit, const Zeilenabnehmer
 }
 
 std::optional<Berichtsseite> Ansichten::druckeJournalAbBnr(const Druckzeit& zeit, const Zeilenabnehmer& abnehmer) {
-  const std::string eingabe = r_.eingabe("Journaldruck ab Buchungsnummer", "bnr ?", "1").value_or("1");
+  const std::string eingabe = r_.eingabe(Eingabe::JournaldruckAb, "Journaldruck ab Buchungsnummer", "bnr ?", "1").value_or("1");
   const auto modus = journalModusAbBnr(eingabe);
   if (!modus) return std::nullopt;
   return druckeJournal(*modus, zeit, abnehmer);

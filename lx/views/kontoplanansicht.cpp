@@ -244,7 +244,7 @@ bool KontoplanAnsicht::bevorSpeichern(Konto& k) {
   const char t = k.Typ.empty() ? '\0' : k.Typ[0];
   if (t == 'A' || t == 'E' || t == 'a' || t == 'e') return true;
   if (k.UstKnt.empty() && !k.UstP) return true;
-  if (!r_.frage("Ust Konto nur bei EA-Konten erlaubt. Ust Einträge löschen ?")) return false;
+  if (!r_.frage(Frage::UstEintraegeLoeschen, "Ust Konto nur bei EA-Konten erlaubt. Ust Einträge löschen ?")) return false;
   k.UstKnt.clear();
   k.UstP.reset();
   return true;
@@ -304,7 +304,7 @@ bool KontoplanAnsicht::loeschen() {
     r_.meldung("Konto wird verwendet");
     return false;
   }
-  if (!r_.frage("Konto löschen ? ")) return false;
+  if (!r_.frage(Frage::KontoLoeschen, "Konto löschen ? ")) return false;
   {
     Buecher::Transaktion t(b_);
     b_.kontenplan().loeschen(knr);

@@ -80,6 +80,24 @@ class UstAbschlussTest : public BuchenTest {
   }
 };
 
+// The closing's question and input boxes carry their identifiers: answers prepared by
+// identifier reach the right box whatever the order and wording of the boxes.
+TEST_F(UstAbschlussTest, FrageUndEingabenNachIhrerKennung) {
+  bucheUmsatzUndAufwand("12000", "3000");
+  r.vorgabeAntwort = Antwort::Nein;
+  r.antwortFuer[Frage::UstAbschlussEinfuegen] = Antwort::Ja;
+  r.eingabeFuer[lx::Eingabe::Datum] = std::string("25.01.2026");
+  r.eingabeFuer[lx::Eingabe::Beleg] = std::string("U9");
+  r.eingabeFuer[lx::Eingabe::Buchungstext] = std::string("UVA");
+  ASSERT_TRUE(m->B_ustClick());
+  EXPECT_EQ(r.fragen(), std::vector<Frage>{Frage::UstAbschlussEinfuegen});
+  std::vector<lx::Eingabe> eingaben;
+  for (const auto& e : r.protokoll)
+    if (e.eingabe) eingaben.push_back(*e.eingabe);
+  EXPECT_EQ(eingaben, (std::vector<lx::Eingabe>{lx::Eingabe::Buchungstext, lx::Eingabe::Beleg, lx::Eingabe::Datum}));
+  erwarteZeilen(4, {{"3500", "3520", "2000"}, {"3520", "3600", "1500"}}, "25.01.2026", "UVA", "U9");
+}
+
 TEST_F(UstAbschlussTest, ZahllastMitZweiUstKonten) {
   bucheUmsatzUndAufwand("12000", "3000");
   ASSERT_EQ(saldo("3500"), eur("-2000"));

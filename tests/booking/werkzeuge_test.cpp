@@ -69,6 +69,58 @@ TEST(Vorlagen, FehlendeDateiGibtLeereListeUndDerDateinameWirdOhneFallGefunden) {
                !fs::equivalent(dir.pfad() / "vorlagen.txt", dir.pfad() / "Vorlagen.TXT"));
 }
 
+// The buttons: the file first, the run's list after it, nothing written for a text that is
+// (saving) or is not (deleting) in the list, the focus back in the booking text.
+TEST_F(BuchenTest, VorlagenknoepfeSchreibenDieDateiUndDannDieListe) {
+  const fs::path datei = dir.pfad() / "vorlagen.txt";
+  using V = Buchen::Vorlage;
+  const struct {
+    bool speichern;
+    const char* text;
+    V erwartet;
+    std::vector<std::string> danach;
+  } schritte[] = {
+      {true, "Miete", V::Gespeichert, {"Miete"}},
+      {true, "Arzt", V::Gespeichert, {"Arzt", "Miete"}},
+      {true, "MIETE", V::GibtEsSchon, {"Arzt", "Miete"}},
+      {false, "Strom", V::GibtEsNicht, {"Arzt", "Miete"}},
+      {false, "miete", V::Geloescht, {"Arzt"}},
+  };
+  for (const auto& s : schritte) {
+    SCOPED_TRACE(s.text);
+    // A link to the file as it stands: a file written anew is another file than the link's.
+    const fs::path zeuge = dir.pfad() / "zeuge";
+    fs::remove(zeuge);
+    if (fs::exists(datei)) fs::create_hard_link(datei, zeuge);
+    nachbarn.fokusse.clear();
+    EXPECT_EQ(s.speichern ? m->B_StoVorlageClick(s.text) : m->B_delVorlageClick(s.text), s.erwartet);
+    EXPECT_EQ(m->werte().vorlagen, s.danach);
+    EXPECT_EQ(ladeVorlagen(dir), s.danach);
+    const bool unberuehrt = s.erwartet == V::GibtEsSchon || s.erwartet == V::GibtEsNicht;
+    if (fs::exists(zeuge)) EXPECT_EQ(fs::equivalent(datei, zeuge), unberuehrt);
+    EXPECT_EQ(nachbarn.fokusse, std::vector<Steuerelement>{Steuerelement::Buchtext});
+  }
+}
+
+// The window put a template into its list before writing the file: when "vorlagen.txt" could not
+// be written, the list offered a template that the next start had lost, and a deleted one stayed
+// in the file while the list had dropped it.
+TEST_F(BuchenTest, VorlageDieNichtGeschriebenWerdenKannBleibtAusDerListe) {
+  ASSERT_EQ(m->B_StoVorlageClick("Miete"), Buchen::Vorlage::Gespeichert);
+  const fs::path datei = dir.pfad() / "vorlagen.txt";
+  fs::remove(datei);
+  fs::create_directory(datei);  // no file can take its place, also for root
+  EXPECT_THROW(m->B_StoVorlageClick("Strom"), Fehler);
+  EXPECT_EQ(m->werte().vorlagen, std::vector<std::string>{"Miete"});
+  EXPECT_THROW(m->B_delVorlageClick("Miete"), Fehler);
+  EXPECT_EQ(m->werte().vorlagen, std::vector<std::string>{"Miete"});
+  // A text that can be no template changes nothing either.
+  fs::remove(datei);
+  EXPECT_THROW(m->B_StoVorlageClick("Miete\nStrom"), Fehler);
+  EXPECT_EQ(m->werte().vorlagen, std::vector<std::string>{"Miete"});
+  EXPECT_FALSE(fs::exists(datei));
+}
+
 // --- documents ---
 
 class BelegeTest : public ::testing::Test {

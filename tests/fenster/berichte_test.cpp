@@ -113,7 +113,7 @@ TEST(Berichtsmenue, SchlussfrageboxEscIstNichtNein) {
     });
     uhr.start(20);
     lxq::QtRueckfrage r;
-    EXPECT_EQ(r.frageJaNein(kSchlussfrage), f.erwartet);
+    EXPECT_EQ(r.frageJaNein(Frage::DatenpruefungAmEnde, kSchlussfrage), f.erwartet);
     EXPECT_EQ(knoepfe.size(), 2) << knoepfe.join(',').toStdString();
   }
 }

@@ -211,7 +211,7 @@ int main(int argc, char** argv) {
   }
   lxq::QtRueckfrage boxen(&talpo);
   fotografiereBox(ziel, "9-schlussfrage.png");
-  boxen.frageJaNein(lx::kSchlussfrage);
+  boxen.frageJaNein(lx::Frage::DatenpruefungAmEnde, lx::kSchlussfrage);
   {
     // The journal, ledger and chart windows in normal size on books with bookings: the journal
     // after a click on its fourth line (the chart and the ledger follow its SOLL account), a

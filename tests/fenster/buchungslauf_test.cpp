@@ -1,16 +1,23 @@
 // Four months of a small bakery typed into the booking window as a user types them (every key
 // one at a time, templates saved and picked, a wrong entry told in a message box, VAT closings,
 // a line taken back and corrected, lines inserted and deleted), and the same bookings given to
-// lxcli in one script: both books end with the same journal, ledger and balances.
+// lxcli in one script: both books end with the same journal, ledger and balances. The templates,
+// the data check, the currency conversion and the new year, chosen from the window's buttons
+// and menu, give what the lxcli verbs give.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <algorithm>
 
 #include "booking/buchen.h"
+#include "booking/lxbuchenumfeld.h"
 #include "booking/vorlagen.h"
 #include "data/buecher.h"
+#include "data/dateien.h"
 #include "data/einstellungen.h"
 #include "data/passwort.h"
 #include "data/inidatei.h"
@@ -19,9 +26,17 @@
 #include "data/kontenplan.h"
 #include "fenster/tastenfenster.h"
 #include "hilfen/lxcli.h"
+#include "maintenance/lxeinhei.h"
+#include "maintenance/lxwartung.h"
+#include "maintenance/neuesjahr.h"
+#include "maintenance/waehrung.h"
+#include "reports/datenpruefung.h"
+#include "views/lxjournal.h"
 
 namespace lx::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 // How the booking text gets into the line.
 enum class Text {
@@ -331,6 +346,259 @@ TEST_F(Buchungslauf, VierzigBuchungenImFensterGebenDasJournalDesSkripts) {
     EXPECT_EQ(a, b) << "Bnr " << bnr;
   }
   EXPECT_EQ(ladeVorlagen(u.dir.pfad()), ladeVorlagen(cli.pfad()));
+}
+
+// --- the same actions from the window's buttons and menu and from lxcli ---
+
+// An entry of the main window's "Datei" menu chosen as a person does: a click on the menu's
+// title, the arrow keys down to the entry, Enter.
+void waehleImDateimenue(T_Talpo& t, const char* name) {
+  QMenuBar* leiste = t.menuBar();
+  QAction* datei = leiste->actions().front();
+  QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->actionGeometry(datei).center());
+  warte();
+  int schritte = 0;
+  for (QAction* a : datei->menu()->actions()) {
+    if (a->isSeparator() || !a->isVisible() || !a->isEnabled()) continue;
+    ++schritte;
+    if (a->objectName() == QLatin1String(name)) break;
+  }
+  for (int i = 0; i < schritte; ++i) druecke(Qt::Key_Down);
+  ASSERT_EQ(datei->menu()->activeAction(), t.aktion(QLatin1String(name)));
+  druecke(Qt::Key_Return);
+}
+
+// The journal, chart and ledger of two books as text, to compare them.
+std::vector<std::vector<std::string>> buecherText(Buecher& b) {
+  std::vector<std::vector<std::string>> aus;
+  b.journal().durchlaufe(1, b.journal().anzahl(), [&](int64_t, const JournalZeile& z) {
+    aus.push_back(alsText(z));
+    return true;
+  });
+  for (const Konto& k : b.kontenplan().alle()) aus.push_back(alsText(k));
+  for (int64_t bnr = 1; bnr <= b.journal().anzahl(); ++bnr)
+    for (const KontenZeile& z : b.konten().mitBnr(static_cast<int32_t>(bnr))) aus.push_back(alsText(z));
+  return aus;
+}
+
+std::vector<std::vector<std::string>> buecherText(const fs::path& dir) {
+  Buecher b(dir, tabellenpasswort(IniDatei(dir)));
+  return buecherText(b);
+}
+
+const Schritt kMiete = {Art::Buchen, "7200", "2800", "1000", "1200", "01.02", "1", "8", "Miete Geschäftslokal"};
+const Schritt kMehl = {Art::Buchen, "5000", "2800", "250", "300", "03.02", "1", "9", "Mehl Großhandel"};
+
+// Saved, saved again in other case, deleted, deleted when there is none: the list of the window
+// and the file of lxcli agree after every step. When "vorlagen.txt" cannot be written, the window
+// tells why as lxcli does and offers no template that the file does not hold.
+TEST_F(Buchungslauf, VorlagenknoepfeGebenDieVorlagenDesSkripts) {
+  TempVerzeichnis cli;
+  legeNeueBuecherAn(cli, true);
+  const struct {
+    Qt::Key taste;  // Alt+P saves, Alt+R deletes
+    const char* text;
+    int status;  // of lxcli
+  } schritte[] = {
+      {Qt::Key_P, "Miete Lokal", 0}, {Qt::Key_P, "Zinsen", 0},  {Qt::Key_P, "ZINSEN", 1},
+      {Qt::Key_R, "Miete Lokal", 0}, {Qt::Key_R, "Strom", 1},    {Qt::Key_P, "Strom", 0},
+  };
+  for (const auto& s : schritte) {
+    SCOPED_TRACE(s.text);
+    Tastenumgebung::klicke(_Buchen->Buchtext);
+    druecke(Qt::Key_A, Qt::ControlModifier);
+    tippe(q(s.text));
+    druecke(s.taste, Qt::AltModifier);
+    const auto e = lxcli::test::lxcli(cli, {"vorlage", s.taste == Qt::Key_P ? "speichern" : "loeschen", s.text});
+    EXPECT_EQ(e.status, s.status) << e.aus << e.fehler;
+    EXPECT_EQ(_Buchen->modell().werte().vorlagen, ladeVorlagen(cli.pfad()));
+    EXPECT_EQ(ladeVorlagen(u.dir.pfad()), ladeVorlagen(cli.pfad()));
+  }
+  EXPECT_EQ(ladeVorlagen(cli.pfad()), (std::vector<std::string>{"Strom", "Zinsen"}));
+
+  for (const fs::path& d : {u.dir.pfad(), cli.pfad()}) {
+    fs::remove(d / "vorlagen.txt");
+    fs::create_directory(d / "vorlagen.txt");
+  }
+  Tastenumgebung::klicke(_Buchen->Buchtext);
+  druecke(Qt::Key_A, Qt::ControlModifier);
+  tippe(QStringLiteral("Gas"));
+  u.r.texte.clear();
+  druecke(Qt::Key_P, Qt::AltModifier);
+  const auto e = lxcli::test::lxcli(cli, {"vorlage", "speichern", "Gas"});
+  EXPECT_EQ(e.status, 1);
+  ASSERT_EQ(u.r.texte.size(), 1u);
+  // The same message, each naming the file of its books.
+  const auto ohneVerzeichnis = [](std::string t, const fs::path& d) {
+    return t.replace(t.find(d.string()), d.string().size(), "VERZEICHNIS");
+  };
+  EXPECT_EQ(ohneVerzeichnis(e.fehler, cli.pfad()), ohneVerzeichnis(u.r.texte[0] + "\n", u.dir.pfad()));
+  EXPECT_EQ(_Buchen->modell().werte().vorlagen, (std::vector<std::string>{"Strom", "Zinsen"}));
+  EXPECT_EQ(_Buchen->Buchtext->findText(QStringLiteral("Gas")), -1);
+}
+
+// A line typed and left open while the journal window stands on a posted line: the menu's data
+// check posts it first, as "dn" before "pruefen" does in lxcli; both write the same report.
+TEST_F(Buchungslauf, DatenpruefungAusDemMenueGibtDenBerichtDesSkripts) {
+  TempVerzeichnis cli;
+  legeNeueBuecherAn(cli, true);
+  std::string skript;
+  for (const std::string& z : imFenster(kMiete)) skript += z + "\n";
+  for (const std::string& z : imFenster(kMehl)) skript += z + "\n";
+  // Alt+U takes the second booking back: its line stands open in the booking window.
+  druecke(Qt::Key_U, Qt::AltModifier);
+  skript += "up\ndn\npruefen\n";
+  _Journal->setzeSucheBnr(QStringLiteral("1"));
+  warte();
+  ASSERT_TRUE(lxq::umfeld::journalOk());
+  ASSERT_NE(*lxq::umfeld::journalOk(), _Buchen->modell().zeile().Ok);
+  const int64_t p = _Buchen->modell().position();
+
+  waehleImDateimenue(*u.talpo, "Pruefen");
+  EXPECT_EQ(_Buchen->modell().position(), p + 1);  // posted first
+  const auto e = lxcli::test::lxcli(cli, {"skript", "-"}, skript);
+  ASSERT_EQ(e.status, 0) << e.aus << e.fehler;
+  EXPECT_EQ(buecherText(u.talpo->buecher()), buecherText(cli.pfad()));
+  // After the heading, which names the directory, up to the count of the change log's entries:
+  // the window writes the line at every field it leaves, lxcli once per command.
+  const auto bericht = [](const fs::path& d) {
+    std::string b = leseDatei(d / kPruefungDatei);
+    b = b.substr(b.find('\n'));
+    return b.substr(0, b.rfind('('));
+  };
+  EXPECT_EQ(bericht(u.dir.pfad()), bericht(cli.pfad()));
+}
+
+// Books in a year directory of their own parent (where the new year's directory is made) with
+// a posting of an earlier run: the window refuses the new year and the conversion in the run
+// that inserted or appended lines, and lxcli is always such a fresh run.
+fs::path jahresbuecher(const TempVerzeichnis& eltern) {
+  const fs::path d = fs::weakly_canonical(eltern.pfad()) / ("LX" + std::to_string(Datum::heute().jahr()));
+  fs::create_directory(d);
+  legeNeueBuecherAn(d, true);
+  {
+    Buecher b(d, tabellenpasswort(IniDatei(d)));
+    if (!b.kontenplan().finde("EBK")) {
+      Konto ebk;
+      ebk.Knr = "EBK";
+      ebk.Typ = "X";
+      b.kontenplan().einfuegen(ebk);
+    }
+  }
+  const std::string tag = "02.01." + std::to_string(Datum::heute().jahr());
+  const auto e = lxcli::test::lxcli(d, {"skript", "-"},
+                                    "zeile --SollKnt 7200 --HabenKnt 2800 --HabenBetrag 120 --Datum " + tag +
+                                        " --Buchtext Miete\ndn\nzeile --SollKnt 2800 --HabenKnt 4000 --SollBetrag 60 "
+                                        "--Datum " + tag + " --Buchtext Brot\ndn\n");
+  EXPECT_EQ(e.status, 0) << e.fehler;
+  return d;
+}
+
+// The program on those books, the booking window in front; a new start of lxq::starteLxIn is
+// recorded, not made.
+struct Programm {
+  explicit Programm(const fs::path& dir) {
+    talpo = std::make_unique<T_Talpo>(dir, r, schale);
+    r.setzeEltern(talpo.get());
+    talpo->resize(1400, 1000);
+    talpo->show();
+    QApplication::setActiveWindow(talpo.get());
+    talpo->erzeugeKindfenster();
+    warte();
+    _Buchen->showNormal();
+    talpo->bringeNachVorn(_Buchen);
+    warte();
+    r.texte.clear();
+    vorher = lxq::starteLxIn;
+    lxq::starteLxIn = [this](const fs::path& d) {
+      gestartet.push_back(d);
+      return true;
+    };
+  }
+  ~Programm() { lxq::starteLxIn = vorher; }
+
+  KastenRueckfrage r;
+  AufzeichnendeSchale schale;
+  std::unique_ptr<T_Talpo> talpo;
+  std::vector<fs::path> gestartet;
+  std::function<bool(const fs::path&)> vorher;
+};
+
+// The conversion from the menu, its window filled and started as a person does, against
+// "lxcli umrechnen": the same warning before, the same converted books after.
+TEST(Gleichlauf, WaehrungsumrechnungAusDemMenueGibtDieBuecherDesSkripts) {
+  TempVerzeichnis fensterEltern, cliEltern;
+  const fs::path w = jahresbuecher(fensterEltern), c = jahresbuecher(cliEltern);
+  Programm p(w);
+  // The conversion window opens in its own loop: it is filled there once it shows.
+  bool gefuellt = false;
+  QTimer uhr;
+  QObject::connect(&uhr, &QTimer::timeout, [&] {
+    if (!_einheit || QApplication::activeModalWidget() != _einheit) return;
+    uhr.stop();
+    QApplication::setActiveWindow(_einheit);
+    Tastenumgebung::klicke(_einheit->einheit);
+    druecke(Qt::Key_A, Qt::ControlModifier);
+    tippe(QStringLiteral("USD"));
+    QTest::mouseClick(_einheit->mal, Qt::LeftButton, {}, QPoint(6, _einheit->mal->height() / 2));
+    Tastenumgebung::klicke(_einheit->kurs);
+    druecke(Qt::Key_A, Qt::ControlModifier);
+    tippe(QStringLiteral("1,1"));
+    gefuellt = true;
+    QTest::mouseClick(_einheit->Button1, Qt::LeftButton);
+  });
+  uhr.start(10);
+  waehleImDateimenue(*p.talpo, "NeueWhrung1");
+  warte();
+  ASSERT_TRUE(gefuellt) << (p.r.texte.empty() ? "" : p.r.texte.back());
+
+  const auto e = lxcli::test::lxcli(c, {"umrechnen", "--einheit", "USD", "--mal", "--kurs", "1,1"});
+  ASSERT_EQ(e.status, 0) << e.aus << e.fehler;
+  ASSERT_FALSE(p.r.texte.empty());
+  EXPECT_EQ(p.r.texte.front(), kNurGeschuetzte);
+  EXPECT_EQ(e.aus.substr(0, e.aus.find('\n')), kNurGeschuetzte);
+  EXPECT_EQ(p.gestartet, std::vector<fs::path>{w / "USD"});
+  EXPECT_FALSE(p.talpo->isVisible());
+  EXPECT_EQ(buecherText(w / "USD"), buecherText(c / "USD"));
+}
+
+// After a posting in this run the window refuses the conversion, before its window opens.
+TEST(Gleichlauf, WaehrungsumrechnungNachEinerBuchungInDiesemLaufVerweigert) {
+  TempVerzeichnis eltern;
+  Programm p(jahresbuecher(eltern));
+  Tastenumgebung::klicke(_Buchen->SollKnt);
+  const std::string tag = "03.01." + std::to_string(Datum::heute().jahr());
+  for (const char* feld : {"7200", "2800", "", "60"}) Tastenumgebung::feld(QString::fromUtf8(feld));
+  tippe(QString::fromStdString(tag));
+  druecke(Qt::Key_D, Qt::AltModifier);
+  waehleImDateimenue(*p.talpo, "NeueWhrung1");
+  warte();
+  EXPECT_EQ(p.r.texte, std::vector<std::string>{kNurOhneEinfuegung});
+  EXPECT_TRUE(!_einheit || !_einheit->isVisible());
+  EXPECT_TRUE(p.talpo->isVisible());
+}
+
+// The new year from the menu, its boxes answered as a person does, against "lxcli neues-jahr":
+// the same books of the new year.
+TEST(Gleichlauf, NeuesJahrAusDemMenueGibtDieBuecherDesSkripts) {
+  TempVerzeichnis fensterEltern, cliEltern;
+  const fs::path w = jahresbuecher(fensterEltern), c = jahresbuecher(cliEltern);
+  Programm p(w);
+  const std::string neu = std::to_string(Datum::heute().jahr() + 1);
+  p.r.eingaben = {QString(), QString::fromStdString(neu)};  // the date offered, the year typed
+  waehleImDateimenue(*p.talpo, "NeuerMandant1");
+  warte();
+  const fs::path n = w.parent_path() / ("LX" + neu);
+  ASSERT_EQ(p.gestartet, std::vector<fs::path>{n}) << (p.r.texte.empty() ? "" : p.r.texte.back());
+  EXPECT_TRUE(std::find(p.r.texte.begin(), p.r.texte.end(), "Saldoübertrag von B-K-U-Konten ?") != p.r.texte.end());
+  EXPECT_FALSE(p.talpo->isVisible());
+
+  const auto e = lxcli::test::lxcli(c, {"neues-jahr", "--jahr", neu});
+  ASSERT_EQ(e.status, 0) << e.aus << e.fehler;
+  const fs::path nc = c.parent_path() / ("LX" + neu);
+  EXPECT_EQ(buecherText(n), buecherText(nc));
+  EXPECT_GT(Buecher(n, tabellenpasswort(IniDatei(n))).journal().anzahl(), 0);  // opening bookings
+  EXPECT_EQ(ladeVorlagen(n), ladeVorlagen(nc));
 }
 
 }  // namespace

@@ -64,28 +64,29 @@ class KastenRueckfrage : public lxq::QtRueckfrage {
     QtRueckfrage::meldung(t);
     zurueck();
   }
-  bool frage(std::string_view t) override {
+  bool frage(lx::Frage id, std::string_view t) override {
     texte.emplace_back(t);
     beantworte();
-    const auto a = QtRueckfrage::frage(t);
+    const auto a = QtRueckfrage::frage(id, t);
     zurueck();
     return a;
   }
-  lx::Antwort frageMitAbbruch(std::string_view t) override {
+  lx::Antwort frageMitAbbruch(lx::Frage id, std::string_view t) override {
     texte.emplace_back(t);
     beantworte();
-    const auto a = QtRueckfrage::frageMitAbbruch(t);
+    const auto a = QtRueckfrage::frageMitAbbruch(id, t);
     zurueck();
     return a;
   }
-  lx::Antwort frageJaNein(std::string_view t) override {
+  lx::Antwort frageJaNein(lx::Frage id, std::string_view t) override {
     texte.emplace_back(t);
     beantworte();
-    const auto a = QtRueckfrage::frageJaNein(t);
+    const auto a = QtRueckfrage::frageJaNein(id, t);
     zurueck();
     return a;
   }
-  std::optional<std::string> eingabe(std::string_view titel, std::string_view prompt, std::string_view vorgabe) override {
+  std::optional<std::string> eingabe(lx::Eingabe id, std::string_view titel, std::string_view prompt,
+                                     std::string_view vorgabe) override {
     texte.push_back(std::string(titel) + " | " + std::string(prompt));
     QString text;
     if (!eingaben.empty()) {
@@ -93,7 +94,7 @@ class KastenRueckfrage : public lxq::QtRueckfrage {
       eingaben.pop_front();
     }
     beantworte(text);
-    const auto a = QtRueckfrage::eingabe(titel, prompt, vorgabe);
+    const auto a = QtRueckfrage::eingabe(id, titel, prompt, vorgabe);
     zurueck();
     return a;
   }

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QtTest/QTest>
 
 #include "app/programmende.h"
@@ -36,12 +37,21 @@ TEST(Waehrungsfenster, ZeigtEinstellungenUndWarntEinmal) {
   Einheitumgebung u;
   T_einheit& e = *u.fenster;
   EXPECT_FALSE(e.isVisible());  // made hidden
+  // The menu entry warns before the window opens: the sample books hold posted lines.
+  QTimer zu;
+  QObject::connect(&zu, &QTimer::timeout, [&] {
+    if (!e.isVisible()) return;
+    zu.stop();
+    e.reject();
+  });
+  zu.start(10);
+  u.talpo->aktion("NeueWhrung1")->trigger();
+  EXPECT_EQ(u.r.texte(Art::Meldung), std::vector<std::string>{kNurGeschuetzte});
   e.show();
   warte();
   EXPECT_EQ(e.windowTitle(), "Währungsumrechnung");
   EXPECT_EQ(e.size(), QSize(503, 245));
-  // The sample books hold posted lines.
-  EXPECT_EQ(u.r.texte(Art::Meldung), std::vector<std::string>{kNurGeschuetzte});
+  EXPECT_EQ(u.r.texte(Art::Meldung).size(), 1u);  // the window itself says nothing
   EXPECT_EQ(e.einheit->text(), "EURO");
   EXPECT_EQ(e.kurs->text(), "13,7603");
   EXPECT_TRUE(e.division->isChecked());

@@ -6,6 +6,7 @@
 #include "booking/buchungsschutz.h"
 #include "hilfen/lxcli.h"
 #include "maintenance/neubau.h"
+#include "maintenance/neuesjahr.h"
 #include "maintenance/wartung_hilfen.h"
 
 namespace lx::test {
@@ -260,6 +261,37 @@ TEST(UmrechnenWarnung, NurGesicherteUndVorbereiteteZeilenSindStill) {
       b.journal().haengeAn(z);
     }
     EXPECT_EQ(nurGeschuetzteBuchungen(b.journal()), f.still) << f.ok.size();
+  }
+}
+
+// The checks before the conversion, the same for the menu entry and lxcli: refused after lines
+// were inserted in this run (the window refused it itself, lxcli knew nothing of it), else
+// offered with the warning when lines are not secured.
+TEST(UmrechnenVorpruefung, NachEinfuegungVerweigertSonstMitWarnung) {
+  using Art = SkriptRueckfrage::Eintrag::Art;
+  const struct {
+    bool einfuegung;
+    const char* ok;
+    bool erlaubt;
+    std::vector<std::string> meldungen;
+  } faelle[] = {
+      {false, "#", true, {}},
+      {false, "=", true, {kNurGeschuetzte}},
+      {true, "#", false, {kNurOhneEinfuegung}},
+      {true, "=", false, {kNurOhneEinfuegung}},
+  };
+  TempVerzeichnis dir;
+  legeKleineBuecherAn(dir);
+  Buecher b(dir.pfad(), tabellenpasswort(IniDatei(dir.pfad())));
+  JournalZeile z;
+  b.journal().haengeAn(z);
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(std::to_string(f.einfuegung) + f.ok);
+    z.Ok = f.ok;
+    b.journal().schreibe(1, z);
+    SkriptRueckfrage r;
+    EXPECT_EQ(pruefeVorUmrechnung(b.journal(), f.einfuegung, r), f.erlaubt);
+    EXPECT_EQ(r.texte(Art::Meldung), f.meldungen);
   }
 }
 

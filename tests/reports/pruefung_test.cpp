@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/rueckfrage.h"
+#include "booking/buchen_hilfen.h"
 #include "booking/buchungsschutz.h"
 #include "data/buecher.h"
 #include "data/dateien.h"
@@ -61,6 +62,36 @@ void legeFehlerbuecherAn(const fs::path& dir) {
   hauptbuchzeile(b, "3500", 2, {}, 2000, "2800", "", {}, "", {});
   hauptbuchzeile(b, "5000", 4, 5000, {}, "2800", "", {}, "", {});
   hauptbuchzeile(b, "2800", 4, {}, 5000, "5000", "", {}, "", {});
+}
+
+// The menu's data check with the booking window open: its line is posted first only when the
+// journal window stands on a line of another state, and the check then sees the posted line.
+TEST_F(BuchenTest, DatenpruefungBuchtDieOffeneZeileNurWennDasJournalfensterAndersSteht) {
+  gibEin(*m, {.SollKnt = "7200", .HabenKnt = "1100", .HabenBetrag = eur("120"), .Datum = tag("05.01.2026")});
+  const Pruefauftrag auftrag{dir.pfad(), ustKonten(*ini), kHeute};
+  int gebucht = 0;
+  const auto offen = [&](std::optional<std::string> okImJournal) {
+    return OffeneZeile{m->zeile().Ok, std::move(okImJournal), [&] {
+                         ++gebucht;
+                         m->setzeFokus(Steuerelement::JournalPlus);
+                         ASSERT_TRUE(m->JournalPlusClick()) << meldung();
+                       }};
+  };
+  const fs::path datei = dir.pfad() / kPruefungDatei;
+
+  datenpruefung(*buecher, auftrag, r, offen(std::nullopt));  // no journal window
+  datenpruefung(*buecher, auftrag, r, offen(m->zeile().Ok));  // it stands on a line of this state
+  EXPECT_EQ(gebucht, 0);
+  EXPECT_EQ(m->position(), 1);
+  const std::string ohneZeile = leseDatei(datei);
+
+  datenpruefung(*buecher, auftrag, r, offen(std::string(kOkGebucht)));
+  EXPECT_EQ(gebucht, 1);
+  EXPECT_EQ(m->position(), 2);
+  const std::string mitZeile = leseDatei(datei);
+  EXPECT_NE(mitZeile, ohneZeile);
+  datenpruefung(*buecher, auftrag, r);
+  EXPECT_EQ(leseDatei(datei), mitZeile);  // the check ran on the posted line
 }
 
 TEST(Datenpruefung, BerichtMitAllenBefundenUndBeidenMeldungen) {
