@@ -5,6 +5,7 @@
 #include "data/dateien.h"
 #include "data/inidatei.h"
 #include "data/stapel.h"
+#include "data/vorgang.h"
 #include "data/systemfehler.h"
 #include "report/berichtsziel.h"
 
@@ -147,12 +148,16 @@ int fuehreAus(const std::vector<std::string>& argumente, Umgebung& u) {
     return 2;
   }
   try {
-    // A script run as one step that ended without its commit is settled before anything reads
-    // the settings it may have changed.
-    if (!u.buecher) lx::setzeStapelFort(u.verzeichnis);
-    // A settings file that is no text stops every verb before it reads a default from it;
-    // listing and restoring the backups work on damaged books too.
+    // Listing and restoring the backups work on damaged books too.
     const bool sicherungLesen = argumente[0] == "sicherung" && argumente.size() > 1 && argumente[1] != "anlegen";
+    // A change of several files that ended without its commit (a script run as one step, a
+    // password change, a restore) is settled before anything reads the settings it may have changed.
+    try {
+      if (!u.buecher) lx::setzeVorgaengeFort(u.verzeichnis);
+    } catch (const lx::Fehler&) {
+      if (!sicherungLesen) throw;
+    }
+    // A settings file that is no text stops every verb before it reads a default from it.
     if (!sicherungLesen) lx::IniDatei(u.verzeichnis).pruefe();
     return verb->funktion(std::vector<std::string>(argumente.begin() + 1, argumente.end()), u);
   } catch (const lx::Fehler& f) {

@@ -32,6 +32,7 @@
 #include "maintenance/lxalt.h"
 #include "data/sicherung.h"
 #include "maintenance/lxeinhei.h"
+#include "uebersicht/lxuebersicht.h"
 #include "views/lxansichten.h"
 #include "views/lxjournal.h"
 #include "views/lxkonto.h"
@@ -47,6 +48,7 @@ T_Talpo::T_Talpo(fs::path verzeichnis, lx::Rueckfrage& r, lxq::Schale& schale, c
       r_(r),
       schale_(schale),
       mdi_(new QMdiArea(this)),
+      rahmen_(std::make_unique<lxq::Fensterrahmen>(mdi_, verzeichnis_, r)),
       ag2_(std::make_unique<lx::Berichtsseite>(lx::igErwerbSeite())) {
   _Talpo = this;
   setObjectName(QStringLiteral("_Talpo"));
@@ -65,7 +67,7 @@ T_Talpo::T_Talpo(fs::path verzeichnis, lx::Rueckfrage& r, lxq::Schale& schale, c
 
   lx::Start s = lx::starteBuecher(verzeichnis_, r_, uebergabe);
   start_ = s.ergebnis;
-  sitzung_ = std::move(s.sitzung);
+  ap_ = std::make_unique<lx::Arbeitsplatz>(verzeichnis_, r_, std::move(s.sitzung));
   connect(mdi_, &QMdiArea::subWindowActivated, this, &T_Talpo::UpdateMenuItems);
   setWindowTitle(windowTitle() + QStringLiteral(" >> \"") + q(verzeichnis_.string()) + QStringLiteral("\""));
   UpdateMenuItems();
@@ -91,6 +93,7 @@ int T_Talpo::aktiverHilfekontext() const {
 T_Talpo::~T_Talpo() {
   // The child windows go while the main window's members still exist.
   beendet_ = true;
+  rahmen_->setzeProgrammende();
   disconnect(mdi_, nullptr, this, nullptr);
   delete mdi_;
   if (_Talpo == this) _Talpo = nullptr;
@@ -104,13 +107,19 @@ void T_Talpo::erzeugeKindfenster() {
     k->show();
     if (minimiert) k->showMinimized();
   };
-  zeige(new T_alt(*this), false);
-  zeige(_Journal = new T_Journal(*this), true);
-  zeige(_Konto = new T_Konto(*this), true);
-  zeige(_Kontoplan = new T_Kontoplan(*this), true);
-  zeige(_init = new T_init(*this), true);
-  zeige(new T_Buchen(*this), false);
-  zeige(_Info = new T_Info(*this), false);  // loads layout 1 at its creation
+  lxq::Fensterrahmen& rahmen = *rahmen_;
+  lx::Arbeitsplatz& ap = *ap_;
+  lxq::Ansichtenhalter& halter = ansichtenhalter();
+  zeige(new T_alt(rahmen, ap, halter), false);
+  auto* journal = new T_Journal(rahmen, ap, halter);
+  zeige(journal, true);
+  auto* hauptbuch = new T_Konto(rahmen, ap, halter);
+  zeige(hauptbuch, true);
+  auto* kontoplan = new T_Kontoplan(rahmen, ap, halter);
+  zeige(kontoplan, true);
+  zeige(new T_init(rahmen, ap), true);
+  zeige(new T_Buchen(rahmen, ap, halter, {*journal, *hauptbuch, *kontoplan}, schale_), false);
+  zeige(new T_Info(rahmen, schale_), false);  // loads layout 1 at its creation
   new T_einheit(verzeichnis_, [this]() -> lx::Buecher& { return buecher(); }, r_, this);  // hidden
   bringeNachVorn(_Info);
   try {
@@ -121,100 +130,26 @@ void T_Talpo::erzeugeKindfenster() {
   UpdateMenuItems();
 }
 
-std::vector<Kindfenster*> T_Talpo::kindfenster() const {
-  std::vector<Kindfenster*> aus;
-  const QList<QMdiSubWindow*> liste = mdi_->subWindowList(QMdiArea::ActivationHistoryOrder);
-  for (auto it = liste.rbegin(); it != liste.rend(); ++it)
-    if (auto* k = qobject_cast<Kindfenster*>(*it)) aus.push_back(k);
-  return aus;
+lxq::Ansichtenhalter& T_Talpo::ansichtenhalter() {
+  auto* h = findChild<lxq::Ansichtenhalter*>(QStringLiteral("ansichtenhalter"), Qt::FindDirectChildrenOnly);
+  return h ? *h : *new lxq::Ansichtenhalter(*ap_, this);
 }
 
-Kindfenster* T_Talpo::kind(const QString& komponente) const {
-  for (Kindfenster* k : kindfenster())
-    if (k->komponente() == komponente) return k;
-  return nullptr;
-}
-
-void T_Talpo::bringeNachVorn(Kindfenster* k) {
-  if (!k) return;
-  if (k->isMinimized()) k->showNormal();
-  mdi_->setActiveSubWindow(k);
-  k->raise();
-}
-
-void T_Talpo::ladeAnordnung(int n) {
-  const std::vector<Kindfenster*> fenster = kindfenster();
-  std::vector<std::string> namen;
-  for (Kindfenster* k : fenster) namen.push_back(lxq::s(k->komponente()));
-  try {
-    const auto lagen = lx::ladeFensteranordnung(lx::IniDatei(verzeichnis_), n, namen);
-    // Each window gets its position in normal size first and its state after, so that a
-    // minimised window keeps the position it returns to.
-    for (int i = static_cast<int>(fenster.size()) - 1; i >= 0; --i) {
-      const lx::GeladeneLage& l = lagen[static_cast<size_t>(i)];
-      Kindfenster* k = fenster[static_cast<size_t>(i)];
-      k->setzeLage(QRect(l.lage.links, l.lage.oben, l.lage.breite, l.lage.hoehe), l.normal.value_or(!k->isMinimized()));
-    }
-  } catch (const lx::Fehler& e) {
-    r_.meldung(e.what());
-  }
-}
-
-void T_Talpo::speichereAnordnung(int n) {
-  std::vector<lx::Fensterstand> staende;
-  for (Kindfenster* k : kindfenster()) {
-    const QRect g = k->normalLage();
-    staende.push_back({lxq::s(k->komponente()), {g.top(), g.left(), g.height(), g.width()}, !k->isMinimized()});
-  }
-  try {
-    lx::IniDatei ini(verzeichnis_);
-    lx::speichereFensteranordnung(ini, n, staende);
-  } catch (const lx::Fehler& e) {
-    r_.meldung(e.what());
-  }
-}
-
-void T_Talpo::aendereTabellenpasswort(const std::string& alt, const std::string& neu) {
-  sitzung_->buecher.reset();
-  try {
-    lx::Buecher::aenderePasswort(verzeichnis_, alt, neu);
-  } catch (...) {
-    sitzung_->buecher = std::make_unique<lx::Buecher>(verzeichnis_, alt);
-    throw;
-  }
-  sitzung_->passwort = neu;
-  sitzung_->buecher = std::make_unique<lx::Buecher>(verzeichnis_, neu);
-  emit buecherNeuGeoeffnet();
-}
-
-// The books are closed for the restore and opened again on the restored files (whose settings
-// may name another table password); the windows follow as after a new password.
-void T_Talpo::stelleSicherungWiederHer(const std::string& name) {
-  sitzung_->buecher.reset();
-  try {
-    lx::stelleWiederHer(verzeichnis_, sitzung_->passwort, name);
-  } catch (...) {
-    sitzung_->buecher = std::make_unique<lx::Buecher>(verzeichnis_, sitzung_->passwort);
-    throw;
-  }
-  sitzung_->passwort = lx::tabellenpasswort(lx::IniDatei(verzeichnis_));
-  sitzung_->buecher = std::make_unique<lx::Buecher>(verzeichnis_, sitzung_->passwort);
-  emit buecherNeuGeoeffnet();
-}
+lx::Ansichten& lxq::ansichten(T_Talpo& talpo) { return talpo.ansichtenhalter().ansichten(); }
 
 void T_Talpo::SicherungenClick() {
-  if (!sitzung_ || !sitzung_->buecher) return;
+  if (!ap_->offen()) return;
   T_Sicherung fenster(
-      verzeichnis_, r_, [this] { lx::legeSicherungAn(*sitzung_->buecher); },
+      verzeichnis_, r_, [this] { lx::legeSicherungAn(ap_->buecher()); },
       [this](const std::string& name) { stelleSicherungWiederHer(name); }, this);
   fenster.exec();
 }
 
 // At the end a backup of the books; a failure is told and the program ends anyway.
 void T_Talpo::sichereBeimEnde() {
-  if (!sitzung_ || !sitzung_->buecher) return;
+  if (!ap_->offen()) return;
   try {
-    lx::legeSicherungAn(*sitzung_->buecher);
+    lx::legeSicherungAn(ap_->buecher());
   } catch (const lx::Fehler& e) {
     r_.meldung(e.what());
   }
@@ -229,6 +164,16 @@ QAction* T_Talpo::eintrag(QMenu* m, const QString& name, const QString& text, co
   if (!hinweis.isEmpty()) lxq::setzeHinweis(a, hinweis);
   connect(a, &QAction::triggered, this, handler);
   return a;
+}
+
+template <class Fenster>
+void T_Talpo::zeigeEinmal(const QString& komponente) {
+  Kindfenster* k = kind(komponente);
+  if (!k) {
+    k = new Fenster(*rahmen_, *ap_, ansichtenhalter());
+    k->show();
+  }
+  bringeNachVorn(k);
 }
 
 QAction* T_Talpo::aktion(const QString& name) const { return findChild<QAction*>(name); }
@@ -393,7 +338,12 @@ void T_Talpo::UpdateMenuItems() {
 
 void T_Talpo::Beenden1Click() { close(); }
 
-void T_Talpo::SLKupdate1Click() { lxq::erzeugeMehrjahrestabellen(*this); }
+void T_Talpo::SLKupdate1Click() {
+  lxq::erzeugeMehrjahrestabellen(*ap_, [this](const std::string& text) {
+    statusBar()->showMessage(q(text));
+    statusBar()->repaint();
+  });
+}
 void T_Talpo::beendeOhneFrage() {
   ohneFrage_ = true;
   close();
@@ -459,7 +409,7 @@ void T_Talpo::groesserClick() {
 void T_Talpo::Hilfethemen1Click() { hilfe_->zeige(0); }
 
 void T_Talpo::DokuClick() {
-  const std::string pfad = _init ? _init->programmpfad() : lx::programmpfad(lx::IniDatei(verzeichnis_));
+  const std::string pfad = ap_->einstellungen().programmpfad();
   lxq::oeffneDokument(schale_, r_, lx::handbuch(pfad, lxq::s(QCoreApplication::applicationDirPath())));
 }
 
@@ -478,13 +428,13 @@ void T_Talpo::DrukAlleKontenAusserBClick() {
   if (_Konto) _Konto->drucke(1);
 }
 
-void T_Talpo::DruckeEinzelkontoClick() { lxq::ansichten(*this).druckeEinzelkonto(); }
+void T_Talpo::DruckeEinzelkontoClick() { ansichtenhalter().ansichten().druckeEinzelkonto(); }
 
 void T_Talpo::JournalAbBNRClick() {
   const auto speicher = std::make_shared<lx::Zeilenspeicher>();  // the lines wait in a file, not in memory
-  if (auto seite = lxq::ansichten(*this).druckeJournalAbBnr(lx::druckzeitJetzt(), speicher->abnehmer())) {
+  if (auto seite = ansichtenhalter().ansichten().druckeJournalAbBnr(lx::druckzeitJetzt(), speicher->abnehmer())) {
     seite->uebernimm(speicher);
-    lxq::ansichtenhalter(*this).drucke(*seite);
+    ansichtenhalter().drucke(*seite);
   }
 }
 
@@ -523,8 +473,7 @@ void T_Talpo::EARechnung1Click() {
 // The acquisitions report in the periods that the settings window's tick box shows at this
 // moment, saved, announced and printed from the main window's report page.
 void T_Talpo::IGErwerb1Click() {
-  const bool monatlich =
-      _init ? _init->monatsberechnung->isChecked() : lx::monatsberechnung(lx::IniDatei(verzeichnis_));
+  const bool monatlich = ap_->einstellungen().monatsberechnung();
   try {
     lx::igErwerb(buecher().journal(), verzeichnis_, monatlich, *ag2_, r_);
   } catch (const lx::Fehler& e) {
@@ -536,9 +485,12 @@ void T_Talpo::IGErwerb1Click() {
 
 // The document of the journal window's current line, shown by the booking window's display.
 void T_Talpo::Beleg1Click() {
-  const std::optional<lx::JournalZeile> z = lxq::ansichten(*this).journal().aktuelleZeile();
+  const std::optional<lx::JournalZeile> z = ansichtenhalter().ansichten().journal().aktuelleZeile();
   if (_Buchen) _Buchen->beleganzeige(z ? lxq::q(z->Beleg) : QString());
 }
+
+// "Fenster" -> "Übersicht": made at the first call, then brought to the front.
+void T_Talpo::UebersichtClick() { zeigeEinmal<T_Uebersicht>(QStringLiteral("_Uebersicht")); }
 
 void T_Talpo::HelpAboutItemClick() { bringeNachVorn(_Info); }
 
@@ -548,6 +500,7 @@ void T_Talpo::LxInfoClick() { lxq::oeffneDokument(schale_, r_, lx::lxInfo(verzei
 void T_Talpo::closeEvent(QCloseEvent* e) {
   if (!beendet_) {
     beendet_ = true;
+    rahmen_->setzeProgrammende();
     if (!ohneFrage_) lx::schlussfrage(r_, datenpruefung);
     disconnect(mdi_, &QMdiArea::subWindowActivated, this, &T_Talpo::UpdateMenuItems);
     for (Kindfenster* k : kindfenster()) k->programmende();

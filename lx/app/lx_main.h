@@ -1,5 +1,7 @@
 // The main window T_Talpo: the MDI frame with the menus, the status line that shows the long
-// part of the hint under the mouse, and the child windows, each created once.
+// part of the hint under the mouse, and the child windows, each created once. It makes the
+// workplace of the books and wires each child window to it and to the neighbour services the
+// window uses; the child windows never see the main window itself.
 #pragma once
 
 #include <QMainWindow>
@@ -8,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "app/arbeitsplatz.h"
+#include "app/lxkind.h"
 #include "app/programminfo.h"
 #include "app/programmstart.h"
 #include "app/rueckfrage.h"
@@ -17,9 +21,11 @@ class QMdiArea;
 class QMenu;
 class Kindfenster;
 namespace lx {
+class Ansichten;
 class Berichtsseite;
 }
 namespace lxq {
+class Ansichtenhalter;
 class Hilfe;
 struct Schale;
 }
@@ -43,30 +49,37 @@ class T_Talpo : public QMainWindow {
   void erzeugeKindfenster();
 
   const std::filesystem::path& arbeitsverzeichnis() const { return verzeichnis_; }
-  lx::Buecher& buecher() { return *sitzung_->buecher; }
-  const std::string& tabellenpasswort() const { return sitzung_->passwort; }
+  // The workplace that every child window gets: books, settings, conversation, events.
+  lx::Arbeitsplatz& arbeitsplatz() { return *ap_; }
+  // The books open at this moment (the main window's own handlers; windows keep the workplace).
+  lx::Buecher& buecher() { return ap_->buecher(); }
+  const std::string& tabellenpasswort() const { return ap_->tabellenpasswort(); }
   lx::Rueckfrage& rueckfrage() { return r_; }
   lxq::Schale& schale() { return schale_; }
   QMdiArea* mdi() const { return mdi_; }
+  // What the child windows share of the main window: the MDI area, their order, the layouts.
+  lxq::Fensterrahmen& rahmen() { return *rahmen_; }
+  // The journal, ledger and chart views shared by their windows, made at the first call.
+  lxq::Ansichtenhalter& ansichtenhalter();
   // The help window of the program; F1 opens it at the help context of the focused window.
   lxq::Hilfe& hilfe() { return *hilfe_; }
   // The help context of the active child window, the main window's own without one.
   int aktiverHilfekontext() const;
 
   // The child windows in the main window's order: index 0 is the most recently active one.
-  std::vector<Kindfenster*> kindfenster() const;
-  Kindfenster* kind(const QString& komponente) const;
-  void bringeNachVorn(Kindfenster* k);
+  std::vector<Kindfenster*> kindfenster() const { return rahmen_->fensterliste(); }
+  Kindfenster* kind(const QString& komponente) const { return rahmen_->fenster(komponente); }
+  void bringeNachVorn(Kindfenster* k) { rahmen_->holeNachVorn(k); }
 
   // Window layouts 1 and 2 ([Fenster], [Fenster2]).
-  void ladeAnordnung(int n);
-  void speichereAnordnung(int n);
+  void ladeAnordnung(int n) { rahmen_->ladeLagen(n); }
+  void speichereAnordnung(int n) { rahmen_->speichereLagen(n); }
 
   // Closes the books, re-keys every table with the new password and opens them again; the
   // lock on the books is held throughout. Throws lx::Fehler; the old key then stays.
-  void aendereTabellenpasswort(const std::string& alt, const std::string& neu);
+  void aendereTabellenpasswort(const std::string& alt, const std::string& neu) { ap_->aenderePasswort(alt, neu); }
   // Restores the named backup of the books (lx::stelleWiederHer) and opens them again.
-  void stelleSicherungWiederHer(const std::string& name);
+  void stelleSicherungWiederHer(const std::string& name) { ap_->stelleSicherungWiederHer(name); }
 
   // What answers Yes to the closing question: the data check (tests put their own here).
   std::function<void()> datenpruefung;
@@ -122,10 +135,6 @@ class T_Talpo : public QMainWindow {
   // Menu entries by their handler's name (for the windows of other units and for tests).
   QAction* aktion(const QString& name) const;
 
- signals:
-  // The books were closed and opened again (new table password): re-read what is shown.
-  void buecherNeuGeoeffnet();
-
  protected:
   void closeEvent(QCloseEvent* e) override;  // FormClose
 
@@ -135,13 +144,18 @@ class T_Talpo : public QMainWindow {
   void fensterlisteZeigen();
   QAction* eintrag(QMenu* m, const QString& name, const QString& text, const QString& hinweis,
                    void (T_Talpo::*handler)());
+  // A child window made at the first call with the frame, the workplace and the views, then
+  // brought to the front.
+  template <class Fenster>
+  void zeigeEinmal(const QString& komponente);
 
   std::filesystem::path verzeichnis_;
   lx::Rueckfrage& r_;
   lxq::Schale& schale_;
   lx::Startergebnis start_;
-  std::unique_ptr<lx::Sitzung> sitzung_;
+  std::unique_ptr<lx::Arbeitsplatz> ap_;
   QMdiArea* mdi_;
+  std::unique_ptr<lxq::Fensterrahmen> rahmen_;
   QMenu* fenstermenue_ = nullptr;
   QList<QAction*> fensterliste_;
   bool beendet_ = false;
@@ -152,3 +166,9 @@ class T_Talpo : public QMainWindow {
 };
 
 extern T_Talpo* _Talpo;
+
+namespace lxq {
+// The main window's views (tests reach them so).
+inline Ansichtenhalter& ansichtenhalter(T_Talpo& talpo) { return talpo.ansichtenhalter(); }
+lx::Ansichten& ansichten(T_Talpo& talpo);
+}  // namespace lxq

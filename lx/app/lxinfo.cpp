@@ -8,12 +8,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include "app/dokumente.h"
-#include "app/lx_main.h"
 #include "app/lxhilfen.h"
 #include "app/lxschale.h"
 
@@ -32,7 +32,8 @@ QLabel* verweis(const QString& text, QWidget* eltern) {
 
 }  // namespace
 
-T_Info::T_Info(T_Talpo& talpo) : Kindfenster(talpo, QStringLiteral("_Info"), QStringLiteral("Info"), kHilfekontext) {
+T_Info::T_Info(lxq::Fensterrahmen& rahmen, lxq::Schale& schale)
+    : Kindfenster(rahmen, QStringLiteral("_Info"), QStringLiteral("Info"), kHilfekontext), schale_(schale) {
   _Info = this;
   // Fixed border with system menu and minimise box.
   setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
@@ -91,7 +92,7 @@ T_Info::T_Info(T_Talpo& talpo) : Kindfenster(talpo, QStringLiteral("_Info"), QSt
   connect(B_fenster1, &QPushButton::clicked, this, &T_Info::B_fenster1Click);
   connect(B_fenster2, &QPushButton::clicked, this, &T_Info::B_fenster2Click);
   show();
-  talpo.ladeAnordnung(1);
+  rahmen_.ladeLagen(1);
 }
 
 T_Info::~T_Info() {
@@ -100,18 +101,18 @@ T_Info::~T_Info() {
 
 // The working state: main window maximised, this window away, the booking window in front.
 void T_Info::B_fenster1Click() {
-  talpo_.showMaximized();
+  rahmen_.bereich()->window()->showMaximized();
   close();
-  talpo_.bringeNachVorn(talpo_.kind(QStringLiteral("_Buchen")));
+  rahmen_.holeNachVorn(rahmen_.fenster(QStringLiteral("_Buchen")));
 }
 
 void T_Info::B_fenster2Click() {
-  talpo_.ladeAnordnung(2);
+  rahmen_.ladeLagen(2);
   B_fenster1Click();
 }
 
 void T_Info::Label12Click() {
-  if (!copyright_.isEmpty()) talpo_.schale().oeffne(QUrl::fromLocalFile(copyright_));
+  if (!copyright_.isEmpty()) schale_.oeffne(QUrl::fromLocalFile(copyright_));
 }
 
 bool T_Info::eventFilter(QObject* o, QEvent* e) {

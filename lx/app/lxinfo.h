@@ -8,11 +8,16 @@
 class QLabel;
 class QPushButton;
 
+namespace lxq {
+struct Schale;
+}
+
 class T_Info : public Kindfenster {
   Q_OBJECT
  public:
   static constexpr int kHilfekontext = 1;
-  explicit T_Info(T_Talpo& talpo);  // FormCreate: loads layout 1
+  // FormCreate: loads layout 1
+  T_Info(lxq::Fensterrahmen& rahmen, lxq::Schale& schale);
   ~T_Info() override;
 
   QPushButton* B_fenster1;  // "OK (Fenster 1)", also Esc
@@ -28,6 +33,7 @@ class T_Info : public Kindfenster {
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
+  lxq::Schale& schale_;
   QWidget* panel_;
   QLabel* bild_;
   QString copyright_;  // the package's copyright file, empty when the program runs from its build tree

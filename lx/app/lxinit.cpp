@@ -14,7 +14,6 @@
 #include <QTableWidget>
 #include <utility>
 
-#include "app/lx_main.h"
 #include "app/lxhilfefenster.h"
 #include "app/lxhilfen.h"
 #include "app/passwortwechsel.h"
@@ -39,7 +38,8 @@ QLineEdit* feld(QWidget* eltern, const char* name, const QString& hinweis) {
 
 }  // namespace
 
-T_init::T_init(T_Talpo& talpo) : Kindfenster(talpo, QStringLiteral("_init"), QStringLiteral("Einstellungen"), kHilfekontext) {
+T_init::T_init(lxq::Fensterrahmen& rahmen, lx::Arbeitsplatz& ap)
+    : Kindfenster(rahmen, QStringLiteral("_init"), QStringLiteral("Einstellungen"), kHilfekontext), ap_(ap) {
   _init = this;
   auto* inhalt = new QWidget;
   inhalt->setAutoFillBackground(true);
@@ -158,20 +158,28 @@ T_init::T_init(T_Talpo& talpo) : Kindfenster(talpo, QStringLiteral("_init"), QSt
   connect(TabellenpasswortBtn, &QPushButton::clicked, this, &T_init::TabellenpasswortClick);
   connect(SchutzpasswortBtn, &QPushButton::clicked, this, &T_init::SchutzpasswortClick);
   laden();
+  ap_.einstellungen().setzeEntwurf(&entwurf_);
 }
 
 T_init::~T_init() {
+  ap_.einstellungen().setzeEntwurf(nullptr);
   if (_init == this) _init = nullptr;
 }
 
-std::string mandantFuerDrucke(const T_Talpo& talpo) {
-  if (_init) return s(_init->mandant->text());
-  return lx::mandantName(lx::IniDatei(talpo.arbeitsverzeichnis()), "");
+std::string T_init::Entwurf::mandant() const { return s(fenster.mandant->text()); }
+bool T_init::Entwurf::strengesDatum() const { return fenster.strengesDatum->isChecked(); }
+bool T_init::Entwurf::autoinsert() const { return fenster.autoinsert->isChecked(); }
+bool T_init::Entwurf::monatsberechnung() const { return fenster.monatsberechnung->isChecked(); }
+std::string T_init::Entwurf::euroKurs() const { return s(fenster.EuroKurs->text()); }
+std::vector<std::string> T_init::Entwurf::ustKonten() const {
+  std::vector<std::string> konten;
+  for (int i = 0; i < fenster.ListBoxUst->count(); ++i) konten.push_back(s(fenster.ListBoxUst->item(i)->text()));
+  return konten;
 }
 
 void T_init::laden() {
   try {
-    const lx::IniDatei ini(talpo_.arbeitsverzeichnis());
+    const lx::IniDatei ini(ap_.verzeichnis());
     autoinsert->setChecked(lx::autoinsert(ini));
     monatsberechnung->setChecked(lx::monatsberechnung(ini));
     strengesDatum->setChecked(lx::strengesDatum(ini));
@@ -186,7 +194,7 @@ void T_init::laden() {
     Steuernummer->setText(q(lx::steuernummer(ini)));
     // The fields follow the chart and the VAT accounts as they stand now.
     const auto zuordnung =
-        lx::u30Zuordnungen(talpo_.buecher().kontenplan().alle(), lx::ustKonten(ini), lx::u30Kennzahlen(ini));
+        lx::u30Zuordnungen(ap_.buecher().kontenplan().alle(), lx::ustKonten(ini), lx::u30Kennzahlen(ini));
     Kennzahlen->setRowCount(static_cast<int>(zuordnung.size()));
     kennzahlenGeladen_.clear();
     for (int i = 0; i < static_cast<int>(zuordnung.size()); ++i) {
@@ -203,7 +211,7 @@ void T_init::laden() {
     }
     Kennzahlen->resizeColumnsToContents();
   } catch (const lx::Fehler& e) {
-    talpo_.rueckfrage().meldung(e.what());
+    ap_.rueckfrage().meldung(e.what());
   }
 }
 
@@ -215,18 +223,18 @@ void T_init::speichern() {
       {"Finanzamt-Konto", Fiam}, {"Kurs für \"*/=\" Umrechnung", EuroKurs}, {"Steuernummer", Steuernummer}};
   for (const auto& [name, feld] : texte) {
     if (lx::hatSteuerzeichen(s(feld->text()))) {
-      talpo_.rueckfrage().meldung(lx::steuerzeichenMeldung(name) + " Die Einstellungen bleiben unverändert.");
+      ap_.rueckfrage().meldung(lx::steuerzeichenMeldung(name) + " Die Einstellungen bleiben unverändert.");
       return;
     }
   }
   for (int i = 0; i < ListBoxUst->count(); ++i) {
     if (lx::hatSteuerzeichen(s(ListBoxUst->item(i)->text()))) {
-      talpo_.rueckfrage().meldung(lx::steuerzeichenMeldung("UST Konten") + " Die Einstellungen bleiben unverändert.");
+      ap_.rueckfrage().meldung(lx::steuerzeichenMeldung("UST Konten") + " Die Einstellungen bleiben unverändert.");
       return;
     }
   }
   try {
-    lx::IniDatei ini(talpo_.arbeitsverzeichnis());
+    lx::IniDatei ini(ap_.verzeichnis());
     lx::setzeAutoinsert(ini, autoinsert->isChecked());
     lx::setzeMonatsberechnung(ini, monatsberechnung->isChecked());
     lx::setzeStrengesDatum(ini, strengesDatum->isChecked());
@@ -247,7 +255,7 @@ void T_init::speichern() {
       const std::string text = lx::trimme(s(Kennzahlen->item(i, 1) ? Kennzahlen->item(i, 1)->text() : QString()));
       const std::optional<std::string> kz = text.empty() ? std::optional<std::string>("") : lx::u30Kennzahl(text);
       if (!kz) {
-        talpo_.rueckfrage().meldung("\"" + text + "\" ist keine Kennzahl der Umsatzsteuervoranmeldung, die ein Konto "
+        ap_.rueckfrage().meldung("\"" + text + "\" ist keine Kennzahl der Umsatzsteuervoranmeldung, die ein Konto "
                                     "füllen kann (z. B. 022, 029, 006, 124, 019, 060); für " + knr + " bleibt \"" +
                                     geladen + "\".");
         continue;
@@ -257,7 +265,7 @@ void T_init::speichern() {
     // What changes results goes into the change log, after the file holds it.
     lx::protokolliereEinstellungen(talpo_.buecher());
   } catch (const lx::Fehler& e) {
-    talpo_.rueckfrage().meldung(e.what());
+    ap_.rueckfrage().meldung(e.what());
   }
 }
 
@@ -273,18 +281,18 @@ void T_init::Button3Click() {
 }
 
 void T_init::TabellenpasswortClick() {
-  lx::wechsleTabellenpasswort(lx::IniDatei(talpo_.arbeitsverzeichnis()), talpo_.rueckfrage(),
+  lx::wechsleTabellenpasswort(lx::IniDatei(ap_.verzeichnis()), ap_.rueckfrage(),
                               [this](const std::string& alt, const std::string& neu) {
-                                talpo_.aendereTabellenpasswort(alt, neu);
+                                ap_.aenderePasswort(alt, neu);
                               });
 }
 
 void T_init::SchutzpasswortClick() {
-  lx::IniDatei ini(talpo_.arbeitsverzeichnis());
-  lx::wechsleSchutzpasswort(ini, talpo_.rueckfrage());
+  lx::IniDatei ini(ap_.verzeichnis());
+  lx::wechsleSchutzpasswort(ini, ap_.rueckfrage());
 }
 
 // Values typed into the window while it is the active one at the end are kept as well.
 void T_init::programmende() {
-  if (talpo_.mdi()->activeSubWindow() == this) speichern();
+  if (rahmen_.bereich()->activeSubWindow() == this) speichern();
 }

@@ -1,12 +1,14 @@
-// The settings window T_init ("Einstellungen"): the settings kept by hand in Talpo.Ini. Other
-// windows read its controls directly. It reads the file when created and whenever it becomes
-// the active window, and writes every value back whenever it stops being the active window.
+// The settings window T_init ("Einstellungen"): the settings kept by hand in Talpo.Ini. While it
+// exists, the workplace's settings source answers with its controls as they stand, saved or not.
+// It reads the file when created and whenever it becomes the active window, and writes every
+// value back whenever it stops being the active window.
 #pragma once
 
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/arbeitsplatz.h"
 #include "app/lxkind.h"
 
 class QCheckBox;
@@ -20,7 +22,7 @@ class T_init : public Kindfenster {
  public:
   static constexpr int kHilfekontext = 9;
   static constexpr int kHilfekontextUst = 705;  // the panel of the VAT data
-  explicit T_init(T_Talpo& talpo);
+  T_init(lxq::Fensterrahmen& rahmen, lx::Arbeitsplatz& ap);
   ~T_init() override;
 
   QListWidget* ListBoxUst;
@@ -59,13 +61,24 @@ class T_init : public Kindfenster {
   void deaktiviert() override { speichern(); }
 
  private:
+  // The controls as they stand, for the workplace's settings source.
+  struct Entwurf : lx::Einstellungsentwurf {
+    explicit Entwurf(const T_init& f) : fenster(f) {}
+    std::string mandant() const override;
+    bool strengesDatum() const override;
+    bool autoinsert() const override;
+    bool monatsberechnung() const override;
+    std::string euroKurs() const override;
+    std::vector<std::string> ustKonten() const override;
+    std::string programmpfad() const override { return fenster.programmpfad_; }
+    const T_init& fenster;
+  };
+
+  lx::Arbeitsplatz& ap_;
+  Entwurf entwurf_{*this};
   std::string programmpfad_;
   std::vector<std::pair<std::string, std::string>> kennzahlenGeladen_;  // account, field as loaded
 };
-
-// The client name of the print headings: the settings window's field as it stands, saved or
-// not; without the window the settings file's (empty when the key is missing).
-std::string mandantFuerDrucke(const T_Talpo& talpo);
 
 // A global variable "_init" would take the name of the program's ELF start-up code; the
 // instance lives in a namespace and is named _init through the using-declaration.

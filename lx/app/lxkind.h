@@ -1,17 +1,59 @@
 // A child window of the main window: created once, lives until the program ends; closing it
 // only minimises it. It keeps its geometry in normal size also while minimised, so that a
-// window layout can be saved and restored whatever state the window is in.
+// window layout can be saved and restored whatever state the window is in. The frame is what
+// the child windows share of the main window: its MDI area, the order of the windows in it and
+// the two window layouts.
 #pragma once
 
 #include <QMdiSubWindow>
+#include <filesystem>
+#include <vector>
 
-class T_Talpo;
+#include "app/rueckfrage.h"
+
+class QMdiArea;
+class Kindfenster;
+
+namespace lxq {
+
+class Fensterrahmen {
+ public:
+  // The layouts are kept in the settings of verzeichnis; a failure to read or write them is
+  // told through r.
+  Fensterrahmen(QMdiArea* bereich, std::filesystem::path verzeichnis, lx::Rueckfrage& r)
+      : bereich_(bereich), verzeichnis_(std::move(verzeichnis)), r_(r) {}
+
+  QMdiArea* bereich() const { return bereich_; }
+  // The program is ending: the child windows no longer follow activation changes.
+  bool programmEndet() const { return endet_; }
+  void setzeProgrammende() { endet_ = true; }
+
+  // The child windows in the frame's order: index 0 is the most recently active one.
+  std::vector<Kindfenster*> fensterliste() const;
+  Kindfenster* fenster(const QString& komponente) const;
+  // In normal size, active and on top.
+  void holeNachVorn(Kindfenster* k);
+
+  // Window layouts 1 and 2 ([Fenster], [Fenster2]).
+  void ladeLagen(int n);
+  void speichereLagen(int n);
+  // The working state: the main window maximised, the booking window in front.
+  void arbeitsstand();
+
+ private:
+  QMdiArea* bereich_;
+  std::filesystem::path verzeichnis_;
+  lx::Rueckfrage& r_;
+  bool endet_ = false;
+};
+
+}  // namespace lxq
 
 class Kindfenster : public QMdiSubWindow {
   Q_OBJECT
  public:
   // komponente is the window's component name ("_init"), the key of its window layout.
-  Kindfenster(T_Talpo& talpo, const QString& komponente, const QString& titel, int hilfekontext);
+  Kindfenster(lxq::Fensterrahmen& rahmen, const QString& komponente, const QString& titel, int hilfekontext);
 
   QString komponente() const { return objectName(); }
   int hilfekontext() const { return hilfekontext_; }
@@ -42,7 +84,7 @@ class Kindfenster : public QMdiSubWindow {
   virtual void aktiviert() {}
   virtual void deaktiviert() {}
 
-  T_Talpo& talpo_;
+  lxq::Fensterrahmen& rahmen_;
 
  private:
   void merkeLage();

@@ -25,9 +25,7 @@
 #include <QToolButton>
 #include <QUrl>
 
-#include "app/lx_main.h"
 #include "app/lxhilfen.h"
-#include "app/lxinit.h"
 #include "app/lxschale.h"
 #include "booking/belege.h"
 #include "booking/vorlagen.h"
@@ -38,10 +36,10 @@
 #include "data/text.h"
 #include "booking/buchen.h"
 #include "booking/lxbuchenumfeld.h"
+#include "views/lxziehfeld.h"
 #include "booking/werkzeuge.h"
 #include "booking/eingabe.h"
 #include "booking/lxbuchenteile.h"
-#include "views/lxkonto.h"
 
 using lx::Steuerelement;
 using lxq::q;
@@ -153,15 +151,23 @@ void Ablagefeld::dropEvent(QDropEvent* e) {
 
 // --- window --------------------------------------------------------------------------------
 
-T_Buchen::T_Buchen(T_Talpo& talpo) : Kindfenster(talpo, QStringLiteral("_Buchen"), QStringLiteral("BUCHEN"), kHilfekontext) {
+T_Buchen::T_Buchen(lxq::Fensterrahmen& rahmen, lx::Arbeitsplatz& ap, lxq::Ansichtenhalter& halter,
+                   const lxq::Buchennachbarn& nachbarn, lxq::Schale& schale)
+    : Kindfenster(rahmen, QStringLiteral("_Buchen"), QStringLiteral("BUCHEN"), kHilfekontext),
+      ap_(ap),
+      halter_(halter),
+      fenster_(nachbarn),
+      schale_(schale) {
   _Buchen = this;
   setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
   baue();
   installiereTasten();
-  lxq::umfeld::habenKontoHatFokus(talpo, [this] { return HabenKnt->hasFocus(); });
+  lxq::umfeld::habenKontoHatFokus(halter_, [this] { return HabenKnt->hasFocus(); });
   suche_ = std::make_unique<lx::Kontosuche>();
   erzeugeModell();
-  connect(&talpo, &T_Talpo::buecherNeuGeoeffnet, this, [this] { erzeugeModell(); });
+  abo_ = ap.ereignisse().abonniere([this](lx::Ereignis e) {
+    if (e == lx::Ereignis::BuecherNeuGeoeffnet) erzeugeModell();
+  });
 }
 
 T_Buchen::~T_Buchen() {
@@ -170,10 +176,10 @@ T_Buchen::~T_Buchen() {
 }
 
 void T_Buchen::erzeugeModell() {
-  ini_ = std::make_unique<lx::IniDatei>(talpo_.arbeitsverzeichnis());
-  nachbarn_ = lxq::umfeld::nachbarn(talpo_, [this](Steuerelement s) { fokusWunsch_ = s; });
-  modell_ = std::make_unique<lx::Buchen>(talpo_.buecher(), *ini_, talpo_.rueckfrage(), *nachbarn_);
-  modell_->setzeMandant([this] { return mandantFuerDrucke(talpo_); });
+  ini_ = std::make_unique<lx::IniDatei>(ap_.verzeichnis());
+  nachbarn_ = lxq::umfeld::nachbarn(ap_, halter_, fenster_, [this](Steuerelement s) { fokusWunsch_ = s; });
+  modell_ = std::make_unique<lx::Buchen>(ap_.buecher(), *ini_, ap_.rueckfrage(), *nachbarn_);
+  modell_->setzeMandant([this] { return ap_.einstellungen().mandant(); });
   fokusWunsch_.reset();
   arbeite([this] { modell_->FormCreate(); });
   JournalPlus->setFocus();
@@ -370,8 +376,8 @@ void T_Buchen::baue() {
 
   const auto fuelle = [this](QStandardItemModel& m) {
     m.removeRows(0, m.rowCount());
-    for (int64_t i = 0; i < lxq::umfeld::kontenAnzahl(); ++i) {
-      const lx::Konto k = lxq::umfeld::konto(i);
+    for (int64_t i = 0; i < lxq::umfeld::kontenAnzahl(halter_); ++i) {
+      const lx::Konto k = lxq::umfeld::konto(halter_, i);
       QList<QStandardItem*> z;
       z << new QStandardItem(q(k.Knr)) << new QStandardItem(q(k.Typ))
         << new QStandardItem(QString::fromStdString(lx::formatiere(k.UstP))) << new QStandardItem(betragText(lx::wert(k.Saldo)))

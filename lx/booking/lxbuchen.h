@@ -2,7 +2,8 @@
 // accounts with their type, name, balances and budget, the message line, and the buttons that
 // post, take back, insert and delete lines and fill the line quickly. The window shows the
 // booking model (booking/buchen.h) and forwards its events; the journal, ledger and chart
-// windows follow it through the model's neighbour calls (booking/lxbuchenumfeld.h).
+// windows follow it through the model's neighbour calls (booking/lxbuchenumfeld.h): the events of
+// the workplace and the neighbour services that the main window wires.
 #pragma once
 
 #include <QComboBox>
@@ -12,7 +13,9 @@
 #include <optional>
 #include <utility>
 
+#include "app/arbeitsplatz.h"
 #include "app/lxkind.h"
+#include "booking/lxbuchenumfeld.h"
 #include "booking/nachbarn.h"
 
 class QFrame;
@@ -25,6 +28,9 @@ class QStandardItemModel;
 class QToolButton;
 class ZiehFeld;
 
+namespace lxq {
+struct Schale;
+}
 namespace lx {
 class Buchen;
 class IniDatei;
@@ -64,7 +70,8 @@ class T_Buchen : public Kindfenster {
   Q_OBJECT
  public:
   static constexpr int kHilfekontext = 6;
-  explicit T_Buchen(T_Talpo& talpo);
+  T_Buchen(lxq::Fensterrahmen& rahmen, lx::Arbeitsplatz& ap, lxq::Ansichtenhalter& halter, const lxq::Buchennachbarn& nachbarn,
+           lxq::Schale& schale);
   ~T_Buchen() override;
 
   // Top bar.
@@ -211,6 +218,11 @@ class T_Buchen : public Kindfenster {
   QWidget* feld(lx::Steuerelement s) const;
   lx::Steuerelement element(QObject* o) const;
 
+  lx::Arbeitsplatz& ap_;
+  lxq::Ansichtenhalter& halter_;
+  lxq::Buchennachbarn fenster_;
+  lxq::Schale& schale_;
+  lx::Ereignisse::Abo abo_;
   std::unique_ptr<lx::IniDatei> ini_;
   std::unique_ptr<lx::BuchenNachbarn> nachbarn_;
   std::unique_ptr<lx::Buchen> modell_;

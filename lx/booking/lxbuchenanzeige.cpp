@@ -8,16 +8,14 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/lx_main.h"
-#include "app/lxinit.h"
 #include "booking/buchen.h"
 #include "booking/eingabe.h"
 #include "booking/lxbuchenteile.h"
+#include "views/lxziehfeld.h"
 #include "booking/werkzeuge.h"
 #include "data/buecher.h"
 #include "data/einstellungen.h"
 #include "data/inidatei.h"
-#include "views/lxkonto.h"
 
 using lx::Steuerelement;
 using lxq::q;
@@ -58,7 +56,7 @@ void T_Buchen::zeige() {
   still_ = true;
   const lx::JournalZeile& z = modell_->zeile();
   const lx::BuchenWerte& w = modell_->werte();
-  lx::Kontenplan& plan = talpo_.buecher().kontenplan();
+  lx::Kontenplan& plan = ap_.buecher().kontenplan();
   const auto kontoZeigen = [&](const std::string& knr, Kontofeld* feld, QLineEdit* typ, QLineEdit* name,
                                QLineEdit* budget, QLineEdit* saldo) {
     const std::optional<lx::Konto> k = knr.empty() ? std::nullopt : plan.finde(knr);
@@ -165,7 +163,7 @@ void T_Buchen::arbeite(const std::function<void()>& f, bool mitAusgang) {
   try {
     f();
   } catch (const lx::Fehler& e) {
-    talpo_.rueckfrage().meldung(e.what());
+    ap_.rueckfrage().meldung(e.what());
   }
   --arbeitet_;
   zeige();
@@ -192,7 +190,7 @@ void T_Buchen::uebernimm(QWidget* w) {
   try {
     modell_->nimmText(el, s(text));
   } catch (const lx::Fehler& e) {
-    talpo_.rueckfrage().meldung(e.what());
+    ap_.rueckfrage().meldung(e.what());
   }
 }
 
@@ -206,7 +204,7 @@ void T_Buchen::verlasse(QWidget* w) {
     if (lx::istEingabefeld(el)) modell_->gibEin(el, s(text));
     else modell_->SollKntExit();
   } catch (const lx::Fehler& e) {
-    talpo_.rueckfrage().meldung(e.what());
+    ap_.rueckfrage().meldung(e.what());
   }
   --arbeitet_;
   zeige();
@@ -249,8 +247,8 @@ void T_Buchen::betrete(QWidget* w) {
   if (w == SollBetrag || w == HabenBetrag) {
     modell_->SollBetragEnter();
   } else if (w == Buchtext) {
-    const bool autoinsert = _init ? _init->autoinsert->isChecked() : lx::autoinsert(*ini_);
-    lx::BuchtextEnter(*modell_, talpo_.buecher().kontenplan(), autoinsert);
+    const bool autoinsert = ap_.einstellungen().autoinsert();
+    lx::BuchtextEnter(*modell_, ap_.buecher().kontenplan(), autoinsert);
     zeige();
     Buchtext->lineEdit()->selectAll();
     zeigeFokus();

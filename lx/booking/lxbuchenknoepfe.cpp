@@ -6,8 +6,6 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include "app/lx_main.h"
-#include "app/lxinit.h"
 #include "app/lxschale.h"
 #include "booking/belege.h"
 #include "booking/buchen.h"
@@ -76,29 +74,29 @@ void T_Buchen::B_delVorlageClick() {
 }
 
 void T_Buchen::sollNameDblClick() {
-  arbeite([this] { lx::kontonameAlsBuchtext(*modell_, talpo_.buecher().kontenplan(), false); });
+  arbeite([this] { lx::kontonameAlsBuchtext(*modell_, ap_.buecher().kontenplan(), false); });
 }
 void T_Buchen::habenNameDblClick() {
-  arbeite([this] { lx::kontonameAlsBuchtext(*modell_, talpo_.buecher().kontenplan(), true); });
+  arbeite([this] { lx::kontonameAlsBuchtext(*modell_, ap_.buecher().kontenplan(), true); });
 }
 
 void T_Buchen::L_belegClick() { beleganzeige(Beleg->text()); }
 
 void T_Buchen::beleganzeige(const QString& referenz) {
-  lx::Rueckfrage& r = talpo_.rueckfrage();
-  const lx::Belegsuche b = lx::sucheBeleg(talpo_.arbeitsverzeichnis(), s(referenz));
+  lx::Rueckfrage& r = ap_.rueckfrage();
+  const lx::Belegsuche b = lx::sucheBeleg(ap_.verzeichnis(), s(referenz));
   if (b.leer) {
     r.meldung(lx::belegHinweisLeer());
     return;
   }
   // Only files inside the documents folder, opened by the desktop's program for them.
   for (const auto& datei : b.kandidaten)
-    if (talpo_.schale().oeffne(QUrl::fromLocalFile(q(datei.string())))) return;
+    if (schale_.oeffne(QUrl::fromLocalFile(q(datei.string())))) return;
   if (!b.fehlmeldung.empty()) r.meldung(b.fehlmeldung);
 }
 
 void T_Buchen::BelegDblClick() {
-  const QString ordner = q(lx::belegOrdner(talpo_.arbeitsverzeichnis()).string());
+  const QString ordner = q(lx::belegOrdner(ap_.verzeichnis()).string());
   const QString datei = dateiWahl ? dateiWahl(ordner)
                                   : QFileDialog::getOpenFileName(this, QString(), ordner, QString(), nullptr,
                                                                  QFileDialog::ReadOnly);
@@ -108,7 +106,7 @@ void T_Buchen::BelegDblClick() {
 
 void T_Buchen::BetragPlusClick() {
   arbeite([this] {
-    if (const auto h = lxq::umfeld::hauptbuchzeile()) lx::BetragPlusClick(*modell_, *h);
+    if (const auto h = lxq::umfeld::hauptbuchzeile(halter_)) lx::BetragPlusClick(*modell_, *h);
   });
 }
 
@@ -119,17 +117,17 @@ void T_Buchen::abgelegt(Ablagefeld* ziel, const QString& text, bool hatText) {
 }
 
 void T_Buchen::B_2ATSClick() {
-  arbeite([this] { lx::euroUmrechnung(*modell_, true, s(_init ? _init->EuroKurs->text() : QString::fromStdString(lx::euroKurs(*ini_)))); });
+  arbeite([this] { lx::euroUmrechnung(*modell_, true, ap_.einstellungen().euroKurs()); });
 }
 void T_Buchen::B_2EUROClick() {
-  arbeite([this] { lx::euroUmrechnung(*modell_, false, s(_init ? _init->EuroKurs->text() : QString::fromStdString(lx::euroKurs(*ini_)))); });
+  arbeite([this] { lx::euroUmrechnung(*modell_, false, ap_.einstellungen().euroKurs()); });
 }
 void T_Buchen::Button1Click() {
   arbeite([this] { lx::Button1Click(*modell_); });
 }
 
 void T_Buchen::B_sucheClick() {
-  arbeite([this] { lx::beginneKontosuche(*suche_, talpo_.rueckfrage()); });
+  arbeite([this] { lx::beginneKontosuche(*suche_, ap_.rueckfrage()); });
   sucheWeiter(true);
 }
 
@@ -138,12 +136,13 @@ void T_Buchen::SucheKontoClick() { sucheWeiter(false); }
 void T_Buchen::sucheWeiter(bool neu) {
   arbeite([&] {
     namespace u = lxq::umfeld;
-    const int64_t n = u::kontenAnzahl();
+    const int64_t n = u::kontenAnzahl(halter_);
+    const auto konto = [this](int64_t zeile) { return u::konto(halter_, zeile); };
     const lx::Kontotreffer t =
-        lx::sucheKonto(*suche_, n, u::konto, neu ? n : u::aktuelleKontozeile(), talpo_.rueckfrage());
-    if (n > 0) u::geheZuKonto(talpo_, t.zeile);
-    u::journalSuche(q(suche_->begriff), !t.gefunden);
-    if (n > 0) lx::uebernimmKonto(*modell_, u::konto(t.zeile).Knr);
+        lx::sucheKonto(*suche_, n, konto, neu ? n : u::aktuelleKontozeile(halter_), ap_.rueckfrage());
+    if (n > 0) u::geheZuKonto(halter_, t.zeile);
+    fenster_.journal.setzeSuche(q(suche_->begriff), !t.gefunden);
+    if (n > 0) lx::uebernimmKonto(*modell_, konto(t.zeile).Knr);
   });
 }
 
@@ -151,14 +150,14 @@ void T_Buchen::KontoWechselClick() {
   arbeite([this] { lx::KontoWechselClick(*modell_); });
 }
 
-void T_Buchen::ScrollBoxDblClick() { lxq::umfeld::wechsleHauptbuch(modell_->zeile().SollKnt, modell_->zeile().HabenKnt); }
+void T_Buchen::ScrollBoxDblClick() { lxq::umfeld::wechsleHauptbuch(fenster_, modell_->zeile().SollKnt, modell_->zeile().HabenKnt); }
 
 // The VAT closing: the return goes to the printer, or without one into a PDF file beside the
 // books; the journal shows the inserted closing lines.
 void T_Buchen::B_ustClick() {
   arbeite([this] {
     modell_->B_ustClick([this](const lx::Berichtsseite& seite) {
-      lxq::drucke(seite, talpo_.arbeitsverzeichnis(), talpo_.rueckfrage());
+      lxq::drucke(seite, ap_.verzeichnis(), ap_.rueckfrage());
     });
   });
 }
@@ -170,7 +169,7 @@ void T_Buchen::BuchenVerbotenClick() {
 // A click on Ok: the line is posted first when the journal window shows it in another state,
 // then journal and ledger are checked and the protection password asked.
 void T_Buchen::OkClick() {
-  arbeite([this] { modell_->OkClick(lxq::umfeld::journalOk()); });
+  arbeite([this] { modell_->OkClick(lxq::umfeld::journalOk(halter_)); });
 }
 
 void T_Buchen::FormDeactivate() {

@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/lx_main.h"
 #include "booking/buchen.h"
 #include "booking/lxbuchenteile.h"
 #include "booking/eingabe.h"
@@ -62,8 +61,8 @@ bool T_Buchen::nimmtTasten(QWidget* w) const {
   if (w == Buchtext->completer()->popup()) return true;
   // No widget of a child window has the focus (its window was just minimised): the keys typed
   // into the main window belong to the active child window.
-  QMdiArea* mdi = talpo_.mdi();
-  return mdi->activeSubWindow() == this && (w == &talpo_ || w == mdi || w == mdi->viewport());
+  QMdiArea* mdi = rahmen_.bereich();
+  return mdi->activeSubWindow() == this && (w == mdi->window() || w == mdi || w == mdi->viewport());
 }
 
 // The keyboard table of the window: Alt and a letter, each the work of a button (the buttons show

@@ -1,98 +1,71 @@
 #include "booking/lxbuchenumfeld.h"
 
-#include <QCheckBox>
-#include <QLineEdit>
-
-#include "app/lx_main.h"
-#include "app/lxinit.h"
+#include "app/arbeitsplatz.h"
 #include "views/journalansicht.h"
 #include "views/kontoansicht.h"
 #include "views/kontoplanansicht.h"
 #include "views/lxansichten.h"
-#include "views/lxjournal.h"
-#include "views/lxkonto.h"
-#include "views/lxmodelle.h"
-#include "views/lxplan.h"
+#include "views/lxnachbardienste.h"
 
 namespace lxq::umfeld {
 namespace {
 
 struct Fensternachbarn : lx::BuchenNachbarn {
-  Fensternachbarn(T_Talpo& t, std::function<void(lx::Steuerelement)> f) : talpo(t), fokusWunsch(std::move(f)) {}
+  Fensternachbarn(lx::Arbeitsplatz& a, Ansichtenhalter& h, const Buchennachbarn& n,
+                  std::function<void(lx::Steuerelement)> f)
+      : ap(a), halter(h), fenster(n), fokusWunsch(std::move(f)) {}
   std::optional<std::string> aktuellesKonto() override {
-    if (_Kontoplan)
-      if (const lx::Konto* k = _Kontoplan->kontoplan().aktuell()) return k->Knr;
+    if (const lx::Konto* k = halter.ansichten().kontoplan().aktuell()) return k->Knr;
     return std::nullopt;
   }
-  std::optional<bool> strengesDatum() override {
-    if (_init) return _init->strengesDatum->isChecked();
-    return std::nullopt;
-  }
-  void zeigeBnr(const lx::ZahlFeld& bnr) override {
-    if (_Journal) _Journal->setzeSucheBnr(bnr ? QString::number(*bnr) : QString());
-  }
-  void journalNeuLesen() override {
-    if (_Journal) _Journal->modell()->aktualisiere();
-  }
-  void hauptbuchNeuLesen() override {
-    if (_Konto) _Konto->neuLesen();
-  }
-  void saldenGeprueft() override {
-    if (_Konto) _Konto->saldenGeprueft();
-  }
-  void kontoplanNeuLesen() override { ansichtenhalter(talpo).kontoplanGeaendert(); }
-  void suchwortLeeren() override {
-    if (_Kontoplan) _Kontoplan->setzeSuchwort(QString());
-  }
+  std::optional<bool> strengesDatum() override { return ap.einstellungen().strengesDatum(); }
+  void zeigeBnr(const lx::ZahlFeld& bnr) override { fenster.journal.zeigeBnr(bnr ? QString::number(*bnr) : QString()); }
+  void journalNeuLesen() override { ap.ereignisse().melde(lx::Ereignis::JournalGeaendert); }
+  void hauptbuchNeuLesen() override { ap.ereignisse().melde(lx::Ereignis::HauptbuchGeaendert); }
+  void saldenGeprueft() override { fenster.hauptbuch.saldenGeprueft(); }
+  void kontoplanNeuLesen() override { ap.ereignisse().melde(lx::Ereignis::KontoplanGeaendert); }
+  void suchwortLeeren() override { fenster.kontoplan.setzeSuchwort(QString()); }
   void fokus(lx::Steuerelement s) override { fokusWunsch(s); }
 
-  T_Talpo& talpo;
+  lx::Arbeitsplatz& ap;
+  Ansichtenhalter& halter;
+  Buchennachbarn fenster;
   std::function<void(lx::Steuerelement)> fokusWunsch;
 };
 
 }  // namespace
 
-std::unique_ptr<lx::BuchenNachbarn> nachbarn(T_Talpo& talpo, std::function<void(lx::Steuerelement)> fokus) {
-  return std::make_unique<Fensternachbarn>(talpo, std::move(fokus));
+std::unique_ptr<lx::BuchenNachbarn> nachbarn(lx::Arbeitsplatz& ap, Ansichtenhalter& halter, const Buchennachbarn& n,
+                                             std::function<void(lx::Steuerelement)> fokus) {
+  return std::make_unique<Fensternachbarn>(ap, halter, n, std::move(fokus));
 }
 
-void habenKontoHatFokus(T_Talpo& talpo, std::function<bool()> f) { ansichtenhalter(talpo).habenKontoHatFokus = std::move(f); }
+void habenKontoHatFokus(Ansichtenhalter& halter, std::function<bool()> f) { halter.habenKontoHatFokus = std::move(f); }
 
-int64_t kontenAnzahl() { return _Kontoplan ? _Kontoplan->kontoplan().zeilenAnzahl() : 0; }
-lx::Konto konto(int64_t zeile) { return _Kontoplan->kontoplan().zeile(zeile); }
-int64_t aktuelleKontozeile() { return _Kontoplan ? _Kontoplan->kontoplan().aktuelleZeile() : 0; }
+int64_t kontenAnzahl(Ansichtenhalter& halter) { return halter.ansichten().kontoplan().zeilenAnzahl(); }
+lx::Konto konto(Ansichtenhalter& halter, int64_t zeile) { return halter.ansichten().kontoplan().zeile(zeile); }
+int64_t aktuelleKontozeile(Ansichtenhalter& halter) { return halter.ansichten().kontoplan().aktuelleZeile(); }
 
-void geheZuKonto(T_Talpo& talpo, int64_t zeile) {
-  if (!_Kontoplan) return;
-  _Kontoplan->kontoplan().geheZu(zeile);
-  emit ansichtenhalter(talpo).kontoplanBewegt();
+void geheZuKonto(Ansichtenhalter& halter, int64_t zeile) {
+  halter.ansichten().kontoplan().geheZu(zeile);
+  emit halter.kontoplanBewegt();
 }
 
-std::optional<lx::KontenZeile> hauptbuchzeile() {
-  if (!_Konto) return std::nullopt;
-  const lx::KontoAnsicht& k = _Konto->konto();
+std::optional<lx::KontenZeile> hauptbuchzeile(Ansichtenhalter& halter) {
+  const lx::KontoAnsicht& k = halter.ansichten().konto();
   if (!k.markierteZeile()) return std::nullopt;
   return k.zeile(*k.markierteZeile());
 }
 
-void wechsleHauptbuch(const std::string& soll, const std::string& haben) {
-  if (!_Konto || !_Kontoplan) return;
-  _Konto->zeigeNormal();
-  _Konto->fixeKontowahl->setChecked(false);
+void wechsleHauptbuch(const Buchennachbarn& n, const std::string& soll, const std::string& haben) {
+  n.hauptbuch.folgeKontoplan();
   const QString s = QString::fromStdString(soll);
-  _Kontoplan->setzeSuchwort(_Kontoplan->Suchwort->text() != s ? s : QString::fromStdString(haben));
+  n.kontoplan.setzeSuchwort(n.kontoplan.suchwort() != s ? s : QString::fromStdString(haben));
 }
 
-std::optional<std::string> journalOk() {
-  if (!_Journal) return std::nullopt;
-  if (const std::optional<lx::JournalZeile> z = _Journal->journal().aktuelleZeile()) return z->Ok;
+std::optional<std::string> journalOk(Ansichtenhalter& halter) {
+  if (const std::optional<lx::JournalZeile> z = halter.ansichten().journal().aktuelleZeile()) return z->Ok;
   return std::nullopt;
-}
-
-void journalSuche(const QString& begriff, bool suchen) {
-  if (!_Journal) return;
-  _Journal->SucheText->setText(begriff);
-  if (suchen) _Journal->sucheLastClick();
 }
 
 }  // namespace lxq::umfeld

@@ -16,6 +16,7 @@
 #include "data/superjournal.h"
 #include "data/text.h"
 #include "data/umschluesselung.h"
+#include "data/vorgang.h"
 #include "protokoll/einstellungsprotokoll.h"
 
 namespace lx {
@@ -66,11 +67,15 @@ Buecher::Buecher(const fs::path& verzeichnis, std::string_view passwort)
 Buecher::Buecher(const fs::path& verzeichnis, std::string_view passwortGegeben, bool fortsetzen)
     : verzeichnis_(verzeichnis) {
   std::string passwort(passwortGegeben);
-  // A restore that a crash interrupted is finished (or dropped) before the tables are read;
-  // the restored settings then name the table password.
-  if (wiederherstellungOffen(verzeichnis)) {
+  // A change of several files that a crash interrupted (vorgang.h) is finished or undone
+  // before the tables are read; when that put another settings file in place, its table
+  // password counts. (A restore of an older version of the program left its own copy.)
+  // (Not while that change itself opens the books: fortsetzen is then false.)
+  if ((fortsetzen && vorgangOffen(verzeichnis)) || wiederherstellungOffen(verzeichnis)) {
     sperre_.emplace(verzeichnis);
-    if (vollendeWiederherstellung(verzeichnis)) passwort = tabellenpasswort(IniDatei(verzeichnis));
+    bool einstellungen = vollendeWiederherstellung(verzeichnis);
+    if (fortsetzen) einstellungen |= setzeVorgangFort(verzeichnis);
+    if (einstellungen) passwort = tabellenpasswort(IniDatei(verzeichnis));
   }
   fs::path dateien[4];
   for (int i = 0; i < 4; ++i) {

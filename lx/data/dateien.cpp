@@ -54,52 +54,6 @@ int legeNeueDateiAn(const fs::path& pfad, const fs::path& vorbild) {
   return fd;
 }
 
-void kopiereInNeueDatei(const fs::path& von, const fs::path& nach) {
-  const auto fehler = [&](int e) {
-    ::unlink(nach.c_str());
-    return Fehler("Die Datei \"" + von.string() + "\" kann nicht nach \"" + nach.string() + "\" kopiert werden (" +
-                  systemursache(e) + ").");
-  };
-  const int ein = ::open(von.c_str(), O_RDONLY | O_CLOEXEC);
-  if (ein < 0) throw Fehler("Die Datei \"" + von.string() + "\" kann nicht gelesen werden (" + systemursache(errno) + ").");
-  const int aus = oeffneNeu(nach, von);
-  if (aus < 0) {
-    const int e = errno;
-    ::close(ein);
-    throw Fehler("Die Datei \"" + nach.string() + "\" kann nicht angelegt werden (" + systemursache(e) + ").");
-  }
-  char puffer[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(ein, puffer, sizeof puffer);
-    if (n == 0) break;
-    if (n < 0 && errno == EINTR) continue;
-    for (ssize_t geschrieben = 0; n > 0 && geschrieben < n;) {
-      const ssize_t w = ::write(aus, puffer + geschrieben, static_cast<size_t>(n - geschrieben));
-      if (w < 0 && errno == EINTR) continue;
-      if (w < 0) {
-        const int e = errno;
-        ::close(ein);
-        ::close(aus);
-        throw fehler(e);
-      }
-      geschrieben += w;
-    }
-    if (n < 0) {
-      const int e = errno;
-      ::close(ein);
-      ::close(aus);
-      throw fehler(e);
-    }
-  }
-  ::close(ein);
-  if (::fsync(aus) != 0) {
-    const int e = errno;
-    ::close(aus);
-    throw fehler(e);
-  }
-  if (::close(aus) != 0) throw fehler(errno);
-}
-
 void uebernimmOrdnerrechte(const fs::path& verzeichnis, const fs::path& vorbild) {
   struct stat st {};
   if (::stat(vorbild.empty() ? "." : vorbild.c_str(), &st) == 0 && S_ISDIR(st.st_mode))

@@ -34,9 +34,6 @@ void schreibeDateiAtomar(const std::filesystem::path& pfad, std::string_view inh
 // of its folder without the execute bits, so that books kept 700/600 stay so. Returns the open
 // descriptor (write only); throws Fehler with a German message.
 int legeNeueDateiAn(const std::filesystem::path& pfad, const std::filesystem::path& vorbild = {});
-// Copies von into a new file nach made by legeNeueDateiAn() (with von's permission bits), its
-// content on disk (fsync) before the call returns. Throws Fehler; nothing of nach is left then.
-void kopiereInNeueDatei(const std::filesystem::path& von, const std::filesystem::path& nach);
 // The permission bits legeNeueDateiAn() gives a new file at pfad without a vorbild.
 mode_t dateirechteIm(const std::filesystem::path& verzeichnis);
 // Gives the folder verzeichnis the permission bits of the folder vorbild (best effort).

@@ -58,6 +58,13 @@ void kopiereGanz(const fs::path& von, const fs::path& nach) {
     ::close(ein);
     wirf("Lesen", von, n);
   }
+  // Whatever stands under the name (a leftover of a crash, or a link someone planted there) goes
+  // first; the copy is always a new file of our own, never written through a link.
+  if (::unlink(nach.c_str()) != 0 && errno != ENOENT && errno != EISDIR && errno != EPERM) {
+    const int n = errno;
+    ::close(ein);
+    wirf("Anlegen", nach, n);
+  }
   const int aus = ::open(nach.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 0777);
   if (aus < 0) {
     const int n = errno;
@@ -96,6 +103,17 @@ void kopiereGanz(const fs::path& von, const fs::path& nach) {
     ::unlink(nach.c_str());
     wirf("Schließen", nach, n);
   }
+}
+
+void synchronisiereDatei(const fs::path& pfad) {
+  const int fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) wirf("Sichern", pfad, errno);
+  if (::fsync(fd) != 0) {
+    const int n = errno;
+    ::close(fd);
+    wirf("Sichern", pfad, n);
+  }
+  ::close(fd);
 }
 
 }  // namespace lx

@@ -25,9 +25,15 @@ std::string ursache(const std::error_code& e);
 // "1.234 KiB": a size for a message.
 std::string alsKiB(std::uintmax_t bytes);
 
-// Copies von to nach. nach must not exist; it is created without following a link, gets the
-// access rights of von, and is synced before the function returns. On any failure the partial
-// copy is removed and std::filesystem::error thrown with the system's own cause.
+// The one copy of a file in the program. Copies von to nach: what stood under nach (a leftover,
+// a link) goes first, the copy is a new file of our own made without following a link, gets the
+// access rights of von, and is synced before the function returns. On any failure (reading,
+// writing, syncing, closing) the partial copy is removed and std::filesystem::filesystem_error
+// thrown with the system's own cause (ursache() words it).
 void kopiereGanz(const std::filesystem::path& von, const std::filesystem::path& nach);
+
+// Writes the content of the file pfad to the disk (fsync); throws std::filesystem::filesystem_error
+// with the system's cause when that fails.
+void synchronisiereDatei(const std::filesystem::path& pfad);
 
 }  // namespace lx

@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "data/dateien.h"
 #include "data/datenbank.h"
+#include "data/vorgang.h"
 
 namespace lx {
 namespace fs = std::filesystem;
@@ -78,18 +80,18 @@ void entferneSalzReste(const fs::path& datei) {
 bool gibGemeinsamesSalz(Verbindung& v, std::string_view schemaName, const fs::path& datei,
                         std::string_view passwort) {
   const std::string schema(schemaName);
-  const fs::path neu = datei.string() + kSalzEndung;
   entferneSalzReste(datei);
+  // The new file takes the table's place as one change of the books (vorgang.h): a crash leaves
+  // the old or the new file, both whole.
+  std::optional<Vorgang> vorgang;
   bool angehaengt = false;
   try {
+    vorgang.emplace(datei.parent_path());
+    const fs::path neu = vorgang->neueFassung(datei);
     // The connection was opened without the right to create files: an empty file is an empty
-    // database to the engine.
-    // The new file is made here, by this program alone and with the table's permission bits.
-    try {
-      ::close(legeNeueDateiAn(neu, datei));
-    } catch (const Fehler&) {
-      return false;
-    }
+    // database to the engine. The new file is made here, by this program alone and with the
+    // table's permission bits.
+    ::close(legeNeueDateiAn(neu, datei));
     v.haengeAnMitHauptschluessel(neu, kNeu, false);
     angehaengt = true;
     kopiere(v, schema);
@@ -102,18 +104,28 @@ bool gibGemeinsamesSalz(Verbindung& v, std::string_view schemaName, const fs::pa
       } catch (const Fehler&) {
       }
     }
-    entferneSalzReste(datei);
+    if (vorgang) {
+      try {
+        vorgang->verwirf();
+      } catch (const Fehler&) {
+      }
+    }
     return false;
   }
-  // The engine synced the new file at its commit; the rename makes it the table.
+  // The engine synced the new file at its commit; the change makes it the table.
   v.haengeAb(schema);
-  std::error_code ec;
-  fs::rename(neu, datei, ec);
-  if (!ec) synchronisiereVerzeichnis(datei.parent_path());
-  else entferneSalzReste(datei);
-  if (ec) v.haengeAn(datei, schema, passwort, false);
-  else v.haengeAnMitHauptschluessel(datei, schema, false);
-  return !ec;
+  bool gelungen = true;
+  try {
+    vorgang->schliesseAb();
+  } catch (const Fehler&) {
+    // Recorded as done but not yet in place: the books must not go on with the old file, whose
+    // changes the next opening would drop for the new one.
+    if (vorgangOffen(datei.parent_path())) throw;
+    gelungen = false;  // undone: the old file is still the table
+  }
+  if (gelungen) v.haengeAnMitHauptschluessel(datei, schema, false);
+  else v.haengeAn(datei, schema, passwort, false);
+  return gelungen;
 }
 
 }  // namespace lx

@@ -6,8 +6,9 @@
 //
 // Books made before carry four different salts. Opening them works as it did (one derivation
 // per file), and then gives each such table the salt of journal.DB: its content is copied into
-// "<table>.salz" keyed with the main file's key, which takes the table's place by rename only
-// when complete, so that a crash leaves either the old or the new file, both whole.
+// a new file keyed with the main file's key, which takes the table's place only when complete
+// (one change of the books, vorgang.h), so that a crash leaves either the old or the new file,
+// both whole.
 #pragma once
 
 #include <array>
@@ -34,7 +35,8 @@ std::optional<Salz> leseSalz(const std::filesystem::path& datei);
 bool gibGemeinsamesSalz(Verbindung& v, std::string_view schema, const std::filesystem::path& datei,
                         std::string_view passwort);
 
-// Removes what an interrupted change of salt left beside the tables.
+// Removes what an interrupted change of salt of an older version of the program left beside the
+// tables ("<table>.salz").
 void entferneSalzReste(const std::filesystem::path& datei);
 
 }  // namespace lx

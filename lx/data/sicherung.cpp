@@ -22,6 +22,8 @@
 #include "data/stapel.h"
 #include "data/text.h"
 #include "data/umschluesselung.h"
+#include "data/vorgang.h"
+#include "protokoll/protokoll.h"
 #include "data/systemfehler.h"
 
 namespace lx {
@@ -37,12 +39,8 @@ constexpr const char* kZurueckBereit = "vollstaendig";  // its mark: the copy is
 constexpr const char* kBeiseite = "beschaedigt-";      // books that did not open, kept as they were
 constexpr std::uintmax_t kSpielraum = 64 * 1024;       // room beyond the files' bytes (folders, engine)
 
-void synchronisiere(const fs::path& p) {
-  const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
+// A folder's entries to the disk (best effort, as every folder sync of the program).
+void synchronisiere(const fs::path& p) { synchronisiereVerzeichnis(p); }
 
 std::string zeitname(std::time_t t) {
   std::tm lokal{};
@@ -244,7 +242,8 @@ bool istBuecherDatei(const std::string& name) {
     if (beginntMitOhneFall(name, t)) return true;
   for (const char* d : kBeiDateien)
     if (gleichOhneFall(name, d)) return true;
-  return gleichOhneFall(name, kUmschluesselungsDatei);
+  return gleichOhneFall(name, kUmschluesselungsDatei) || gleichOhneFall(name, kVorgangDatei) ||
+         name.find(kVorgangNeu) != std::string::npos || name.find(kVorgangAlt) != std::string::npos;
 }
 
 // Books that do not open are copied as they are, file by file, into "beschaedigt-<time>"
@@ -470,8 +469,18 @@ Wiederherstellung stelleWiederHerMit(const fs::path& verzeichnis, const std::opt
   const std::string behalten =
       w.beiseite.empty() ? " Der Stand davor liegt in der Sicherung \"" + w.vorher + "\"."
                          : " Der Stand davor liegt als Dateien in \"" + w.beiseite.string() + "\".";
-  const fs::path kopie = verzeichnis / kZurueck;
-  fs::remove_all(kopie, f);
+  // The books are replaced as one change (vorgang.h): each file of the backup is copied beside
+  // the file it replaces, the books' files that the backup lacks go, and the note for the change
+  // log comes along; all of it takes its place together, or nothing does.
+  fs::remove_all(verzeichnis / kZurueck, f);  // a copy of an older version's restore
+  try {
+    setzeVorgangFort(verzeichnis);
+  } catch (const Fehler&) {
+    // A record that cannot be read belongs to the books that are replaced now; their files, the
+    // record included, were kept above.
+    fs::remove(verzeichnis / kVorgangDatei, f);
+  }
+  Vorgang vorgang(verzeichnis);
   try {
     std::vector<fs::path> dateien;
     std::uintmax_t bytes = 0;
@@ -482,29 +491,42 @@ Wiederherstellung stelleWiederHerMit(const fs::path& verzeichnis, const std::opt
       }
     pruefePlatz(verzeichnis, bytes, "Die Sicherung \"" + name + "\" lässt sich nicht zurückholen: ",
                 ". Die Bücher sind unverändert." + behalten);
-    fs::create_directory(kopie);
-    std::string namen;
-    for (const auto& d : dateien) {
-      kopiereGanz(d, kopie / d.filename());
-      namen += d.filename().string() + "\r\n";
-    }
-    synchronisiere(kopie);
-    schreibeDateiAtomar(kopie / kZurueckBereit, namen);  // its presence counts
+    // The settings last: their table password belongs to the restored tables.
+    std::stable_partition(dateien.begin(), dateien.end(), [](const fs::path& p) { return p.filename() != "Talpo.Ini"; });
+    const auto inSicherung = [&](std::string_view d) {
+      return std::any_of(dateien.begin(), dateien.end(),
+                         [&](const fs::path& p) { return gleichOhneFall(p.filename().string(), d); });
+    };
+    // A backup from before the change log brings none: the log of the replaced tables goes too,
+    // and the next opening starts a new one from the restored state. Settings or templates the
+    // backup does not hold go, so that the books are exactly the backup. What an interrupted
+    // change of the replaced books left (an older version's password change or script run)
+    // belongs to them: applied to the restored books it would damage them.
+    std::vector<fs::path> weg;
+    for (const char* d : kTabellenDateien)
+      if (!inSicherung(d)) weg.push_back(findeDatei(verzeichnis, d));
+    for (const char* d : kBeiDateien)
+      if (!inSicherung(d)) weg.push_back(findeDatei(verzeichnis, d));
+    weg.push_back(findeDatei(verzeichnis, kUmschluesselungsDatei));
+    weg.push_back(findeDatei(verzeichnis, kStapelDatei));
+    for (const char* d : kTabellenDateien) weg.push_back(findeDatei(verzeichnis, d).string() + ".sicherung");
+    for (const char* d : kBeiDateien) weg.push_back(findeDatei(verzeichnis, d).string() + kStapelEndung);
+    for (const fs::path& p : weg)
+      if (fs::exists(fs::symlink_status(p, f))) vorgang.entferneZumSchluss(p);
+    const std::string vermerk = "Wiederherstellung der Sicherung " + name + " (der Stand davor ist " +
+                                (w.beiseite.empty() ? "gesichert als " + w.vorher
+                                                    : "als Dateien in " + w.beiseite.string()) + ")";
+    schreibeDateiAtomar(vorgang.neueFassung(verzeichnis / kProtokollVermerk), vermerk);
+    for (const auto& d : dateien) kopiereGanz(d, vorgang.neueFassung(findeDatei(verzeichnis, d.filename().string())));
   } catch (const fs::filesystem_error& e) {
-    fs::remove_all(kopie, f);
+    vorgang.verwirf();
     if (!vollstaendig(quelle))
       throw Fehler("Die Sicherung \"" + name + "\" ist während des Zurückholens verschwunden (von einem anderen "
                    "Programm gelöscht?). Die Bücher sind unverändert." + behalten);
     throw Fehler("Die Sicherung \"" + name + "\" lässt sich nicht zurückholen (" + ursache(e.code()) +
                  "). Die Bücher sind unverändert." + behalten);
-  } catch (const Fehler&) {
-    fs::remove_all(kopie, f);
-    throw;
   }
-  vollendeWiederherstellung(verzeichnis);
-  hinterlasseProtokollVermerk(verzeichnis, "Wiederherstellung der Sicherung " + name + " (der Stand davor ist " +
-                                             (w.beiseite.empty() ? "gesichert als " + w.vorher
-                                                                 : "als Dateien in " + w.beiseite.string()) + ")");
+  vorgang.schliesseAb();
   return w;
 }
 

@@ -9,7 +9,9 @@
 
 #include "data/buecher.h"
 #include "data/dateien.h"
+#include "data/dateikopie.h"
 #include "data/inidatei.h"
+#include "data/vorgang.h"
 #include "data/systemfehler.h"
 
 namespace lx {
@@ -28,15 +30,6 @@ bool vorhanden(const fs::path& p) {
   return fs::exists(fs::symlink_status(p, ec));
 }
 
-void kopiereSicher(const fs::path& von, const fs::path& nach) {
-  // Never through a link planted under the copy's name: the copy is a new file of our own.
-  try {
-    kopiereInNeueDatei(von, nach);
-  } catch (const Fehler&) {
-    throw Fehler("Die Datei \"" + von.filename().string() + "\" kann vor dem Skript nicht gesichert werden.");
-  }
-}
-
 void entferneKopien(const fs::path& verzeichnis) {
   std::error_code ec;
   for (const char* name : kGeschuetzt) fs::remove(kopieVon(findeDatei(verzeichnis, name)), ec);
@@ -51,6 +44,7 @@ void entferneStapel(const fs::path& verzeichnis) {
   synchronisiereVerzeichnis(verzeichnis);
 }
 
+// What a run of an older version of the program left: its own list of copied files.
 // Puts every listed file back as it was before the run; repeatable after an interruption
 // (a file whose copy is gone was put back already).
 void stelleZurueck(Verbindung& v, const std::string& schema, const fs::path& verzeichnis) {
@@ -76,28 +70,25 @@ Stapel::Stapel(Buecher& b) : b_(b) {
   const fs::path& dir = b.verzeichnis();
   const fs::path stapel = dir / kStapelDatei;
   entferneStapel(dir);
-  // The copies come first: without "lx.stapel" they mean nothing and are removed.
-  bool gibt[std::size(kGeschuetzt)];
-  for (size_t i = 0; i < std::size(kGeschuetzt); ++i) {
-    const fs::path datei = findeDatei(dir, kGeschuetzt[i]);
-    gibt[i] = vorhanden(datei);
-    if (gibt[i]) kopiereSicher(datei, kopieVon(datei));
-  }
-  synchronisiereVerzeichnis(dir);
+  vorgang_ = std::make_unique<Vorgang>(dir);
   try {
+    for (const char* name : kGeschuetzt) {
+      const fs::path datei = findeDatei(dir, name);
+      try {
+        vorgang_->bewahre(datei);
+      } catch (const fs::filesystem_error& e) {
+        throw Fehler("Die Datei \"" + datei.filename().string() + "\" kann vor dem Skript nicht gesichert werden (" +
+                     ursache(e.code()) + ").");
+      }
+    }
+    // Named before it exists: a flag database that was never complete decides "not done".
+    vorgang_->entscheideMit(stapel);
     {
       ::close(legeNeueDateiAn(stapel));  // ours alone, with the permission bits of the books' folder
       Verbindung s(stapel, "", true);
       s.fuehreAus("BEGIN");
       s.fuehreAus("CREATE TABLE stand(Fertig INTEGER NOT NULL)");
       s.fuehreAus("INSERT INTO stand VALUES (0)");
-      s.fuehreAus("CREATE TABLE dateien(Name TEXT NOT NULL, Vorhanden INTEGER NOT NULL)");
-      for (size_t i = 0; i < std::size(kGeschuetzt); ++i) {
-        Anweisung a(s, "INSERT INTO dateien VALUES (?1, ?2)");
-        a.bindeText(1, gibt[i] ? findeDatei(dir, kGeschuetzt[i]).filename().string() : kGeschuetzt[i]);
-        a.bindeZahl(2, gibt[i]);
-        a.ausfuehren();
-      }
       s.fuehreAus("COMMIT");
     }
     synchronisiereVerzeichnis(dir);
@@ -112,8 +103,15 @@ Stapel::Stapel(Buecher& b) : b_(b) {
     b.verbindung().fuehreAus("BEGIN IMMEDIATE");
     b.setzeStapel(true);
   } catch (...) {
-    entferneKopien(dir);
-    entferneStapel(dir);
+    try {
+      b.verbindung().haengeAb(kSchema);
+    } catch (...) {
+    }
+    try {
+      vorgang_->verwirf();
+    } catch (...) {
+      // The next opening of the books undoes it.
+    }
     throw;
   }
   offen_ = true;
@@ -142,8 +140,7 @@ void Stapel::bestaetige() {
   offen_ = false;
   stelleCacheZurueck();
   v.haengeAb(kSchema);
-  entferneKopien(b_.verzeichnis());
-  entferneStapel(b_.verzeichnis());
+  vorgang_->schliesseAb();
 }
 
 void Stapel::verwirf() {
@@ -158,10 +155,8 @@ void Stapel::verwirf() {
   b_.journal().ladeReihenfolge();
   b_.journal1().ladeReihenfolge();
   stelleCacheZurueck();
-  stelleZurueck(v, kSchema, b_.verzeichnis());
   v.haengeAb(kSchema);
-  entferneKopien(b_.verzeichnis());
-  entferneStapel(b_.verzeichnis());
+  vorgang_->verwirf();
 }
 
 void Stapel::stelleCacheZurueck() {

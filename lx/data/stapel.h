@@ -2,19 +2,22 @@
 // tables for the whole run, and copies of the files beside the tables that the run may change
 // (Talpo.Ini, vorlagen.txt), so that a refused command or a crash leaves the books as before.
 //
-// While a run is open, the small database "lx.stapel" beside the tables holds the list of
-// copied files and a flag. The run's commit sets the flag in the same transaction as the
-// tables (the engine commits attached files atomically through its super-journal), so the
-// flag tells afterwards, also after kill -9, whether the tables hold the run: set, the copies
-// go; not set, the engine rolls the tables back and the copies are put back.
+// The run is one change of several files (vorgang.h): the files are kept as copies, and the
+// small database "lx.stapel" beside the tables holds a flag that the run's commit sets in the
+// same transaction as the tables (the engine commits attached files atomically through its
+// super-journal). The flag tells afterwards, also after kill -9, whether the tables hold the
+// run: set, the copies go; not set, the engine rolls the tables back and the copies are put
+// back. (setzeStapelFort() settles what a run of an older version of the program left.)
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 
 namespace lx {
 
 class Buecher;
+class Vorgang;
 
 inline constexpr const char* kStapelDatei = "lx.stapel";
 inline constexpr const char* kStapelEndung = ".stapel";  // copy of a file beside its original
@@ -37,6 +40,7 @@ class Stapel {
 
   static constexpr const char* kTabellenSchemata[] = {"main", "kntplan", "konten", "journal1"};
   Buecher& b_;
+  std::unique_ptr<Vorgang> vorgang_;
   int64_t cache_[4] = {};  // the page caches' sizes before the run
   bool offen_ = false;
 };

@@ -14,6 +14,7 @@
 #include "data/dateikopie.h"
 #include "data/einstellungen.h"
 #include "data/passwort.h"
+#include "data/vorgang.h"
 #include "data/systemfehler.h"
 
 namespace lx {
@@ -174,40 +175,30 @@ void Buecher::aenderePasswort(const fs::path& verzeichnis, std::string_view alt,
   const std::string nichtGeaendert = "Das Tabellenpasswort wurde nicht geändert: ";
   const std::string behalten = " Die Tabellen und \"Talpo.Ini\" sind unverändert; der Stand davor liegt auch in der Sicherung \"" +
                                gesichert + "\".";
-  // The copies first, each complete and on the disk, then the marker naming their sizes. Until
-  // the marker is there no table is touched, so a failure only removes what was written.
+  // One change of several files (vorgang.h): every table is kept as a complete copy before the
+  // first is touched, and the settings file with the new password is written beside its place.
+  // The change holds once its record says so; before that, a failure or a crash puts the copies
+  // back, and the settings file in place never names a password the tables do not have.
+  std::optional<Vorgang> vorgang;
   try {
-    std::string marke = "[" + std::string(einstellung::kTabellenpasswort.sektion) + "]\r\n" +
-                        std::string(einstellung::kTabellenpasswort.name) + "=" + tabellenpasswortEintrag(neu) +
-                        "\r\n[" + kKopien + "]\r\n";
+    vorgang.emplace(verzeichnis);
     for (const char* name : kTabellenDateien) {
-      const fs::path datei = findeDatei(verzeichnis, name);
-      // The log's former file exists only in books not opened since their log moved in.
-      if (std::string_view(name) == kProtokollDatei && !vorhanden(datei)) continue;
-      const fs::path kopie = sicherungVon(datei);
-      fs::remove(kopie);
-      kopiereGanz(datei, kopie);
-      marke += datei.filename().string() + "=" + std::to_string(fs::file_size(kopie)) + "\r\n";
+      vorgang->bewahre(findeDatei(verzeichnis, name));
       schritt();
     }
-    synchronisiereVerzeichnis(verzeichnis);
-    schreibeDateiAtomar(verzeichnis / kUmschluesselungsDatei, marke);
-    synchronisiereVerzeichnis(verzeichnis);
   } catch (const fs::filesystem_error& e) {
-    raeumeAuf(verzeichnis);
+    if (vorgang) vorgang->verwirf();
     throw Fehler(nichtGeaendert + "die Tabellen lassen sich nicht kopieren (" + ursache(e.code()) + ")." + behalten);
   } catch (const Fehler& e) {
-    raeumeAuf(verzeichnis);
+    if (vorgang) vorgang->verwirf();
     throw Fehler(nichtGeaendert + e.what() + behalten);
   }
   schritt();
-  // From here a failure puts the copies back, until the settings file holds the new password.
   const auto nimmZurueck = [&](const std::string& grund) {
     try {
-      machRueckgaengig(verzeichnis);
+      vorgang->verwirf();
     } catch (const Fehler& r) {
-      throw Fehler(nichtGeaendert + grund + " " + r.what() +
-                   " Beim nächsten Öffnen der Bücher wird die Rücksicherung wiederholt.");
+      throw Fehler(nichtGeaendert + grund + " " + r.what());
     }
     throw Fehler(nichtGeaendert + grund + " Die Tabellen sind wieder wie vorher; der Stand davor liegt auch in der Sicherung \"" +
                  gesichert + "\".");
@@ -227,17 +218,28 @@ void Buecher::aenderePasswort(const fs::path& verzeichnis, std::string_view alt,
     }
     { Buecher probe(verzeichnis, neu, false); }
     schritt();
-    setzeTabellenpasswort(ini, neu);  // from here on the change holds
+    const fs::path einstellungen = findeDatei(verzeichnis, IniDatei::kDateiname);
+    const fs::path neueEinstellungen = vorgang->neueFassung(einstellungen);
+    if (vorhanden(einstellungen)) kopiereGanz(einstellungen, neueEinstellungen);
+    IniDatei neuesIni(verzeichnis, neueEinstellungen.filename().string());
+    setzeTabellenpasswort(neuesIni, neu);
   } catch (const fs::filesystem_error& e) {
     nimmZurueck(ursache(e.code()) + ".");
   } catch (const Fehler& e) {
     nimmZurueck(e.what());
   } catch (...) {
-    machRueckgaengig(verzeichnis);
+    vorgang->verwirf();
     throw;
   }
+  try {
+    vorgang->schliesseAb();  // from here on the change holds
+  } catch (const Fehler& e) {
+    if (vorgangOffen(verzeichnis))
+      throw Fehler(std::string("Das Tabellenpasswort ist geändert, aber noch nicht ganz abgeschlossen: ") + e.what());
+    throw Fehler(nichtGeaendert + e.what() + " Die Tabellen sind wieder wie vorher; der Stand davor liegt auch in der Sicherung \"" +
+                 gesichert + "\".");
+  }
   schritt();
-  raeumeAuf(verzeichnis);
 }
 
 }  // namespace lx

@@ -24,7 +24,6 @@
 #include <QTableView>
 #include <QValueAxis>
 
-#include "app/lx_main.h"
 #include "app/lxhilfen.h"
 #include "data/dateien.h"
 #include "maintenance/mehrjahr.h"
@@ -84,20 +83,16 @@ QVariant VorjahreModell::headerData(int abschnitt, Qt::Orientation o, int rolle)
   return q(lx::vorjahreSpalten()[static_cast<size_t>(abschnitt)]);
 }
 
-void erzeugeMehrjahrestabellen(T_Talpo& talpo) {
+void erzeugeMehrjahrestabellen(lx::Arbeitsplatz& ap, const std::function<void(const std::string&)>& status) {
   if (_alt) _alt->schliesseTabellen();
-  const auto status = [&talpo](const std::string& text) {
-    talpo.statusBar()->showMessage(q(text));
-    talpo.statusBar()->repaint();
-  };
   try {
-    lx::erzeugeMehrjahrestabellen(talpo.arbeitsverzeichnis(), talpo.tabellenpasswort(), lx::Datum::heute().jahr(),
-                                  talpo.rueckfrage(), status, [] {
+    lx::erzeugeMehrjahrestabellen(ap.verzeichnis(), ap.tabellenpasswort(), lx::Datum::heute().jahr(),
+                                  ap.rueckfrage(), status, [] {
                                     if (_alt) _alt->oeffneTabellen();
                                   });
   } catch (const lx::Fehler& e) {
     if (_alt) _alt->oeffneTabellen();
-    talpo.rueckfrage().meldung(e.what());
+    ap.rueckfrage().meldung(e.what());
   }
 }
 
@@ -105,13 +100,12 @@ void erzeugeMehrjahrestabellen(T_Talpo& talpo) {
 
 // --- window --------------------------------------------------------------------------------------
 
-T_alt::T_alt(T_Talpo& talpo) : Kindfenster(talpo, QStringLiteral("_alt"), QStringLiteral("Vorjahre"), kHilfekontext) {
+T_alt::T_alt(lxq::Fensterrahmen& rahmen, lx::Arbeitsplatz& ap, lxq::Ansichtenhalter& halter)
+    : Kindfenster(rahmen, QStringLiteral("_alt"), QStringLiteral("Vorjahre"), kHilfekontext), ap_(ap) {
   _alt = this;
-  lxq::Ansichtenhalter& halter = lxq::ansichtenhalter(talpo);
   halter_ = &halter;
   v_ = std::make_unique<lx::Vorjahre>(
-      [&talpo](std::string_view t) { return talpo.buecher().kontenplan().findeAnfang(t, true); },
-      talpo.arbeitsverzeichnis());
+      [&ap](std::string_view t) { return ap.buecher().kontenplan().findeAnfang(t, true); }, ap.verzeichnis());
   auto* inhalt = new QWidget;
   const int zeile = fontMetrics().height() + 5;
 
@@ -274,7 +268,7 @@ void T_alt::schliesseTabellen() {
 }
 
 void T_alt::oeffneTabellen() {
-  ALT_INFO->setVisible(!v_->oeffne(talpo_.tabellenpasswort()));
+  ALT_INFO->setVisible(!v_->oeffne(ap_.tabellenpasswort()));
   zeige();
 }
 

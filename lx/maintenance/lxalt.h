@@ -8,9 +8,12 @@
 #include <QAbstractTableModel>
 #include <QPointer>
 #include <array>
+#include <functional>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
+#include "app/arbeitsplatz.h"
 #include "app/lxkind.h"
 #include "maintenance/vorjahre.h"
 
@@ -56,7 +59,7 @@ class T_alt : public Kindfenster {
   static constexpr int kHilfekontext = 10;
   static constexpr int kBreite = 978;
   static constexpr int kHoehe = 260;
-  explicit T_alt(T_Talpo& talpo);
+  T_alt(lxq::Fensterrahmen& rahmen, lx::Arbeitsplatz& ap, lxq::Ansichtenhalter& halter);
   ~T_alt() override;
 
   QLineEdit* kntNr;
@@ -90,6 +93,7 @@ class T_alt : public Kindfenster {
  private:
   void zeige();
   void zeigeAktuelleZeile();
+  lx::Arbeitsplatz& ap_;
   QPointer<lxq::Ansichtenhalter> halter_;
   std::unique_ptr<lx::Vorjahre> v_;
   lxq::VorjahreModell* modell_;
@@ -100,6 +104,7 @@ class T_alt : public Kindfenster {
 extern T_alt* _alt;
 
 namespace lxq {
-// The main menu's "Knt9plan und Journal9 (db(f)) mit Daten aller Jahre erzeugen".
-void erzeugeMehrjahrestabellen(T_Talpo& talpo);
+// The main menu's "Knt9plan und Journal9 (db(f)) mit Daten aller Jahre erzeugen"; status shows
+// each step's text.
+void erzeugeMehrjahrestabellen(lx::Arbeitsplatz& ap, const std::function<void(const std::string&)>& status);
 }  // namespace lxq

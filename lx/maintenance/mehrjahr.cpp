@@ -17,6 +17,7 @@
 #include "data/sperre.h"
 #include "data/steuersatz.h"
 #include "data/text.h"
+#include "data/vorgang.h"
 #include "data/systemfehler.h"
 
 namespace lx {
@@ -216,16 +217,23 @@ int erzeugeMehrjahrestabellen(const fs::path& verzeichnis, std::string_view pass
     if (status) status(text);
   };
   const BuecherSperre sperre(verzeichnis);
-  const fs::path neuKnt9 = verzeichnis / (std::string(kKnt9planDatei) + ".neu");
-  const fs::path neuJ9 = verzeichnis / (std::string(kJournal9Datei) + ".neu");
-  entferne(neuKnt9);
-  entferne(neuJ9);
+  // What a killed rebuild of an older version of the program left ("knt9plan.DB.neu", its journal
+  // and super-journal); a rebuild of this one leaves nothing (vorgang.h).
+  entferne(verzeichnis / (std::string(kKnt9planDatei) + ".neu"));
+  entferne(verzeichnis / (std::string(kJournal9Datei) + ".neu"));
+  // Both files are replaced as one change: the new ones are built beside them and take their
+  // places together, or neither does.
+  Vorgang vorgang(verzeichnis);
+  const fs::path knt9 = findeDatei(verzeichnis, kKnt9planDatei);
+  const fs::path j9 = findeDatei(verzeichnis, kJournal9Datei);
+  const fs::path neuKnt9 = vorgang.neueFassung(knt9);
+  const fs::path neuJ9 = vorgang.neueFassung(j9);
   int gelesen = 0;
-  try {
+  {
     // Made here, exclusively and with the permission bits of the tables they replace; the
     // engine takes an empty file as an empty database.
-    ::close(legeNeueDateiAn(neuKnt9, findeDatei(verzeichnis, kKnt9planDatei)));
-    ::close(legeNeueDateiAn(neuJ9, findeDatei(verzeichnis, kJournal9Datei)));
+    ::close(legeNeueDateiAn(neuKnt9, knt9));
+    ::close(legeNeueDateiAn(neuJ9, j9));
     {
       Verbindung v(neuKnt9, passwort, true);
       v.haengeAn(neuJ9, "j9", passwort, true);
@@ -348,20 +356,9 @@ int erzeugeMehrjahrestabellen(const fs::path& verzeichnis, std::string_view pass
       }
       v.fuehreAus("COMMIT");
     }
-    // Both files are complete: they take the place of the former tables.
-    const fs::path knt9 = findeDatei(verzeichnis, kKnt9planDatei);
-    const fs::path j9 = findeDatei(verzeichnis, kJournal9Datei);
-    std::error_code ec;
-    fs::rename(neuKnt9, knt9, ec);
-    if (!ec) fs::rename(neuJ9, j9, ec);
-    if (ec)
-      throw Fehler("Die Tabellen \"" + knt9.filename().string() + "\" und \"" + j9.filename().string() +
-                   "\" können nicht geschrieben werden (" + systemursache(ec) + ").");
-  } catch (...) {
-    entferne(neuKnt9);
-    entferne(neuJ9);
-    throw;
   }
+  // Both files are complete: they take the place of the former tables.
+  vorgang.schliesseAb();
   if (fertig) fertig();
   r.meldung(kMehrjahrFertig1 + std::to_string(gelesen) + kMehrjahrFertig2);
   return gelesen;

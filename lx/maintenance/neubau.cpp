@@ -13,12 +13,14 @@
 #include <system_error>
 
 #include "data/dateien.h"
+#include "data/dateikopie.h"
 #include "data/reste.h"
 #include "data/salz.h"
 #include "data/sperre.h"
 #include "data/stapel.h"
 #include "data/text.h"
 #include "data/umschluesselung.h"
+#include "data/vorgang.h"
 #include "protokoll/protokoll.h"
 #include "data/systemfehler.h"
 
@@ -91,12 +93,15 @@ bool gehoertDenBuechern(std::string_view name) {
     if (beginntMit(name, datei)) return true;
   for (const char* endung : {"-journal", "-wal", "-shm", ".sicherung", kStapelEndung, kSalzEndung, ".neu"})
     if (endetMit(name, endung)) return true;
-  return false;
+  // The record of a change of several files, and the new versions and kept copies beside it.
+  if (gleichOhneFall(name, kVorgangDatei) || beginntMit(name, std::string(kVorgangDatei) + ".")) return true;
+  return name.find(kVorgangNeu) != std::string_view::npos || name.find(kVorgangAlt) != std::string_view::npos;
 }
 
 std::optional<std::string> unvollendeterVorgang(const fs::path& verzeichnis) {
   std::error_code ec;
   const auto da = [&](std::string_view name) { return fs::exists(verzeichnis / std::string(name), ec); };
+  if (da(kVorgangDatei)) return "eine Änderung mehrerer Dateien der Bücher";
   if (da(kUmschluesselungsDatei)) return "eine Änderung des Tabellenpassworts";
   if (da(kStapelDatei)) return "ein Skript, das als ein Schritt lief";
   if (da(".lx-zurueck")) return "eine Wiederherstellung aus einer Sicherung";
@@ -122,10 +127,11 @@ std::string unvollendetMeldung(const fs::path& verzeichnis, std::string_view vor
 }
 
 void sichereAufDatentraeger(const fs::path& pfad) {
-  const int fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
+  try {
+    synchronisiereDatei(pfad);
+  } catch (const fs::filesystem_error& e) {
+    throw Fehler("Die Datei \"" + pfad.string() + "\" lässt sich nicht auf den Datenträger schreiben (" +
+                 ursache(e.code()) + ").");
   }
   sichereVerzeichnis(pfad.parent_path());
 }
@@ -158,49 +164,13 @@ Neubau::~Neubau() {
 }
 
 void Neubau::kopiere(const fs::path& quelle, std::string_view name) const {
-  const fs::path ziel = bau_ / std::string(name);
-  const auto fehler = [&](int e) {
-    return Fehler("Die Datei \"" + quelle.string() + "\" kann nicht nach \"" + ziel_.string() +
-                  "\" kopiert werden (" + grund(e) + ").");
-  };
-  const int ein = ::open(quelle.c_str(), O_RDONLY | O_CLOEXEC);
-  if (ein < 0) throw fehler(errno);
   // A file of the books keeps its permission bits in the new directory (600 stays 600).
-  const int aus = ::open(ziel.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (aus >= 0) {
-    struct stat st {};
-    if (::fstat(ein, &st) == 0) (void)::fchmod(aus, st.st_mode & 0777);
+  try {
+    kopiereGanz(quelle, bau_ / std::string(name));
+  } catch (const fs::filesystem_error& e) {
+    throw Fehler("Die Datei \"" + quelle.string() + "\" kann nicht nach \"" + ziel_.string() +
+                 "\" kopiert werden (" + ursache(e.code()) + ").");
   }
-  if (aus < 0) {
-    const int e = errno;
-    ::close(ein);
-    throw fehler(e);
-  }
-  char puffer[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(ein, puffer, sizeof puffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int e = errno;
-      ::close(ein);
-      ::close(aus);
-      throw fehler(e);
-    }
-    for (ssize_t geschrieben = 0; geschrieben < n;) {
-      const ssize_t w = ::write(aus, puffer + geschrieben, static_cast<size_t>(n - geschrieben));
-      if (w < 0) {
-        if (errno == EINTR) continue;
-        const int e = errno;
-        ::close(ein);
-        ::close(aus);
-        throw fehler(e);
-      }
-      geschrieben += w;
-    }
-  }
-  ::close(ein);
-  if (::fsync(aus) != 0 || ::close(aus) != 0) throw fehler(errno);
 }
 
 void Neubau::fertigstellen(bool ersetzen) {

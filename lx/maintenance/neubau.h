@@ -54,7 +54,8 @@ std::optional<std::string> unvollendeterVorgang(const std::filesystem::path& ver
 // The refusal to overwrite such a directory, with what the user does about it.
 std::string unvollendetMeldung(const std::filesystem::path& verzeichnis, std::string_view vorgang);
 
-// Writes a file's content and its directory entry to disk (fsync).
+// Writes a file's content and its directory entry to disk (fsync); throws Fehler naming the file
+// and the cause when the content cannot be written.
 void sichereAufDatentraeger(const std::filesystem::path& pfad);
 
 }  // namespace lx

@@ -12,6 +12,7 @@
 #include "data/betrag.h"
 #include "data/buecher.h"
 #include "data/dateien.h"
+#include "data/dateikopie.h"
 #include "data/einstellungen.h"
 #include "data/steuersatz.h"
 #include "data/datum.h"
@@ -165,13 +166,6 @@ std::vector<std::string> journalFelder(int64_t position, const JournalZeile& z) 
   return {std::to_string(position), zahlCsv(z.Bnr), formatiere(z.Datum), z.SollKnt, z.HabenKnt,
           betragCsv(z.SollBetrag), betragCsv(z.HabenBetrag), z.UstKnt, zahlCsv(z.UstP), betragCsv(z.UstSoll),
           betragCsv(z.UstHaben), z.Buchtext, zahlCsv(z.Anr), z.Beleg, z.Ok};
-}
-
-void synchronisiereDatei(const fs::path& p) {
-  const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 }  // namespace

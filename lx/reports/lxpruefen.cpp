@@ -1,10 +1,7 @@
 // The main window's data check and ledger export: the core reports on the books the windows
 // show, with the settings window's VAT accounts as they stand.
-#include <QListWidget>
-
 #include "app/lx_main.h"
 #include "app/lxhilfen.h"
-#include "app/lxinit.h"
 #include "booking/buchen.h"
 #include "booking/lxbuchen.h"
 #include "booking/lxbuchenumfeld.h"
@@ -20,14 +17,11 @@ void T_Talpo::PruefenClick() {
   auftrag.verzeichnis = verzeichnis_;
   auftrag.heute = lx::Datum::heute();
   try {
-    if (_init) {
-      for (int i = 0; i < _init->ListBoxUst->count(); ++i)
-        auftrag.ustKonten.push_back(lxq::s(_init->ListBoxUst->item(i)->text()));
-    } else {
-      auftrag.ustKonten = lx::ustKonten(lx::IniDatei(verzeichnis_));
-    }
+    auftrag.ustKonten = ap_->einstellungen().ustKonten();
     std::optional<lx::OffeneZeile> offen;
-    if (_Buchen) offen = lx::OffeneZeile{_Buchen->modell().zeile().Ok, lxq::umfeld::journalOk(), [] { _Buchen->JournalPlusClick(); }};
+    if (_Buchen)
+      offen = lx::OffeneZeile{_Buchen->modell().zeile().Ok, lxq::umfeld::journalOk(ansichtenhalter()),
+                              [] { _Buchen->JournalPlusClick(); }};
     lx::datenpruefung(buecher(), auftrag, r_, offen);
   } catch (const std::exception&) {
     r_.meldung(lx::unerwarteterFehler(std::current_exception()));

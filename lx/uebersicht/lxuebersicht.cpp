@@ -14,7 +14,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/lx_main.h"
 #include "app/lxhilfen.h"
 #include "data/dateien.h"
 #include "data/einstellungen.h"
@@ -24,8 +23,10 @@
 using lxq::Diagrammart;
 using lxq::q;
 
-T_Uebersicht::T_Uebersicht(T_Talpo& talpo)
-    : Kindfenster(talpo, QStringLiteral("_Uebersicht"), QStringLiteral("Übersicht"), kHilfekontext) {
+T_Uebersicht::T_Uebersicht(lxq::Fensterrahmen& rahmen, lx::Arbeitsplatz& ap, lxq::Ansichtenhalter& halter)
+    : Kindfenster(rahmen, QStringLiteral("_Uebersicht"), QStringLiteral("Übersicht"), kHilfekontext),
+      ap_(ap),
+      halter_(halter) {
   auto* inhalt = new QWidget;
   auto* spalte = new QVBoxLayout(inhalt);
   spalte->setContentsMargins(4, 4, 4, 4);
@@ -90,21 +91,20 @@ T_Uebersicht::T_Uebersicht(T_Talpo& talpo)
   setzeInhalt(inhalt);
   resize(1000, 640);
 
-  const lx::IniDatei ini(talpo.arbeitsverzeichnis());
+  const lx::IniDatei ini(ap.verzeichnis());
   zeitraum->setCurrentIndex(lx::monatsberechnung(ini) ? 0 : 1);
   beimStart->setChecked(lx::uebersichtBeimStart(ini));
 
   connect(zeitraum, qOverload<int>(&QComboBox::activated), this, [this] { neuBerechnen(); });
   connect(beimStart, &QCheckBox::toggled, this, [this](bool an) {
     try {
-      lx::IniDatei ini(talpo_.arbeitsverzeichnis());
+      lx::IniDatei ini(ap_.verzeichnis());
       lx::setzeUebersichtBeimStart(ini, an);
     } catch (const lx::Fehler& f) {
-      talpo_.rueckfrage().meldung(f.what());
+      ap_.rueckfrage().meldung(f.what());
     }
   });
   connect(B_drucken, &QPushButton::clicked, this, &T_Uebersicht::B_druckenClick);
-  lxq::Ansichtenhalter& halter = lxq::ansichtenhalter(talpo);
   connect(&halter, &lxq::Ansichtenhalter::buecherGeaendert, this, &T_Uebersicht::spaeterNeu);
   connect(&halter, &lxq::Ansichtenhalter::neuAngelegt, this, &T_Uebersicht::spaeterNeu);
   connect(this, &QMdiSubWindow::windowStateChanged, this, [this] {
@@ -115,7 +115,7 @@ T_Uebersicht::T_Uebersicht(T_Talpo& talpo)
 }
 
 void T_Uebersicht::baueKennungen() {
-  const lx::IniDatei ini(talpo_.arbeitsverzeichnis());
+  const lx::IniDatei ini(ap_.verzeichnis());
   kennungen_->addWidget(new QLabel(QStringLiteral("Firmenkennungen:"), kennungsleiste_));
   for (const std::string& k : lx::eaKennungen(ini)) {
     const std::string name = lx::firmenname(ini, k);
@@ -166,9 +166,9 @@ void T_Uebersicht::showEvent(QShowEvent* e) {
 void T_Uebersicht::neuBerechnen() {
   veraltet_ = false;
   try {
-    u_ = lx::uebersicht(talpo_.buecher(), lx::IniDatei(talpo_.arbeitsverzeichnis()), wahl());
+    u_ = lx::uebersicht(ap_.buecher(), lx::IniDatei(ap_.verzeichnis()), wahl());
   } catch (const lx::Fehler& f) {
-    talpo_.rueckfrage().meldung(f.what());
+    ap_.rueckfrage().meldung(f.what());
     return;
   }
   zeige();
@@ -195,7 +195,7 @@ void T_Uebersicht::zeige() {
 // its first posted line, an account in the ledger (a bank or cash account at the day clicked).
 void T_Uebersicht::verbindeKlicks(QChart* c, Diagrammart art) {
   // The views are looked up at the click: they are made anew when the books are opened again.
-  const auto a = [this]() -> lx::Ansichten& { return lxq::ansichten(talpo_); };
+  const auto a = [this]() -> lx::Ansichten& { return halter_.ansichten(); };
   const QList<QAbstractSeries*> reihen = c->series();
   switch (art) {
     case Diagrammart::Ergebnis:
@@ -242,15 +242,5 @@ void T_Uebersicht::verbindeKlicks(QChart* c, Diagrammart art) {
 }
 
 void T_Uebersicht::B_druckenClick() {
-  lxq::druckeUebersicht(u_, talpo_.arbeitsverzeichnis(), talpo_.rueckfrage());
-}
-
-// "Fenster" -> "Übersicht": made at the first call, then brought to the front.
-void T_Talpo::UebersichtClick() {
-  Kindfenster* k = kind(QStringLiteral("_Uebersicht"));
-  if (!k) {
-    k = new T_Uebersicht(*this);
-    k->show();
-  }
-  bringeNachVorn(k);
+  lxq::druckeUebersicht(u_, ap_.verzeichnis(), ap_.rueckfrage());
 }

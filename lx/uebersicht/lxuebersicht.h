@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/arbeitsplatz.h"
 #include "app/lxkind.h"
 #include "uebersicht/lxuebersichtdruck.h"
 #include "uebersicht/uebersicht.h"
@@ -21,6 +22,9 @@ class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+namespace lxq {
+class Ansichtenhalter;
+}
 QT_BEGIN_NAMESPACE
 class QChartView;
 QT_END_NAMESPACE
@@ -29,7 +33,7 @@ class T_Uebersicht : public Kindfenster {
   Q_OBJECT
  public:
   static constexpr int kHilfekontext = 14;
-  explicit T_Uebersicht(T_Talpo& talpo);
+  T_Uebersicht(lxq::Fensterrahmen& rahmen, lx::Arbeitsplatz& ap, lxq::Ansichtenhalter& halter);
 
   // The figures as they are shown.
   const lx::Uebersicht& uebersicht() const { return u_; }
@@ -55,6 +59,8 @@ class T_Uebersicht : public Kindfenster {
   void spaeterNeu();
   lx::UebersichtWahl wahl() const;
 
+  lx::Arbeitsplatz& ap_;
+  lxq::Ansichtenhalter& halter_;
   lx::Uebersicht u_;
   QWidget* kennungsleiste_;
   QHBoxLayout* kennungen_;

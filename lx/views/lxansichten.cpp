@@ -4,18 +4,20 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "app/lx_main.h"
-#include "app/lxinit.h"
 #include "report/lxdruck.h"
 
 namespace lxq {
 
-Ansichtenhalter::Ansichtenhalter(T_Talpo& talpo) : QObject(&talpo), talpo_(talpo) {
+Ansichtenhalter::Ansichtenhalter(lx::Arbeitsplatz& ap, QObject* eltern) : QObject(eltern), ap_(ap) {
   setObjectName(QStringLiteral("ansichtenhalter"));
   lege();
-  connect(&talpo, &T_Talpo::buecherNeuGeoeffnet, this, [this] {
-    lege();
-    emit neuAngelegt();
+  abo_ = ap.ereignisse().abonniere([this](lx::Ereignis e) {
+    if (e == lx::Ereignis::BuecherNeuGeoeffnet) {
+      lege();
+      emit neuAngelegt();
+    } else if (e == lx::Ereignis::KontoplanGeaendert) {
+      kontoplanGeaendert();
+    }
   });
 }
 
@@ -23,7 +25,7 @@ Ansichtenhalter::~Ansichtenhalter() = default;
 
 void Ansichtenhalter::lege() {
   a_.reset();  // the old views refer to the closed books
-  a_ = std::make_unique<lx::Ansichten>(talpo_.buecher(), talpo_.arbeitsverzeichnis(), talpo_.rueckfrage());
+  a_ = std::make_unique<lx::Ansichten>(ap_.buecher(), ap_.verzeichnis(), ap_.rueckfrage());
   lx::AnsichtenEreignisse& e = a_->ereignisse;
   e.journalBewegt = [this] { emit journalBewegt(); };
   e.kontoGewechselt = [this] { emit kontoGewechselt(); };
@@ -33,7 +35,7 @@ void Ansichtenhalter::lege() {
   e.hauptbuchZeigen = [this] { emit hauptbuchZeigen(); };
   e.warnton = [] { QApplication::beep(); };
   e.habenKontoHatFokus = [this] { return habenKontoHatFokus && habenKontoHatFokus(); };
-  e.mandant = [this] { return mandantFuerDrucke(talpo_); };
+  e.mandant = [this] { return ap_.einstellungen().mandant(); };
   e.vorjahreKonto = [this](const std::string& knr) {
     if (vorjahreKonto) vorjahreKonto(knr);
   };
@@ -46,15 +48,8 @@ void Ansichtenhalter::kontoplanGeaendert() {
 }
 
 bool Ansichtenhalter::drucke(const lx::Berichtsseite& seite) {
-  return lxq::drucke(seite, talpo_.arbeitsverzeichnis(), talpo_.rueckfrage());
+  return lxq::drucke(seite, ap_.verzeichnis(), ap_.rueckfrage());
 }
-
-Ansichtenhalter& ansichtenhalter(T_Talpo& talpo) {
-  auto* h = talpo.findChild<Ansichtenhalter*>(QStringLiteral("ansichtenhalter"), Qt::FindDirectChildrenOnly);
-  return h ? *h : *new Ansichtenhalter(talpo);
-}
-
-lx::Ansichten& ansichten(T_Talpo& talpo) { return ansichtenhalter(talpo).ansichten(); }
 
 QIcon druckSymbol() {
   QPixmap p(20, 20);

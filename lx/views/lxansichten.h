@@ -1,7 +1,7 @@
 // The journal, ledger and chart views of the main window's open books, shared by the windows
 // T_Journal, T_Konto and T_Kontoplan and by the main menu's "&Druck" entries. The holder turns
-// the views' notices into signals the windows follow, and builds the views anew when the main
-// window has opened its books again (after a change of the table password).
+// the views' notices into signals the windows follow, and builds the views anew when the books
+// were opened again (after a change of the table password or a restore).
 #pragma once
 
 #include <QIcon>
@@ -10,17 +10,17 @@
 #include <memory>
 #include <string>
 
+#include "app/arbeitsplatz.h"
 #include "report/berichtsseite.h"
 #include "views/ansichten.h"
-
-class T_Talpo;
 
 namespace lxq {
 
 class Ansichtenhalter : public QObject {
   Q_OBJECT
  public:
-  explicit Ansichtenhalter(T_Talpo& talpo);
+  // Made by the main window before the first window that shows the views.
+  Ansichtenhalter(lx::Arbeitsplatz& ap, QObject* eltern);
   ~Ansichtenhalter() override;
 
   lx::Ansichten& ansichten() { return *a_; }
@@ -52,13 +52,10 @@ class Ansichtenhalter : public QObject {
 
  private:
   void lege();
-  T_Talpo& talpo_;
+  lx::Arbeitsplatz& ap_;
   std::unique_ptr<lx::Ansichten> a_;
+  lx::Ereignisse::Abo abo_;
 };
-
-// The holder of the main window, made at the first call (before the first of the three windows).
-Ansichtenhalter& ansichtenhalter(T_Talpo& talpo);
-lx::Ansichten& ansichten(T_Talpo& talpo);
 
 // The print button's glyph: a small printer.
 QIcon druckSymbol();

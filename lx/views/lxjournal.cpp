@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/lx_main.h"
 #include "app/lxhilfen.h"
 #include "data/einstellungen.h"
 #include "views/lxansichten.h"
@@ -267,9 +266,8 @@ void JournalRaster::contextMenuEvent(QContextMenuEvent* e) {
 
 // --- window --------------------------------------------------------------------------------------
 
-T_Journal::T_Journal(T_Talpo& talpo)
-    : Kindfenster(talpo, QStringLiteral("_Journal"), QStringLiteral("Journal"), kHilfekontext),
-      halter_(lxq::ansichtenhalter(talpo)) {
+T_Journal::T_Journal(lxq::Fensterrahmen& rahmen, lx::Arbeitsplatz& ap, lxq::Ansichtenhalter& halter)
+    : Kindfenster(rahmen, QStringLiteral("_Journal"), QStringLiteral("Journal"), kHilfekontext), halter_(halter) {
   _Journal = this;
   auto* inhalt = new QWidget;
   lxq::setzeHinweis(inhalt, QStringLiteral("... JOURNAL ..."));
@@ -328,19 +326,22 @@ T_Journal::T_Journal(T_Talpo& talpo)
   connect(sucheBnr, &QLineEdit::textEdited, this, &T_Journal::sucheBnrChange);
   connect(SucheText, &QLineEdit::textChanged, this, [this](const QString& t) { journal().setzeSucheText(s(t)); });
   connect(&halter_, &lxq::Ansichtenhalter::journalBewegt, this, &T_Journal::zeigeStand);
-  connect(&halter_, &lxq::Ansichtenhalter::journalZeigen, this, [this] { talpo_.bringeNachVorn(this); });
+  connect(&halter_, &lxq::Ansichtenhalter::journalZeigen, this, [this] { rahmen_.holeNachVorn(this); });
   connect(&halter_, &lxq::Ansichtenhalter::neuAngelegt, this, [this] {
     modell_->setzeAnsicht(journal());
     journal().setzeSucheText(s(SucheText->text()));
     zeigeStand();
   });
+  abo_ = ap.ereignisse().abonniere([this](lx::Ereignis e) {
+    if (e == lx::Ereignis::JournalGeaendert) modell_->aktualisiere();
+  });
 
   // The date of the first line is kept in the settings as the date of the first booking.
   try {
-    lx::IniDatei ini(talpo.arbeitsverzeichnis());
-    lx::merkeErstesBuchungsdatum(talpo.buecher().journal(), ini);
+    lx::IniDatei ini(ap.verzeichnis());
+    lx::merkeErstesBuchungsdatum(ap.buecher().journal(), ini);
   } catch (const lx::Fehler& e) {
-    talpo.rueckfrage().meldung(e.what());
+    ap.rueckfrage().meldung(e.what());
   }
   zeigeStand();
 }
@@ -374,6 +375,11 @@ void T_Journal::B_DruckJournalClick() { drucke(0); }
 void T_Journal::setzeSucheBnr(const QString& text) {
   sucheBnr->setText(text);
   sucheBnrChange();
+}
+
+void T_Journal::setzeSuche(const QString& begriff, bool suchen) {
+  SucheText->setText(begriff);
+  if (suchen) sucheLastClick();
 }
 
 void T_Journal::sucheAbEnde(const QString& text) {

@@ -7,7 +7,9 @@
 #include <QAbstractScrollArea>
 #include <functional>
 
+#include "app/arbeitsplatz.h"
 #include "app/lxkind.h"
+#include "views/lxnachbardienste.h"
 
 class QLabel;
 class QLineEdit;
@@ -66,11 +68,11 @@ class JournalRaster : public QAbstractScrollArea {
   QString hinweis_;
 };
 
-class T_Journal : public Kindfenster {
+class T_Journal : public Kindfenster, public lxq::Journalanzeige {
   Q_OBJECT
  public:
   static constexpr int kHilfekontext = 4;
-  explicit T_Journal(T_Talpo& talpo);
+  T_Journal(lxq::Fensterrahmen& rahmen, lx::Arbeitsplatz& ap, lxq::Ansichtenhalter& halter);
   ~T_Journal() override;
 
   QToolButton* B_DruckJournal;
@@ -96,6 +98,10 @@ class T_Journal : public Kindfenster {
   void sucheAbEnde(const QString& text);       // the text or amount from the newest line backwards
   void drucke(int modus);                       // the journal print in a mode handed over
 
+  // Journalanzeige
+  void zeigeBnr(const QString& bnr) override { setzeSucheBnr(bnr); }
+  void setzeSuche(const QString& begriff, bool suchen) override;
+
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -103,6 +109,7 @@ class T_Journal : public Kindfenster {
   void zeigeStand();  // the cursor and the booking number field as the journal's view has them
   lxq::Ansichtenhalter& halter_;
   lxq::JournalModell* modell_;
+  lx::Ereignisse::Abo abo_;
 };
 
 extern T_Journal* _Journal;

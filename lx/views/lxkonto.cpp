@@ -16,7 +16,6 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "app/lx_main.h"
 #include "app/lxhilfen.h"
 #include "data/betrag.h"
 #include "views/lxansichten.h"
@@ -27,27 +26,6 @@ using lxq::s;
 
 T_Konto* _Konto = nullptr;
 
-// --- dragging ------------------------------------------------------------------------------------
-
-void ZiehFeld::mousePressEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton) {
-    start_ = e->position().toPoint();
-    gedrueckt_ = true;
-  }
-  QLineEdit::mousePressEvent(e);
-}
-
-void ZiehFeld::mouseMoveEvent(QMouseEvent* e) {
-  if (!gedrueckt_ || !(e->buttons() & Qt::LeftButton) ||
-      (e->position().toPoint() - start_).manhattanLength() < QApplication::startDragDistance())
-    return QLineEdit::mouseMoveEvent(e);
-  gedrueckt_ = false;
-  auto* drag = new QDrag(this);
-  auto* m = new QMimeData;
-  m->setText(text());
-  drag->setMimeData(m);
-  drag->exec(Qt::CopyAction);
-}
 
 void HauptbuchRaster::startDrag(Qt::DropActions aktionen) {
   if (ziehStart && currentIndex().isValid()) ziehStart(currentIndex().row());
@@ -69,9 +47,10 @@ QLineEdit* anzeige(QWidget* eltern, const char* name, int zeichen, QLineEdit* e 
 
 }  // namespace
 
-T_Konto::T_Konto(T_Talpo& talpo)
-    : Kindfenster(talpo, QStringLiteral("_Konto"), QStringLiteral("Hauptbuch"), kHilfekontext),
-      halter_(lxq::ansichtenhalter(talpo)) {
+T_Konto::T_Konto(lxq::Fensterrahmen& rahmen, lx::Arbeitsplatz& ap, lxq::Ansichtenhalter& halter)
+    : Kindfenster(rahmen, QStringLiteral("_Konto"), QStringLiteral("Hauptbuch"), kHilfekontext),
+      ap_(ap),
+      halter_(halter) {
   _Konto = this;
   auto* inhalt = new QWidget;
   lxq::setzeHinweis(inhalt, QStringLiteral("... KONTO ..."));
@@ -198,13 +177,16 @@ T_Konto::T_Konto(T_Talpo& talpo)
             if (i.isValid()) konto().markiereZeile(i.row());
           });
   connect(&halter_, &lxq::Ansichtenhalter::kontoGewechselt, this, &T_Konto::zeigeKonto);
-  connect(&halter_, &lxq::Ansichtenhalter::hauptbuchZeigen, this, [this] { talpo_.bringeNachVorn(this); });
+  connect(&halter_, &lxq::Ansichtenhalter::hauptbuchZeigen, this, [this] { rahmen_.holeNachVorn(this); });
   connect(&halter_, &lxq::Ansichtenhalter::kontoplanBewegt, liste_, &lxq::KontenlisteModell::aktualisiere);
   connect(&halter_, &lxq::Ansichtenhalter::neuAngelegt, this, [this] {
     liste_->setzeAnsicht(halter_.ansichten().kontoplan());
     halter_.ansichten().setzeFixeKontowahl(fixeKontowahl->isChecked());
     modell_->setzeAnsicht(konto());
     zeigeKonto();
+  });
+  abo_ = ap.ereignisse().abonniere([this](lx::Ereignis e) {
+    if (e == lx::Ereignis::HauptbuchGeaendert) neuLesen();
   });
   zeigeKonto();
 }
@@ -264,8 +246,13 @@ void T_Konto::DBGrid1StartDrag(int row) { halter_.ansichten().kontoZeileGezogen(
 // window then shows; the chart window shows the new balances.
 void T_Konto::B_pruefeClick() {
   setzeKontoWahl(QString());
-  if (saldenabgleich) saldenabgleich(talpo_.buecher(), talpo_.rueckfrage());
+  if (saldenabgleich) saldenabgleich(ap_.buecher(), ap_.rueckfrage());
   saldenGeprueft();
+}
+
+void T_Konto::folgeKontoplan() {
+  zeigeNormal();
+  fixeKontowahl->setChecked(false);
 }
 
 void T_Konto::saldenGeprueft() {

@@ -11,7 +11,10 @@
 
 #include "views/saldenpruefung.h"
 
+#include "app/arbeitsplatz.h"
 #include "app/lxkind.h"
+#include "views/lxziehfeld.h"
+#include "views/lxnachbardienste.h"
 
 class QCheckBox;
 class QComboBox;
@@ -29,21 +32,6 @@ class KontoModell;
 class KontenlisteModell;
 }  // namespace lxq
 
-// A read-only field whose text is dragged away when pressed and moved.
-class ZiehFeld : public QLineEdit {
-  Q_OBJECT
- public:
-  using QLineEdit::QLineEdit;
-
- protected:
-  void mousePressEvent(QMouseEvent* e) override;
-  void mouseMoveEvent(QMouseEvent* e) override;
-
- private:
-  QPoint start_;
-  bool gedrueckt_ = false;
-};
-
 // The grid of ledger lines; tells when a row starts to be dragged.
 class HauptbuchRaster : public QTableView {
   Q_OBJECT
@@ -55,11 +43,11 @@ class HauptbuchRaster : public QTableView {
   void startDrag(Qt::DropActions aktionen) override;
 };
 
-class T_Konto : public Kindfenster {
+class T_Konto : public Kindfenster, public lxq::Hauptbuchanzeige {
   Q_OBJECT
  public:
   static constexpr int kHilfekontext = 5;
-  explicit T_Konto(T_Talpo& talpo);
+  T_Konto(lxq::Fensterrahmen& rahmen, lx::Arbeitsplatz& ap, lxq::Ansichtenhalter& halter);
   ~T_Konto() override;
 
   QWidget* Panel;  // the top bar: a double-click on it runs the balance check
@@ -98,14 +86,17 @@ class T_Konto : public Kindfenster {
   void setzeKontoWahl(const QString& knr);
   void drucke(int modus);  // 1 all but bank and cash, 2 all accounts, 3 the account shown
   void neuLesen();         // after posting or a reversal: the newest line selected, EditSaldo empty
-  void saldenGeprueft();   // after a balance check: the last account, the chart's new balances
+  void saldenGeprueft() override;  // after a balance check: the last account, the chart's new balances
+  void folgeKontoplan() override;   // normal size, "Kontoaswahl" unticked
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void zeigeKonto();
+  lx::Arbeitsplatz& ap_;
   lxq::Ansichtenhalter& halter_;
+  lx::Ereignisse::Abo abo_;
   lxq::KontoModell* modell_;
   lxq::KontenlisteModell* liste_;
   int druckModus_ = 0;

@@ -14,7 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/lx_main.h"
+#include "app/arbeitsplatz.h"
 #include "app/lxhilfen.h"
 #include "views/kontoplandruck.h"
 #include "views/lxansichten.h"
@@ -79,9 +79,10 @@ QPushButton* knopf(QWidget* eltern, const char* name, const QString& text, const
 
 }  // namespace
 
-T_Kontoplan::T_Kontoplan(T_Talpo& talpo)
-    : Kindfenster(talpo, QStringLiteral("_Kontoplan"), QStringLiteral("Kontoplan"), kHilfekontext),
-      halter_(lxq::ansichtenhalter(talpo)) {
+T_Kontoplan::T_Kontoplan(lxq::Fensterrahmen& rahmen, lx::Arbeitsplatz& ap, lxq::Ansichtenhalter& halter)
+    : Kindfenster(rahmen, QStringLiteral("_Kontoplan"), QStringLiteral("Kontoplan"), kHilfekontext),
+      ap_(ap),
+      halter_(halter) {
   _Kontoplan = this;
   auto* inhalt = new QWidget;
   lxq::setzeHinweis(inhalt, QStringLiteral("... KONTOPLAN ..."));
@@ -112,7 +113,7 @@ T_Kontoplan::T_Kontoplan(T_Talpo& talpo)
   DBGrid->setObjectName(QStringLiteral("DBGrid"));
   lxq::setzeHinweis(DBGrid, QStringLiteral("Kontoplan"));
   modell_ = new lxq::KontoplanModell(kontoplan(), this);
-  modell_->fehler = [this](const std::string& text) { talpo_.rueckfrage().meldung(text); };
+  modell_->fehler = [this](const std::string& text) { ap_.rueckfrage().meldung(text); };
   DBGrid->setModel(modell_);
   DBGrid->setItemDelegate(new KontoplanDelegate(DBGrid));
   DBGrid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -159,7 +160,7 @@ T_Kontoplan::T_Kontoplan(T_Talpo& talpo)
   });
   // The window is left when another child window becomes the active one. The main window
   // losing the activation (a message box, another program) does not leave it.
-  connect(talpo.mdi(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
+  connect(rahmen.bereich(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
     if (w == this) {
       aktiv_ = !wirdNurGezeigt();
     } else if (w && aktiv_) {
@@ -269,6 +270,8 @@ void T_Kontoplan::SuchwortChange() {
   zeigeStand();
 }
 
+QString T_Kontoplan::suchwort() const { return Suchwort->text(); }
+
 void T_Kontoplan::setzeSuchwort(const QString& text) {
   {
     const QSignalBlocker sperre(Suchwort);
@@ -281,7 +284,7 @@ void T_Kontoplan::setzeSuchwort(const QString& text) {
 // it) on the first account. It happens at once, when the other window becomes active and before
 // the click that activated it is handled: the account that click selects must stay.
 void T_Kontoplan::FormDeactivate() {
-  if (talpo_.endet()) return;
+  if (rahmen_.programmEndet()) return;
   uebernimmEingabe();
   kontoplan().verlassen();
   zeigeStand();
@@ -297,7 +300,7 @@ void T_Kontoplan::drucke(int modus) {
   try {
     lx::schreibeKontoplanCsv(halter_.ansichten().verzeichnis(), d.csv);
   } catch (const lx::Fehler& e) {
-    talpo_.rueckfrage().meldung(e.what());
+    ap_.rueckfrage().meldung(e.what());
   }
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/lxkind.h"
+#include "views/lxnachbardienste.h"
 
 class QLineEdit;
 class QPushButton;
@@ -12,6 +13,7 @@ class QTableView;
 class QToolButton;
 
 namespace lx {
+class Arbeitsplatz;
 class KontoplanAnsicht;
 }
 namespace lxq {
@@ -19,11 +21,11 @@ class Ansichtenhalter;
 class KontoplanModell;
 }  // namespace lxq
 
-class T_Kontoplan : public Kindfenster {
+class T_Kontoplan : public Kindfenster, public lxq::Kontoplansuche {
   Q_OBJECT
  public:
   static constexpr int kHilfekontext = 3;
-  explicit T_Kontoplan(T_Talpo& talpo);
+  T_Kontoplan(lxq::Fensterrahmen& rahmen, lx::Arbeitsplatz& ap, lxq::Ansichtenhalter& halter);
   ~T_Kontoplan() override;
 
   QToolButton* B_druKontoplan;
@@ -53,13 +55,15 @@ class T_Kontoplan : public Kindfenster {
   void up_GruppensummenClick();
 
   // What other windows and the main menu call.
-  void setzeSuchwort(const QString& text);  // selects the account (and the ledger follows)
+  void setzeSuchwort(const QString& text) override;  // selects the account (and the ledger follows)
+  QString suchwort() const override;
   void drucke(int modus);                   // chart print: 0 all accounts, 1 with a group code
 
  private:
   void zeigeStand();        // grid row, search word and buttons as the chart's view has them
   void uebernimmEingabe();  // an open cell editor hands its text to the record
   void bearbeiteZelle();    // the focus into the grid at the current record
+  lx::Arbeitsplatz& ap_;
   lxq::Ansichtenhalter& halter_;
   lxq::KontoplanModell* modell_;
   bool zeigt_ = false;

@@ -181,15 +181,21 @@ TEST(Absturz, UstAbschlussNurMitSeinenDateien) {
   }
   std::mt19937 zufall(5);
   int mitZeilen = 0, ohne = 0;
-  for (int lauf = 0; lauf < 16; ++lauf) {
+  for (int lauf = 0; lauf < 32 && !(lauf >= 16 && mitZeilen > 0 && ohne > 0); ++lauf) {
     SCOPED_TRACE(lauf);
     TempVerzeichnis dir;
     vorlage.kopiere(dir);
     const pid_t pid = starteLxcli(dir, vorlage.ust);
     ASSERT_GT(pid, 0);
     // The later half of the run holds the closing itself; about half the kills come after the
-    // end, so that a run slower than the measured one still reaches it now and then.
-    toeteNach(pid, ganz / 3 + static_cast<int>(zufall() % (2 * ganz + 1)));
+    // end, so that a run slower than the measured one still reaches it now and then. On a busy
+    // machine the measured run may be slower than the later ones: until a run has been killed
+    // before its end, the further kills come earlier and earlier; until one has reached its
+    // end, later and later.
+    int warten = ganz / 3 + static_cast<int>(zufall() % (2 * ganz + 1));
+    if (lauf >= 16 && ohne == 0) warten = ganz * (32 - lauf) / 32;
+    if (lauf >= 16 && mitZeilen == 0) warten = ganz * (lauf - 12) / 2;
+    toeteNach(pid, warten);
     ++(pruefeUstAusgang(dir.pfad()) ? mitZeilen : ohne);
   }
   EXPECT_GT(mitZeilen, 0);  // some runs got to the end

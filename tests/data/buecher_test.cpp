@@ -349,10 +349,13 @@ TEST(Buecher, PasswortWechselGanzOderGarNicht) {
   { Buecher b(dir, "tomek"); b.journal().haengeAn(zeile("x")); }
   IniDatei(dir).schreibeText("Mandant", "Name", "M");
   const auto vorher = inhalte(dir);
-  // The settings file cannot take the new password: the tables keep their key.
-  fs::create_directory(dir.pfad() / "Talpo.Ini.neu");
+  // The settings file with the new password cannot be written (a folder stands where it is
+  // written): the tables keep their key.
+  const fs::path hindernis = dir.pfad() / "Talpo.Ini.vorgang-neu.neu";
+  fs::create_directory(hindernis);
+  schreibeDateiAtomar(hindernis / "x", "x");
   EXPECT_THROW(Buecher::aenderePasswort(dir, "tomek", "neu"), Fehler);
-  fs::remove(dir.pfad() / "Talpo.Ini.neu");
+  fs::remove_all(hindernis);
   EXPECT_EQ(inhalte(dir), vorher);
   EXPECT_THROW(Buecher::aenderePasswort(dir, "falsch", "neu"), Fehler);
   EXPECT_EQ(inhalte(dir), vorher);

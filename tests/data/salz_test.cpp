@@ -2,6 +2,7 @@
 // alone with the table password (as in the sqlcipher shell), and books with four salts open as
 // before and are given the shared salt, whole also when the process dies halfway.
 #include "data/salz.h"
+#include "data/vorgang.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -102,8 +103,11 @@ TEST(Salz, BuecherMitVierSalzenOeffnenUndBekommenDasGemeinsame) {
   }
   EXPECT_EQ(salze(dir), std::set<Salz>{hauptsalz});
   EXPECT_EQ(alleInhalte(dir, "tomek"), vorher);
-  for (const auto& e : fs::directory_iterator(dir.pfad()))
+  for (const auto& e : fs::directory_iterator(dir.pfad())) {
     EXPECT_EQ(e.path().string().find(kSalzEndung), std::string::npos) << e.path();
+    EXPECT_EQ(e.path().string().find(kVorgangNeu), std::string::npos) << e.path();
+    EXPECT_NE(e.path().filename(), kVorgangDatei);
+  }
   Buecher wieder(dir, "tomek");
   EXPECT_GT(wieder.journal().anzahl(), 300);
 }

@@ -144,7 +144,9 @@ TEST(Sicherung, ARestoreKilledAtAnyMomentLeavesTheOldOrTheRestoredBooks) {
   const uint64_t spanne = static_cast<uint64_t>(dauer.count()) * 3 / 2 + 1000;
   std::mt19937 zufall(4711);
   int alt = 0, neu = 0;
-  for (int lauf = 0; lauf < 24; ++lauf) {
+  // Random kills first; then, until a run has been seen to finish, each kill comes later than
+  // the one before (on a busy machine a run takes longer than the measured one).
+  for (int lauf = 0; lauf < 40 && !(lauf >= 24 && neu > 0 && alt > 0); ++lauf) {
     aendereBuecher(dir, std::to_string(9000 + lauf));
     const std::string vorher = tabellenStand(dir);
     const pid_t pid = fork();
@@ -153,7 +155,8 @@ TEST(Sicherung, ARestoreKilledAtAnyMomentLeavesTheOldOrTheRestoredBooks) {
             static_cast<char*>(nullptr));
       _exit(127);
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(zufall() % spanne));
+    const uint64_t warten = lauf < 20 ? zufall() % spanne : spanne * static_cast<uint64_t>(lauf - 18) / 2;
+    std::this_thread::sleep_for(std::chrono::microseconds(warten));
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -165,7 +168,10 @@ TEST(Sicherung, ARestoreKilledAtAnyMomentLeavesTheOldOrTheRestoredBooks) {
     EXPECT_EQ(lxcli::test::lxcli(dir, {"pruefe-ok"}).status, 0);
     EXPECT_FALSE(wiederherstellungOffen(dir));
   }
-  std::cout << "alt " << alt << ", wiederhergestellt " << neu << "\n";
+  std::cout << "[ INFO     ] Zurückholen zu zufälligen Zeiten abgebrochen: " << alt << " wie vorher, " << neu
+            << " zurückgeholt\n";
+  EXPECT_GT(alt, 0);
+  EXPECT_GT(neu, 0);
 }
 
 TEST(Sicherung, AFullDiskFailsTheBackupWithAMessageAndTouchesNothing) {
@@ -272,6 +278,11 @@ TEST(Sicherung, ZerstoerteBuecherKommenAusDerNeuestenUndAeltestenSicherungZuruec
                              "[Einstellungen]\r\nTabellenpasswort=" + tabellenpasswortEintrag("Neu") +
                                  "\r\n[Kopien]\r\nkonten.DB=" + std::to_string(konten.size()) + "\r\n");
        }},
+      {"Aufzeichnung einer Änderung beschädigt", false,
+       [](const fs::path& d) {
+         schreibeDateiAtomar(d / "konten.DB.vorgang-alt", leseDatei(d / "konten.DB"));
+         schreibeDateiAtomar(d / "lx.vorgang", "lx Vorgang 1\nvielleicht\nalt konten.DB\n");
+       }},
   };
   for (const Fall& fall : faelle) {
     for (const bool neueste : {true, false}) {
@@ -292,6 +303,7 @@ TEST(Sicherung, ZerstoerteBuecherKommenAusDerNeuestenUndAeltestenSicherungZuruec
       aendereBuecher(dir, "9991");
       fall.zerstoere(dir);
       const auto zerstoert = buecherDateien(dir);
+      const bool mitAufzeichnung = fs::exists(dir.pfad() / "lx.vorgang");
       ASSERT_NE(lxcli::test::lxcli(dir, {"pruefe-ok"}).status, 0) << "die Bücher sind nicht zerstört";
 
       auto e = lxcli::test::lxcli(dir, {"sicherung", "liste"});
@@ -317,6 +329,9 @@ TEST(Sicherung, ZerstoerteBuecherKommenAusDerNeuestenUndAeltestenSicherungZuruec
       EXPECT_FALSE(fs::exists(dir.pfad() / kUmschluesselungsDatei));
       EXPECT_FALSE(fs::exists(dir.pfad() / "konten.DB.sicherung"));
       EXPECT_FALSE(wiederherstellungOffen(dir));
+      EXPECT_FALSE(fs::exists(dir.pfad() / "lx.vorgang"));
+      EXPECT_FALSE(fs::exists(dir.pfad() / "konten.DB.vorgang-alt"));
+      if (mitAufzeichnung) EXPECT_TRUE(fs::exists(beiseite / "lx.vorgang"));
       EXPECT_EQ(sicherungen(dir).size(), 2u);
     }
   }

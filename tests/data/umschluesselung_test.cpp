@@ -55,7 +55,9 @@ std::vector<std::string> reste(const fs::path& dir) {
   std::vector<std::string> aus;
   for (const auto& e : fs::directory_iterator(dir)) {
     const std::string name = e.path().filename().string();
-    if (name.ends_with(".sicherung") || name.ends_with(".neu") || name == kUmschluesselungsDatei) aus.push_back(name);
+    if (name.ends_with(".sicherung") || name.ends_with(".neu") || name == kUmschluesselungsDatei ||
+        name.find(".vorgang") != std::string::npos || name == "lx.vorgang")
+      aus.push_back(name);
   }
   return aus;
 }
@@ -115,23 +117,29 @@ TEST(Umschluesselung, LxcliZuZufaelligenZeitenAbgebrochen) {
 
   std::mt19937 zufall(2026);
   int geaendert = 0, unveraendert = 0;
-  for (int lauf = 1; lauf <= 16; ++lauf) {
+  // Random kills first; then, until both outcomes have been seen, each kill comes later than the
+  // one before (on a busy machine a run takes longer than the measured one).
+  for (int lauf = 1; lauf <= 40 && !(lauf > 16 && geaendert > 0 && unveraendert > 0); ++lauf) {
     SCOPED_TRACE("Lauf " + std::to_string(lauf));
     const std::string bisher = tabellenpasswort(IniDatei(dir));
     const std::string neu = "Lauf " + std::to_string(lauf);
     pid = starteUmschluesselung(dir, neu);
     ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(std::chrono::microseconds(zufall() % (dauer.count() + 1)));
+    const auto us = dauer.count() + 1;
+    std::this_thread::sleep_for(std::chrono::microseconds(lauf <= 12 ? zufall() % us : us * (lauf - 10) / 2));
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
+    // The opening settles the change; then the settings file names the tables' password.
+    ASSERT_EQ(oeffneUndPruefe(dir), vorher);
     const std::string jetzt = tabellenpasswort(IniDatei(dir));
     ASSERT_TRUE(jetzt == bisher || jetzt == neu) << jetzt;
     (jetzt == neu ? geaendert : unveraendert)++;
-    ASSERT_EQ(oeffneUndPruefe(dir), vorher);
     EXPECT_EQ(reste(dir), std::vector<std::string>{});
   }
   std::cout << "[ INFO     ] Umschlüsselung abgebrochen: " << unveraendert << " zurückgenommen, " << geaendert
             << " vollendet (ein Lauf " << dauer.count() / 1000 << " ms)\n";
+  EXPECT_GT(unveraendert, 0);
+  EXPECT_GT(geaendert, 0);
 }
 
 
@@ -235,9 +243,10 @@ TEST(Umschluesselung, AbbruchAnJedemUmbenennenUndSynchronisieren) {
       kopiereBuecher(vorlage, dir);
       const auto l = test::lxcliMitAbbruch(dir, {"passwort", "tabelle"}, "Neu\n", danach ? 0 : n, danach ? n : 0);
       ASSERT_TRUE(l.getoetet);
+      // The opening settles the change; then the settings file names the tables' password.
+      EXPECT_EQ(oeffneUndPruefe(dir), vorher);
       const std::string pw = tabellenpasswort(IniDatei(dir));
       ASSERT_TRUE(pw == "tomek" || pw == "Neu") << pw;
-      EXPECT_EQ(oeffneUndPruefe(dir), vorher);
       EXPECT_EQ(reste(dir), std::vector<std::string>{});
       if (pw == "tomek") {
         EXPECT_TRUE(tabellenStand(dir) == tabellen) << "nicht geändert, aber die Tabellen sind anders";

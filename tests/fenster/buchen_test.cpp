@@ -21,10 +21,12 @@
 #include "data/journal.h"
 #include "data/konten.h"
 #include "data/einstellungen.h"
+#include "data/sicherung.h"
 #include "fenster/fenstertest.h"
 #include "report/lxdruck.h"
 #include "views/journalansicht.h"
 #include "views/lxjournal.h"
+#include "views/lxmodelle.h"
 
 namespace lx::test {
 namespace {
@@ -151,6 +153,38 @@ TEST_F(BuchenAufNeuenBuechern, AusgabeUndEinnahmeMitDerTastaturGebucht) {
 // New books in their first session: the statement was dated 1899 ("EAR1899H.txt"), because
 // the year was read from [Datum] Buchung1, written when the journal window was made, before the
 // books had a line. It is the year of the journal's first line when the statement runs.
+// The books are closed and opened again under the windows (a restore): the booking window
+// goes on posting into the reopened books, and the journal and ledger windows show them.
+TEST_F(BuchenAufNeuenBuechern, NachDemZurueckholenEinerSicherungBuchtDasFensterInDieNeuGeoeffnetenBuecher) {
+  const auto bucheAusgabe = [&](const char* betrag) {
+    _Buchen->SollKnt->setFocus();
+    warte();
+    tippe("7700");
+    tippe("2800");
+    taste(Qt::Key_Return);
+    tippe(betrag);
+    for (int i = 0; i < 3; ++i) taste(Qt::Key_Return);  // date, statement number, document
+    taste(Qt::Key_D, Qt::AltModifier);
+  };
+  const Sicherungsstand leer = legeSicherungAn(u.talpo->buecher());
+  bucheAusgabe("120");
+  ASSERT_EQ(u.talpo->buecher().journal().lese(1).Ok, "=") << _Buchen->meldung->text().toStdString();
+
+  u.talpo->stelleSicherungWiederHer(leer.name);
+  ASSERT_EQ(u.talpo->buecher().journal().anzahl(), 1);
+  EXPECT_EQ(_Journal->modell()->rowCount(), 1);
+  EXPECT_EQ(saldo("7700"), Betrag());
+
+  bucheAusgabe("60");
+  Journal& j = u.talpo->buecher().journal();
+  ASSERT_EQ(j.anzahl(), 2) << _Buchen->meldung->text().toStdString();
+  EXPECT_EQ(j.lese(1).Ok, "=");
+  EXPECT_EQ(wert(j.lese(1).HabenBetrag), Betrag::ausCent(6000));
+  EXPECT_EQ(saldo("7700"), Betrag::ausCent(5000));
+  EXPECT_EQ(_Journal->modell()->rowCount(), 2);
+  EXPECT_EQ(_Journal->journal().position(), 2);
+}
+
 TEST_F(BuchenAufNeuenBuechern, EaRechnungInDerErstenSitzungTraegtDasJahrDerBuecher) {
   _Buchen->SollKnt->setFocus();
   warte();

@@ -450,8 +450,9 @@ TEST_F(Buchungslauf, DatenpruefungAusDemMenueGibtDenBerichtDesSkripts) {
   skript += "up\ndn\npruefen\n";
   _Journal->setzeSucheBnr(QStringLiteral("1"));
   warte();
-  ASSERT_TRUE(lxq::umfeld::journalOk());
-  ASSERT_NE(*lxq::umfeld::journalOk(), _Buchen->modell().zeile().Ok);
+  const std::optional<std::string> ok = lxq::umfeld::journalOk(u.talpo->ansichtenhalter());
+  ASSERT_TRUE(ok);
+  ASSERT_NE(*ok, _Buchen->modell().zeile().Ok);
   const int64_t p = _Buchen->modell().position();
 
   waehleImDateimenue(*u.talpo, "Pruefen");

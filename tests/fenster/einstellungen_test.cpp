@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest/QTest>
+#include <tuple>
 
+#include "app/arbeitsplatz.h"
 #include "app/lxinfo.h"
 #include "app/lxinit.h"
 #include "data/dateien.h"
@@ -128,6 +130,39 @@ TEST(Einstellungsfenster, DruckkoepfeNehmenDenGetipptenMandantVorDemSpeichern) {
   EXPECT_EQ(a.druckeJournal(0, druckzeitJetzt()).zeilen().front().text, "Müller & Söhne   -   JOURNAL");
   _init->mandant->clear();
   EXPECT_EQ(a.druckeJournal(0, druckzeitJetzt()).zeilen().front().text, "   -   JOURNAL");
+}
+
+// The settings source of the workplace answers with each control of the settings window as it
+// stands while the window exists, and with the settings file once the window is gone.
+TEST(Einstellungsfenster, EinstellungsquelleFolgtDenFeldernUndNachDemFensterDerDatei) {
+  Fensterumgebung u;
+  const Einstellungsquelle& q = u.talpo->arbeitsplatz().einstellungen();
+  betreten(*u.talpo);
+  _init->mandant->setText(QStringLiteral("Ungespeichert OG"));
+  _init->strengesDatum->setChecked(false);
+  _init->autoinsert->setChecked(false);
+  _init->monatsberechnung->setChecked(true);
+  _init->EuroKurs->setText(QStringLiteral("2,5"));
+  _init->ListBoxUst->clear();
+  _init->ListBoxUst->addItem(QStringLiteral("2505"));
+  ASSERT_EQ(mandantName(IniDatei(u.dir)), "Muster Handel e.U.");  // nothing saved yet
+  const auto stand = [&] {
+    return std::tuple(q.mandant(), q.strengesDatum(), q.autoinsert(), q.monatsberechnung(), q.euroKurs(), q.ustKonten(),
+                      q.programmpfad());
+  };
+  const auto fenster = std::tuple(std::string("Ungespeichert OG"), false, false, true, std::string("2,5"),
+                                  std::vector<std::string>{"2505"}, _init->programmpfad());
+  EXPECT_EQ(stand(), fenster);
+
+  verlassen(*u.talpo);  // saved
+  delete _init;
+  ASSERT_EQ(_init, nullptr);
+  EXPECT_EQ(stand(), fenster);
+  IniDatei ini(u.dir);
+  setzeMandantName(ini, "Aus der Datei KG");
+  EXPECT_EQ(q.mandant(), "Aus der Datei KG");
+  EXPECT_EQ(lxq::ansichten(*u.talpo).druckeJournal(0, druckzeitJetzt()).zeilen().front().text,
+            "Aus der Datei KG   -   JOURNAL");
 }
 
 // The tax number of the FinanzOnline file and the field of the VAT return each account feeds:

@@ -76,7 +76,8 @@ class TastaturTest : public ::testing::Test {
   Stand stand() const {
     Buchen& m = _Buchen->modell();
     return {m.position(), u.talpo->buecher().journal().anzahl(), m.zeile().SollKnt, m.zeile().HabenKnt,
-            lxq::umfeld::konto(lxq::umfeld::aktuelleKontozeile()).Knr, u.r.texte.size()};
+            lxq::umfeld::konto(u.talpo->ansichtenhalter(), lxq::umfeld::aktuelleKontozeile(u.talpo->ansichtenhalter())).Knr,
+            u.r.texte.size()};
   }
   bool zeigteSeit(const Stand& s, const std::string& anfang) const {
     for (size_t i = s.texte; i < u.r.texte.size(); ++i)

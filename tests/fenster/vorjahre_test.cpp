@@ -57,7 +57,7 @@ void speichereBild(QWidget* w, const char* name) {
 
 TEST(VorjahreFenster, ErstesKindfensterInSeinerGroesseMitHinweisAufFehlendeTabellen) {
   Vorjahresumgebung u(false);
-  auto* alt = new T_alt(*u.talpo);
+  auto* alt = new T_alt(u.talpo->rahmen(), u.talpo->arbeitsplatz(), u.talpo->ansichtenhalter());
   alt->show();
   warte();
   EXPECT_EQ(alt->windowTitle(), "Vorjahre");

@@ -17,6 +17,7 @@
 
 #include "befehle.h"
 #include "data/dateien.h"
+#include "maintenance/neubau.h"
 #include "data/dateikopie.h"
 #include "data/systemfehler.h"
 #include "hilfen/kindprozess.h"
@@ -80,8 +81,8 @@ TEST(Systemfehler, DateifehlerNennenDateiUndUrsacheAufDeutsch) {
        "(Umbenennen: Das ist ein Verzeichnis, keine Datei)."},
       {"Datei als Ordner", [&] { legeNeueDateiAn(dir.pfad() / "datei" / "neu"); },
        "(Ein Teil des Pfades ist kein Verzeichnis)."},
-      {"fehlender Ordner", [&] { kopiereInNeueDatei(dir.pfad() / "fehlt", dir.pfad() / "kopie"); },
-       "kann nicht gelesen werden (Datei oder Verzeichnis nicht gefunden)."},
+      {"fehlende Datei", [&] { Neubau(dir.pfad() / "neu").kopiere(dir.pfad() / "fehlt", "kopie"); },
+       "kopiert werden (Datei oder Verzeichnis nicht gefunden)."},
       {"langer Name", [&] { AtomareDatei a(dir.pfad() / lang); },
        "kann nicht geschrieben werden (Der Name ist zu lang)."},
   };

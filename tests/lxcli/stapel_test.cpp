@@ -13,6 +13,7 @@
 #include "befehle.h"
 #include "data/dateien.h"
 #include "data/stapel.h"
+#include "data/vorgang.h"
 #include "hilfen/kindprozess.h"
 #include "hilfen/lxcli.h"
 #include "hilfen/tempverzeichnis.h"
@@ -44,6 +45,7 @@ void keineReste(const fs::path& dir) {
   for (const auto& e : fs::directory_iterator(dir)) {
     const std::string name = e.path().filename().string();
     EXPECT_TRUE(name != lx::kStapelDatei && name.find(lx::kStapelEndung) == std::string::npos) << name;
+    EXPECT_TRUE(name != lx::kVorgangDatei && name.find(".vorgang-") == std::string::npos) << name;
   }
 }
 
@@ -140,13 +142,16 @@ TEST(Stapel, AbgebrochenesSkriptLaesstBuecherWieVorherOderNachher) {
   ASSERT_NE(nachher, vorher);
   std::mt19937 zufall(3);
   int wieVorher = 0, wieNachher = 0;
-  for (int lauf = 0; lauf < 12; ++lauf) {
+  for (int lauf = 0; lauf < 30 && !(lauf >= 12 && wieVorher > 0 && wieNachher > 0); ++lauf) {
     SCOPED_TRACE(lauf);
     TempVerzeichnis dir;
     kopie(dir);
     const pid_t pid = lx::test::starteLxcli(dir, {"skript", skript.string(), "--alles-oder-nichts"});
     // Most kills fall inside the run; some after its end, so that a slower run still gets there.
-    std::this_thread::sleep_for(std::chrono::milliseconds(zufall() % (ganz + ganz / 4 + 1)));
+    // Until both outcomes have been seen, each later kill comes later than the one before (on a
+    // busy machine a run takes longer than the measured one).
+    const int warten = lauf < 12 ? static_cast<int>(zufall() % (ganz + ganz / 4 + 1)) : ganz * (lauf - 9) / 2;
+    std::this_thread::sleep_for(std::chrono::milliseconds(warten));
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -157,6 +162,7 @@ TEST(Stapel, AbgebrochenesSkriptLaesstBuecherWieVorherOderNachher) {
     keineReste(dir);
   }
   EXPECT_GT(wieVorher, 0);
+  EXPECT_GT(wieNachher, 0);
 }
 
 }  // namespace

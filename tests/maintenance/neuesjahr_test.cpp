@@ -234,6 +234,7 @@ TEST_F(NeuesJahr, UeberschreibenNimmtNurDieEigenenDateienDesBenutzersMit) {
   const std::pair<const char*, std::string> reste[] = {
       {"journal.DB-journal", nullen}, {"journal.DB-mj0A1B2C9D3", "x"}, {"kntplan.DB.salz", "x"},
       {"Talpo.Ini.neu", "x"},         {"journal9.DB", "alt"},          {"konten.DB-wal", ""},
+      {"konten.DB.vorgang-alt", "x"}, {"knt9plan.DB.vorgang-neu-mj1", "x"},
   };
   for (const auto& [name, inhalt] : reste) schreibeDateiAtomar(n / name, inhalt);
   schreibeDateiAtomar(n / "notiz.txt", "eigene Notiz");
@@ -267,6 +268,7 @@ TEST_F(NeuesJahr, VerzeichnisMitUnvollendetemVorgangWirdNichtUeberschrieben) {
       {{{"konten.DB.sicherung", "alt"}}, "eine Änderung des Tabellenpassworts"},
       {{{"lx.stapel", "x"}, {"Talpo.Ini.stapel", "alt"}}, "ein Skript, das als ein Schritt lief"},
       {{{".lx-zurueck/journal.DB", "x"}}, "eine Wiederherstellung aus einer Sicherung"},
+      {{{"lx.vorgang", "x"}, {"journal.DB.vorgang-alt", "alt"}}, "eine Änderung mehrerer Dateien der Bücher"},
       {{{"journal.DB-journal", heiss}},
        "eine Änderung, die der Datei \"journal.DB-journal\" nach nicht zu Ende geschrieben wurde"},
   };
