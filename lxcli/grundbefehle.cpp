@@ -5,10 +5,12 @@
 
 #include "befehle.h"
 #include "data/buecher.h"
+#include "data/dateien.h"
 #include "data/einstellungen.h"
 #include "data/neuebuecher.h"
 #include "data/passwort.h"
 #include "data/text.h"
+#include "protokoll/einstellungsprotokoll.h"
 #include "zeilenlesen.h"
 
 namespace lxcli {
@@ -107,6 +109,17 @@ int einstellung(const std::vector<std::string>& a, Umgebung& u) {
   // Keys of the table are checked in their form; other keys take the text as given.
   const std::string wert = s && !s->name.empty() ? lx::gepruefterWert(*s, a[2]) : a[2];
   ini.schreibeText(a[0], a[1], wert);
+  // A setting that changes results goes into the change log; opening the books logs it.
+  if (u.buecher) {
+    lx::protokolliereEinstellungen(*u.buecher);
+  } else if (std::filesystem::exists(lx::findeDatei(u.verzeichnis, lx::kJournalDatei))) {
+    try {
+      lx::Buecher b(u.verzeichnis, lx::tabellenpasswort(ini));
+    } catch (const lx::Fehler& e) {
+      u.fehler << "Die Einstellung ist gespeichert; ins Änderungsprotokoll kommt sie beim nächsten Öffnen der Bücher ("
+               << e.what() << ")\n";
+    }
+  }
   return 0;
 }
 

@@ -1,4 +1,5 @@
 #include "app/lxinit.h"
+#include "protokoll/einstellungsprotokoll.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -261,6 +262,8 @@ void T_init::speichern() {
       }
       if (*kz != geladen) lx::setzeU30Kennzahl(ini, knr, *kz);
     }
+    // What changes results goes into the change log, after the file holds it.
+    lx::protokolliereEinstellungen(talpo_.buecher());
   } catch (const lx::Fehler& e) {
     ap_.rueckfrage().meldung(e.what());
   }

@@ -17,6 +17,7 @@
 #include "data/text.h"
 #include "data/umschluesselung.h"
 #include "data/vorgang.h"
+#include "protokoll/einstellungsprotokoll.h"
 
 namespace lx {
 namespace fs = std::filesystem;
@@ -119,45 +120,83 @@ Buecher::Buecher(const fs::path& verzeichnis, std::string_view passwortGegeben, 
   // number -2) stand in the journal exactly when it committed.
   if (fortsetzen)
     setzeDateisatzFort(verzeichnis, kUstAbschlussMarke, [&] { return journal_->findeBnr(-2).has_value(); });
+  // A setting changed since the last logged one (a crash right after writing Talpo.Ini, or
+  // another program) gets its entry now.
+  if (fortsetzen) {
+    try {
+      protokolliereEinstellungen(*this);
+    } catch (const Fehler&) {
+      // An unreadable settings file: the books open, the change is logged once it reads again.
+    }
+  }
 }
 
 Buecher::~Buecher() = default;
 
 // Books made before the log get it at their first opening, starting with an entry that records
-// their state; so does a log whose first entry a crash prevented.
+// their state; so does a log whose first entry a crash prevented. A log kept in a file of its
+// own moves into journal.DB in one transaction (a crash leaves it where it was); the file goes
+// once the move is committed.
 void Buecher::oeffneProtokoll(const fs::path& verzeichnis, const std::string& passwort,
                               const std::optional<Salz>& hauptsalz) {
-  const fs::path datei = findeDatei(verzeichnis, kProtokollDatei);
+  const fs::path alteDatei = findeDatei(verzeichnis, kProtokollDatei);
   std::error_code ec;
-  const bool neu = !fs::exists(fs::symlink_status(datei, ec));
-  // The connection may not create files (it opened the books without that right); an empty
-  // file is an empty database, which the engine keys like the tables at its first write.
-  if (neu) {
-    // A new file of our own with the permission bits of the journal (books kept 600 stay so).
-    ::close(legeNeueDateiAn(datei, findeDatei(verzeichnis, kJournalDatei)));
-  }
-  const Tabelle t{kProtokollDatei, kProtokollSchema, "protokoll"};
-  if (hauptsalz && (neu || leseSalz(datei) == hauptsalz)) v_->haengeAnMitHauptschluessel(datei, t.schema, false);
-  else v_->haengeAn(datei, t.schema, passwort, false);
-  if (neu || !Protokoll::hatTabelle(*v_)) {
-    v_->fuehreAus("BEGIN");
+  const bool alteDa = fs::is_regular_file(fs::symlink_status(alteDatei, ec));
+  if (!Protokoll::hatTabelle(*v_)) {
+    const bool angehaengt = alteDa && fs::file_size(alteDatei, ec) > 0;
+    if (angehaengt) {
+      if (hauptsalz && leseSalz(alteDatei) == hauptsalz) v_->haengeAnMitHauptschluessel(alteDatei, "altprotokoll", false);
+      else v_->haengeAn(alteDatei, "altprotokoll", passwort, false);
+    }
+    const auto abhaengen = [&] {
+      if (angehaengt) v_->haengeAb("altprotokoll");
+    };
+    v_->fuehreAus("BEGIN IMMEDIATE");
     try {
       Protokoll::legeAn(*v_);
-      v_->fuehreAus(std::string("PRAGMA ") + t.schema + ".application_id = " + std::to_string(kAnwendungsKennung));
-      v_->fuehreAus(std::string("PRAGMA ") + t.schema + ".user_version = " + std::to_string(kSchemaVersion));
+      if (angehaengt && v_->einzelwert("SELECT count(*) FROM altprotokoll.sqlite_master WHERE type='table' AND "
+                                       "name='protokoll'") == 1)
+        Protokoll::uebernimmAlteTabellen(*v_, "altprotokoll");
       v_->fuehreAus("COMMIT");
     } catch (...) {
-      v_->fuehreAus("ROLLBACK");
+      try {
+        v_->fuehreAus("ROLLBACK");
+        abhaengen();
+      } catch (...) {
+      }
       throw;
     }
+    abhaengen();
   }
-  pruefe(*v_, t, datei);
+  // The former file is a copy of what journal.DB holds now: it goes.
+  if (alteDa) {
+    fs::remove(alteDatei, ec);
+    fs::remove(alteDatei.string() + "-journal", ec);
+    synchronisiereVerzeichnis(verzeichnis.empty() ? fs::path(".") : verzeichnis);
+  }
+  legeEinstellungsstandAn(*v_);
   protokoll_ = std::make_unique<Protokoll>(*v_);
   const fs::path vermerkDatei = findeDatei(verzeichnis, kProtokollVermerk);
   std::string vermerk;
   if (fs::is_regular_file(vermerkDatei, ec)) vermerk = trimme(leseDatei(vermerkDatei));
   if (protokoll_->leer()) {
-    protokoll_->beginneMitBestand(vermerk.empty() ? "Protokollbeginn" : vermerk);
+    // The settings that change results belong to the state the log starts from.
+    Einstellungsstand einstellungen;
+    try {
+      einstellungen = ergebnisEinstellungen(IniDatei(verzeichnis));
+    } catch (const Fehler&) {
+      // An unreadable settings file is logged once it reads again (protokolliereEinstellungen).
+    }
+    v_->fuehreAus("BEGIN");
+    try {
+      protokoll_->beginneMitBestand(vermerk.empty() ? "Protokollbeginn" : vermerk,
+                                    einstellungsZeilen({}, einstellungen));
+      speichereEinstellungsstand(*v_, einstellungen);
+      v_->fuehreAus("COMMIT");
+    } catch (...) {
+      v_->fuehreAus("ROLLBACK");
+      throw;
+    }
   } else if (!vermerk.empty()) {
     v_->fuehreAus("BEGIN");
     try {
@@ -218,7 +257,6 @@ void Buecher::legeAn(const fs::path& verzeichnis, std::string_view passwort) {
           throw Fehler("Die Tabelle \"" + p.filename().string() + "\" wurde nicht verschlüsselt angelegt.");
     // New books have their change log from the start (so they also open in a folder that later
     // becomes read-only).
-    angelegt.push_back(verzeichnis / kProtokollDatei);
     const fs::path sperre = verzeichnis / kSperrDatei;
     std::error_code ec;
     const bool sperreDa = fs::exists(fs::symlink_status(sperre, ec));

@@ -97,13 +97,28 @@ void legeNeueBuecherAn(const fs::path& verzeichnis, bool mitMusterKontenplan) {
   std::error_code ec;
   const bool iniNeu = !fs::exists(ini.pfad(), ec);
   const std::string passwort = tabellenpasswort(ini);
-  Buecher::legeAn(verzeichnis, passwort);
-  try {
+  // Settings of a new file are written before the tables, so that the log of the new books
+  // starts with them; an existing file is changed only once the tables are made.
+  const auto einstellungen = [&] {
     if (iniNeu) schreibeGrundeinstellungen(ini);
+    if (mitMusterKontenplan) schreibeMustereinstellungen(ini);
+  };
+  if (iniNeu) {
+    try {
+      einstellungen();
+      Buecher::legeAn(verzeichnis, passwort);
+    } catch (...) {
+      fs::remove(ini.pfad(), ec);
+      throw;
+    }
+  } else {
+    Buecher::legeAn(verzeichnis, passwort);
+  }
+  try {
+    if (!iniNeu) einstellungen();
     if (mitMusterKontenplan) {
       Buecher b(verzeichnis, passwort);
       fuelleMusterKontenplan(b);
-      schreibeMustereinstellungen(ini);
     }
   } catch (...) {
     for (const char* datei : {kJournalDatei, kKontenplanDatei, kKontenDatei, kJournal1Datei})

@@ -206,7 +206,12 @@ Sicherungsstand legeAn(Buecher& b, bool rotieren) {
     // The engine's lock on every table file stays with the open books (exclusive locking), and
     // the lock of the books keeps every other program out: the files are as the last commit
     // left them, so their bytes are a consistent copy, still encrypted with the table password.
-    for (const char* d : kTabellenDateien) kopiereGanz(findeDatei(verzeichnis, d), neu / d);
+    for (const char* d : kTabellenDateien) {
+      const fs::path quelle = findeDatei(verzeichnis, d);
+      // The log's former file is there only in books that kept it (not opened since).
+      if (std::string_view(d) == kProtokollDatei && !fs::exists(quelle)) continue;
+      kopiereGanz(quelle, neu / d);
+    }
     for (const char* d : kBeiDateien) {
       const fs::path quelle = findeDatei(verzeichnis, d);
       if (fs::exists(quelle)) kopiereGanz(quelle, neu / d);
@@ -381,8 +386,9 @@ bool vollendeWiederherstellung(const fs::path& verzeichnis) {
   std::vector<fs::path> dateien;
   for (const auto& e : fs::directory_iterator(kopie, f))
     if (e.path().filename() != kZurueckBereit) dateien.push_back(e.path());
-  // A backup from before the change log brings none: the log of the replaced tables goes too,
-  // and the next opening starts a new one from the restored state.
+  // A backup whose log lies in journal.DB (or one from before the log) brings no log file: a
+  // former file of the replaced tables goes too, and the next opening continues the restored
+  // log (or starts one from the restored state).
   if (std::none_of(dateien.begin(), dateien.end(), [](const fs::path& p) { return p.filename() == kProtokollDatei; }))
     fs::remove(findeDatei(verzeichnis, kProtokollDatei), f);
   // The settings last: their table password belongs to the restored tables.

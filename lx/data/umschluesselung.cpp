@@ -211,7 +211,7 @@ void Buecher::aenderePasswort(const fs::path& verzeichnis, std::string_view alt,
         b.protokoll().setzeVorgang("Tabellenpasswort geändert");
         t.bestaetige();
       }
-      for (const char* schema : {"main", "kntplan", "konten", "journal1", kProtokollSchema}) {
+      for (const char* schema : {"main", "kntplan", "konten", "journal1"}) {
         b.verbindung().setzeSchluesselNeu(schema, neu);
         schritt();
       }

@@ -319,13 +319,12 @@ Protokoll::~Protokoll() {
 }
 
 void Protokoll::legeAn(Verbindung& v) {
+  // One row per entry, its changed rows inside it: a posting adds one row at the end of one
+  // table, so its commit touches as few pages as the entry needs.
   v.fuehreAus(std::string("CREATE TABLE ") + kProtokollSchema +
               ".protokoll(Nr INTEGER PRIMARY KEY, ZeitUTC TEXT NOT NULL, ZeitLokal TEXT NOT NULL, "
               "Vorgang TEXT NOT NULL, Tabelle TEXT, Schluessel TEXT, Programm TEXT, Benutzer TEXT, Angaben TEXT, "
-              "VorHash TEXT NOT NULL, Hash TEXT NOT NULL)");
-  v.fuehreAus(std::string("CREATE TABLE ") + kProtokollSchema +
-              ".protokollzeile(Nr INTEGER NOT NULL, Lfd INTEGER NOT NULL, Tabelle TEXT NOT NULL, "
-              "Schluessel TEXT NOT NULL, Alt TEXT, Neu TEXT, Hash TEXT, PRIMARY KEY (Nr, Lfd)) WITHOUT ROWID");
+              "VorHash TEXT NOT NULL, Hash TEXT NOT NULL, Zeilen TEXT)");
 }
 
 bool Protokoll::hatTabelle(Verbindung& v) {
@@ -338,9 +337,14 @@ void Protokoll::setzeVorgang(std::string vorgang, std::string angaben) {
   if (!angaben.empty()) angaben_ += (angaben_.empty() ? "" : "; ") + angaben;
 }
 
+void Protokoll::merkeZeilen(std::vector<ProtokollZeile> zeilen) {
+  for (ProtokollZeile& z : zeilen) zusatz_.push_back(std::move(z));
+}
+
 void Protokoll::vergiss() {
   vorgang_.clear();
   angaben_.clear();
+  zusatz_.clear();
   notiert_ = false;
 }
 
@@ -353,6 +357,27 @@ bool Protokoll::leer() const {
 }
 
 namespace {
+
+// The rows of an entry in one field: five length-prefixed texts per row (the canonical form of
+// inhalt.h).
+std::string zeilenText(const std::vector<ProtokollZeile>& zeilen) {
+  std::string s;
+  for (const ProtokollZeile& z : zeilen)
+    for (const std::string* f : {&z.tabelle, &z.schluessel, &z.alt, &z.neu, &z.hash})
+      s += 't' + std::to_string(f->size()) + ':' + *f;
+  return s;
+}
+
+std::vector<ProtokollZeile> ausZeilenText(std::string_view text) {
+  std::vector<ProtokollZeile> zeilen;
+  const auto f = zerlegeInhalt(text);
+  for (size_t i = 0; i + 5 <= f.size(); i += 5)
+    zeilen.push_back({f[i].wert.value_or(""), f[i + 1].wert.value_or(""), f[i + 2].wert.value_or(""),
+                      f[i + 3].wert.value_or(""), f[i + 4].wert.value_or("")});
+  // A malformed rest stays a row of its own, so that the entry's hash shows it.
+  if (f.size() % 5) zeilen.push_back({"?", "", "", "", ""});
+  return zeilen;
+}
 
 void schreibeEintrag(Verbindung& v, ProtokollEintrag& e) {
   {
@@ -368,7 +393,7 @@ void schreibeEintrag(Verbindung& v, ProtokollEintrag& e) {
   std::tie(e.zeitUtc, e.zeitLokal) = jetzt();
   e.hash = eintragsHash(e);
   Anweisung a(v, std::string("INSERT INTO ") + kProtokollSchema +
-                     ".protokoll VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11)");
+                     ".protokoll VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12)");
   a.bindeZahl(1, e.nr);
   a.bindeSchluessel(2, e.zeitUtc);
   a.bindeSchluessel(3, e.zeitLokal);
@@ -380,19 +405,8 @@ void schreibeEintrag(Verbindung& v, ProtokollEintrag& e) {
   a.bindeText(9, e.angaben);
   a.bindeSchluessel(10, e.vorHash);
   a.bindeSchluessel(11, e.hash);
+  a.bindeText(12, zeilenText(e.zeilen));
   a.ausfuehren();
-  Anweisung z(v, std::string("INSERT INTO ") + kProtokollSchema + ".protokollzeile VALUES (?1,?2,?3,?4,?5,?6,?7)");
-  int64_t lfd = 0;
-  for (const ProtokollZeile& r : e.zeilen) {
-    z.bindeZahl(1, e.nr);
-    z.bindeZahl(2, ++lfd);
-    z.bindeSchluessel(3, r.tabelle);
-    z.bindeSchluessel(4, r.schluessel);
-    z.bindeText(5, r.alt);
-    z.bindeText(6, r.neu);
-    z.bindeText(7, r.hash);
-    z.ausfuehren();
-  }
 }
 
 }  // namespace
@@ -434,7 +448,7 @@ void Protokoll::versiegle() {
   }
   std::erase_if(geaendert, [](const Geaendert& g) { return g.alt == g.neu; });
   if (notiert_) v_.fuehreAus("DELETE FROM temp.lx_aenderung");
-  if (geaendert.empty() && vorgang_.empty()) {
+  if (geaendert.empty() && vorgang_.empty() && zusatz_.empty()) {
     vergiss();
     versiegelt_ = true;
     return;
@@ -459,12 +473,17 @@ void Protokoll::versiegle() {
     auto [alt, neu] = unterschied(g);
     e.zeilen.push_back({g.t->name, g.schluessel, std::move(alt), std::move(neu), g.neu ? zeilenHash(*g.neu) : ""});
   }
+  if (e.tabelle.empty() && !zusatz_.empty()) {
+    e.tabelle = zusatz_.front().tabelle;
+    e.schluessel = zusatz_.front().schluessel;
+  }
+  for (ProtokollZeile& z : zusatz_) e.zeilen.push_back(std::move(z));
   schreibeEintrag(v_, e);
   vergiss();
   versiegelt_ = true;
 }
 
-void Protokoll::beginneMitBestand(std::string_view vorgang) {
+void Protokoll::beginneMitBestand(std::string_view vorgang, std::vector<ProtokollZeile> zusatz) {
   ProtokollEintrag e;
   e.vorgang = vorgang;
   e.tabelle = kBestandsTabelle;
@@ -489,26 +508,14 @@ void Protokoll::beginneMitBestand(std::string_view vorgang) {
                gesamt.hexwert();
   }
   e.angaben = angaben;
-  v_.fuehreAus("BEGIN");  // deferred: only the log file takes part in the commit
-  try {
-    schreibeEintrag(v_, e);
-    versiegelt_ = true;
-    v_.fuehreAus("COMMIT");
-  } catch (...) {
-    try {
-      v_.fuehreAus("ROLLBACK");
-    } catch (...) {
-    }
-    throw;
-  }
+  for (ProtokollZeile& z : zusatz) e.zeilen.push_back(std::move(z));
+  schreibeEintrag(v_, e);
+  versiegelt_ = true;
 }
 
 void Protokoll::durchlaufe(const std::function<bool(const ProtokollEintrag&)>& f) const {
   Anweisung a(v_, std::string("SELECT Nr, ZeitUTC, ZeitLokal, Vorgang, Tabelle, Schluessel, Programm, Benutzer, "
-                              "Angaben, VorHash, Hash FROM ") + kProtokollSchema + ".protokoll ORDER BY Nr");
-  Anweisung z(v_, std::string("SELECT Nr, Tabelle, Schluessel, Alt, Neu, Hash FROM ") + kProtokollSchema +
-                      ".protokollzeile ORDER BY Nr, Lfd");
-  bool zeileDa = z.schritt();
+                              "Angaben, VorHash, Hash, Zeilen FROM ") + kProtokollSchema + ".protokoll ORDER BY Nr");
   while (a.schritt()) {
     ProtokollEintrag e;
     e.nr = a.zahl(0);
@@ -522,12 +529,34 @@ void Protokoll::durchlaufe(const std::function<bool(const ProtokollEintrag&)>& f
     e.angaben = a.text(8);
     e.vorHash = a.text(9);
     e.hash = a.text(10);
-    while (zeileDa && z.zahl(0) < e.nr) zeileDa = z.schritt();
-    while (zeileDa && z.zahl(0) == e.nr) {
-      e.zeilen.push_back({z.text(1), z.text(2), z.text(3), z.text(4), z.text(5)});
+    e.zeilen = ausZeilenText(a.text(11));
+    if (!f(e)) return;
+  }
+}
+
+void Protokoll::uebernimmAlteTabellen(Verbindung& v, const std::string& schema) {
+  // The former layout: the entries in "protokoll", their rows in "protokollzeile".
+  Anweisung a(v, "SELECT Nr, ZeitUTC, ZeitLokal, Vorgang, Tabelle, Schluessel, Programm, Benutzer, Angaben, "
+                 "VorHash, Hash FROM " + schema + ".protokoll ORDER BY Nr");
+  Anweisung z(v, "SELECT Nr, Tabelle, Schluessel, Alt, Neu, Hash FROM " + schema + ".protokollzeile ORDER BY Nr, Lfd");
+  Anweisung neu(v, std::string("INSERT INTO ") + kProtokollSchema +
+                       ".protokoll VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12)");
+  bool zeileDa = z.schritt();
+  while (a.schritt()) {
+    const int64_t nr = a.zahl(0);
+    std::vector<ProtokollZeile> zeilen;
+    while (zeileDa && z.zahl(0) < nr) zeileDa = z.schritt();
+    while (zeileDa && z.zahl(0) == nr) {
+      zeilen.push_back({z.text(1), z.text(2), z.text(3), z.text(4), z.text(5)});
       zeileDa = z.schritt();
     }
-    if (!f(e)) return;
+    neu.bindeZahl(1, nr);
+    for (int i = 1; i < 11; ++i) {
+      if (a.istLeer(i)) neu.bindeText(i + 1, "");
+      else neu.bindeSchluessel(i + 1, a.text(i));
+    }
+    neu.bindeText(12, zeilenText(zeilen));
+    neu.ausfuehren();
   }
 }
 

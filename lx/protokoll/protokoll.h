@@ -1,6 +1,8 @@
-// The change log of the books: its own table file "protokoll.DB", keyed like the tables and
-// written in the same transaction as the change it records, so that a crash keeps both or
-// neither.
+// The change log of the books: two tables inside journal.DB, written in the same transaction
+// as the change it records, so that a crash keeps both or neither. Inside the journal's file a
+// posting commits over as many files as without the log (a file of its own would add its
+// rollback journal and syncs to every commit); books whose log still lies in a file of its own
+// ("protokoll.DB") have it moved in at their next opening, in one transaction.
 //
 // How changes reach it: temporary triggers of this connection note every row that a statement
 // inserts, changes or deletes in the journal, the chart and the ledger. When a change over the
@@ -31,11 +33,15 @@ class Verbindung;
 inline constexpr const char* kProtokollVermerk = "protokoll.vermerk";
 void hinterlasseProtokollVermerk(const std::filesystem::path& verzeichnis, const std::string& text);
 
+// The log's former file of its own: moved into journal.DB when books that have it are opened;
+// backups and password changes still carry it for books not yet opened since.
 inline constexpr const char* kProtokollDatei = "protokoll.DB";
-inline constexpr const char* kProtokollSchema = "protokoll";
+inline constexpr const char* kProtokollSchema = "main";
 // The Tabelle of an entry that records the whole state of the books (the first entry, a
 // restore): the check starts again from it.
 inline constexpr const char* kBestandsTabelle = "Bestand";
+// The Tabelle of rows that record a setting of Talpo.Ini (einstellungsprotokoll.h).
+inline constexpr const char* kEinstellungsTabelle = "Talpo.Ini";
 
 // One changed row of an entry.
 struct ProtokollZeile {
@@ -79,8 +85,8 @@ std::string schluesselAusdruck(const ProtokollTabelle& t, const std::string& zei
 
 class Protokoll {
  public:
-  // The file is attached as schema "protokoll" already. Registers the functions and triggers on
-  // the connection.
+  // The tables exist in journal.DB already. Registers the functions and triggers on the
+  // connection.
   explicit Protokoll(Verbindung& v);
   ~Protokoll();
   Protokoll(const Protokoll&) = delete;
@@ -88,14 +94,20 @@ class Protokoll {
 
   static void legeAn(Verbindung& v);
   static bool hatTabelle(Verbindung& v);
+  // Copies a log of the former layout (rows in a table of their own) from the attached schema
+  // into the table of the books, entry for entry, with their numbers and hashes.
+  static void uebernimmAlteTabellen(Verbindung& v, const std::string& schema);
 
-  // The first entry of a log: the state of the books as they are (rows and a hash per table),
-  // from which the check starts. Written in its own transaction.
-  void beginneMitBestand(std::string_view vorgang);
+  // The first entry of a log: the state of the books as they are (rows and a hash per table,
+  // and the rows given), from which the check starts. Written inside the transaction that the
+  // caller opened.
+  void beginneMitBestand(std::string_view vorgang, std::vector<ProtokollZeile> zusatz = {});
 
   // Names the operation of the change under way and adds facts to it; without a name the entry
   // takes one from what changed. Kept until the change is confirmed or undone.
   void setzeVorgang(std::string vorgang, std::string angaben = {});
+  // Rows that the triggers do not see (a setting outside the tables) for the entry under way.
+  void merkeZeilen(std::vector<ProtokollZeile> zeilen);
   // Turns the noted rows (or a named operation without rows) into one entry; called inside
   // the open transaction just before its commit.
   void versiegle();
@@ -122,6 +134,7 @@ class Protokoll {
   Verbindung& v_;
   std::string programm_, benutzer_;
   std::string vorgang_, angaben_;
+  std::vector<ProtokollZeile> zusatz_;
   bool notiert_ = false, versiegelt_ = false;
 };
 

@@ -49,6 +49,7 @@ const char* tabellenName(const std::string& t) {
   if (t == "journal") return "Journal";
   if (t == "kntplan") return "Kontenplan";
   if (t == "konten") return "Hauptbuch";
+  if (t == kEinstellungsTabelle) return "Einstellung";
   return "";
 }
 

@@ -1,8 +1,11 @@
 #include "protokoll/protokollpruefung.h"
 
+#include <map>
 #include <unordered_map>
 
 #include "data/buecher.h"
+#include "data/inidatei.h"
+#include "protokoll/einstellungsprotokoll.h"
 #include "protokoll/inhalt.h"
 #include "protokoll/protokoll.h"
 
@@ -34,6 +37,7 @@ std::string benenne(const std::string& tabelle, const std::string& schluessel, i
 ProtokollPruefergebnis pruefeProtokoll(Buecher& b) {
   ProtokollPruefergebnis e;
   std::unordered_map<std::string, Stand> stand;
+  std::map<std::string, Stand> einstellungen;  // "Sektion|Schluessel" of Talpo.Ini
   std::string vorHash(64, '0');
   int64_t erwartet = 1;
   b.protokoll().durchlaufe([&](const ProtokollEintrag& x) {
@@ -49,8 +53,14 @@ ProtokollPruefergebnis pruefeProtokoll(Buecher& b) {
       e.befunde.push_back({x.nr, "Änderungsprotokoll: Eintrag " + n + " (" + x.vorgang + ") wurde verändert."});
     vorHash = x.hash;
     erwartet = x.nr + 1;
-    if (x.tabelle == kBestandsTabelle) stand.clear();
-    for (const ProtokollZeile& z : x.zeilen) stand[z.tabelle + '\x1f' + z.schluessel] = {z.hash, x.nr};
+    if (x.tabelle == kBestandsTabelle) {
+      stand.clear();
+      einstellungen.clear();
+    }
+    for (const ProtokollZeile& z : x.zeilen) {
+      if (z.tabelle == kEinstellungsTabelle) einstellungen[z.schluessel] = {z.hash, x.nr};
+      else stand[z.tabelle + '\x1f' + z.schluessel] = {z.hash, x.nr};
+    }
     return true;
   });
 
@@ -83,6 +93,31 @@ ProtokollPruefergebnis pruefeProtokoll(Buecher& b) {
     e.befunde.push_back({s.eintrag, benenne(id.substr(0, t), id.substr(t + 1), 0, "") +
                                         " fehlt, laut Änderungsprotokoll (Eintrag " + std::to_string(s.eintrag) +
                                         ") vorhanden: außerhalb des Programms gelöscht."});
+  }
+  // The settings that change results, as the file holds them now, against their last logged
+  // values (the opening of the books logged what differed then).
+  // Without the file (a folder gone under the running program) there is nothing to compare.
+  std::error_code ec;
+  const IniDatei ini(b.verzeichnis());
+  if (!std::filesystem::exists(ini.pfad(), ec)) return e;
+  try {
+    const Einstellungsstand datei = ergebnisEinstellungen(ini);
+    for (const auto& [k, w] : datei) {
+      const auto it = einstellungen.find(k);
+      if (it == einstellungen.end() || it->second.hash.empty())
+        e.befunde.push_back({0, "Einstellung \"" + k + "\" steht nicht im Änderungsprotokoll: außerhalb des Programms "
+                                "gesetzt."});
+      else if (it->second.hash != zeilenHash(w))
+        e.befunde.push_back({it->second.eintrag, "Einstellung \"" + k + "\" weicht vom zuletzt protokollierten Stand ab "
+                                                 "(Eintrag " + std::to_string(it->second.eintrag) +
+                                                 "): außerhalb des Programms geändert."});
+    }
+    for (const auto& [k, s] : einstellungen)
+      if (!s.hash.empty() && !datei.count(k))
+        e.befunde.push_back({s.eintrag, "Einstellung \"" + k + "\" fehlt, laut Änderungsprotokoll (Eintrag " +
+                                            std::to_string(s.eintrag) + ") gesetzt: außerhalb des Programms entfernt."});
+  } catch (const Fehler& f) {
+    e.befunde.push_back({0, std::string("Die Einstellungsdatei kann nicht gelesen werden: ") + f.what()});
   }
   return e;
 }

@@ -28,12 +28,13 @@ using test::TempVerzeichnis;
 
 const char* const kDateien[] = {"journal.DB", "kntplan.DB", "konten.DB", "journal1.DB"};
 
-// Every row of every table of one file, opened alone with the password, as text.
+// Every row of every table of one file, opened alone with the password, as text; the change
+// log, which the first opening adds to journal.DB, aside.
 std::string inhalt(const fs::path& datei, std::string_view passwort) {
   Verbindung v(datei, passwort, false);
   std::vector<std::string> tabellen;
   {
-    Anweisung a(v, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+    Anweisung a(v, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'protokoll%' ORDER BY name");
     while (a.schritt()) tabellen.push_back(a.text(0));
   }
   std::string aus = "application_id " + std::to_string(v.einzelwert("PRAGMA application_id")) + " user_version " +

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "data/buecher.h"
+#include "data/datenbank.h"
 #include "data/dateien.h"
 #include "data/inidatei.h"
 #include "data/passwort.h"
@@ -23,6 +24,7 @@
 #include "hilfen/abbruch.h"
 #include "hilfen/lxcli.h"
 #include "hilfen/tempverzeichnis.h"
+#include "protokoll/protokoll.h"
 
 namespace lx::test {
 namespace {
@@ -35,9 +37,28 @@ void kopiereMuster(const fs::path& ziel) {
     if (e.path().filename() != "lx.sperre") fs::copy_file(e.path(), ziel / e.path().filename());
 }
 
+// The rows of the journal in the bytes of a journal.DB: the file without its change log, which
+// grows with every opening that finishes an operation.
+std::string journalZeilen(const std::string& bytes, const std::string& passwort) {
+  TempVerzeichnis t;
+  schreibeDateiAtomar(t.pfad() / "journal.DB", bytes);
+  Verbindung v(t.pfad() / "journal.DB", passwort, false);
+  std::string sql = "SELECT ";
+  const auto& spalten = protokollTabellen().front().spalten;
+  for (size_t i = 0; i < spalten.size(); ++i) sql += std::string(i ? " || ',' || " : "") + "quote(" + spalten[i] + ")";
+  Anweisung a(v, sql + " FROM journal ORDER BY Pos");
+  std::string s;
+  while (a.schritt()) s += a.text(0) + "\n";
+  return s;
+}
+
+// The tables as bytes; journal.DB as its rows, since the change log inside it grows with every
+// opening that finishes an operation.
 std::string tabellenStand(const fs::path& dir) {
   std::string s;
-  for (const char* t : kTabellen) s += leseDatei(dir / t);
+  for (const char* t : kTabellen)
+    s += std::string_view(t) == "journal.DB" ? journalZeilen(leseDatei(dir / t), tabellenpasswort(IniDatei(dir)))
+                                             : leseDatei(dir / t);
   return s;
 }
 
@@ -190,7 +211,7 @@ TEST(Sicherung, AFullDiskFailsTheBackupWithAMessageAndTouchesNothing) {
 // The files of the books a restore must give back: name -> bytes (missing files are absent).
 std::map<std::string, std::string> buecherDateien(const fs::path& dir) {
   std::map<std::string, std::string> d;
-  for (const char* n : {"journal.DB", "kntplan.DB", "konten.DB", "journal1.DB", "protokoll.DB", "Talpo.Ini", "vorlagen.txt"})
+  for (const char* n : {"journal.DB", "kntplan.DB", "konten.DB", "journal1.DB", "Talpo.Ini", "vorlagen.txt"})
     if (fs::exists(dir / n)) d[n] = leseDatei(dir / n);
   return d;
 }
@@ -427,15 +448,15 @@ TEST(Sicherung, ZurueckholenAnJedemUmbenennenUndSynchronisierenAbgebrochen) {
       }
       // The opening that finishes a restore adds its entry to the change log; every other file
       // is the broken one or the backup's.
-      const auto ohneProtokoll = [](std::map<std::string, std::string> m) {
-        m.erase("protokoll.DB");
+      const auto ohneProtokoll = [&](std::map<std::string, std::string> m) {
+        m["journal.DB"] = journalZeilen(m["journal.DB"], tabellenpasswort(IniDatei(vorlage)));
         return m;
       };
       const auto jetzt = ohneProtokoll(buecherDateien(dir));
       ASSERT_TRUE(jetzt == ohneProtokoll(zerstoert) || jetzt == ohneProtokoll(gesichert));
       (jetzt == ohneProtokoll(zerstoert) ? alt : neu)++;
       EXPECT_FALSE(wiederherstellungOffen(dir));
-      if (jetzt == gesichert) {
+      if (jetzt == ohneProtokoll(gesichert)) {
         EXPECT_EQ(lxcli::test::lxcli(dir, {"pruefe-ok"}).status, 0);
       }
     }

@@ -139,8 +139,7 @@ TEST(Superjournal, EinNichtHeissesJournalHaeltIhnNichtFest) {
   Buecher::legeAn(dir, "tomek");
   brichBuchungAb(dir, Ende::VorLoeschen);
   ASSERT_EQ(superjournale(dir).size(), 1u);
-  // The change log's file takes part in every change as well.
-  for (const char* j : {"journal.DB-journal", "kntplan.DB-journal", "protokoll.DB-journal"}) {
+  for (const char* j : {"journal.DB-journal", "kntplan.DB-journal"}) {
     std::fstream f(dir.pfad() / j, std::ios::in | std::ios::out | std::ios::binary);
     f.put('\0');
   }

@@ -64,9 +64,9 @@ std::vector<std::string> reste(const fs::path& dir) {
 
 // The process ends right after step k, as a kill would end it: no destructor, no clean-up.
 TEST(Umschluesselung, AbbruchNachJedemSchrittHinterlaesstOeffnbareBuecher) {
-  // Steps: five copies (four tables and the change log), the marker, five re-keyed files, the
-  // test opening, the settings file.
-  constexpr int kSchritte = 13;
+  // Steps: four copies (the tables; the change log lies in journal.DB), the marker, four re-keyed
+  // files, the test opening, the settings file.
+  constexpr int kSchritte = 11;
   for (int k = 1; k <= kSchritte; ++k) {
     SCOPED_TRACE("Abbruch nach Schritt " + std::to_string(k));
     TempVerzeichnis dir;
@@ -91,7 +91,7 @@ TEST(Umschluesselung, AbbruchNachJedemSchrittHinterlaesstOeffnbareBuecher) {
     EXPECT_EQ(tabellenpasswort(IniDatei(dir)), k < kSchritte ? "tomek" : "Neu-ä€");
     EXPECT_EQ(oeffneUndPruefe(dir), vorher);
     EXPECT_EQ(reste(dir), std::vector<std::string>{});
-    if (k == 6 || k == kSchritte) {  // the books take a further change
+    if (k == 5 || k == kSchritte) {  // the books take a further change
       Buecher::aenderePasswort(dir.pfad(), tabellenpasswort(IniDatei(dir)), "Danach");
       EXPECT_EQ(oeffneUndPruefe(dir), vorher);
     }

@@ -85,6 +85,7 @@ TEST(Einstellungsfenster, SpeichernBeimVerlassen) {
   _init->Button3->click();
   EXPECT_EQ(liste(_init->ListBoxUst), (QStringList{"2500", "3500", "3510", "USTKONTONEU", "2500"}));
 
+  const int64_t eintraegeVorher = t.buecher().protokoll().anzahl();
   verlassen(t);
   const IniDatei ini(u.dir);
   EXPECT_EQ(mandantName(ini), "Müller & Söhne");
@@ -94,6 +95,20 @@ TEST(Einstellungsfenster, SpeichernBeimVerlassen) {
   EXPECT_FALSE(autoinsert(ini));
   EXPECT_EQ(ustKonten(ini), (std::vector<std::string>{"2500", "3500", "3510", "USTKONTONEU"}));
   EXPECT_FALSE(ini.lies("Einstellungen", "Programmpfad"));  // no default written that nobody set
+  // One entry in the change log for what changes results (not the name, not the flags), with old
+  // and new values.
+  EXPECT_EQ(t.buecher().protokoll().anzahl(), eintraegeVorher + 1);
+  ProtokollEintrag letzter;
+  t.buecher().protokoll().durchlaufe([&](const ProtokollEintrag& e) {
+    letzter = e;
+    return true;
+  });
+  EXPECT_EQ(letzter.vorgang, "Einstellung geändert");
+  std::vector<std::string> geaendert;
+  for (const ProtokollZeile& z : letzter.zeilen) geaendert.push_back(z.alt + " -> " + z.neu);
+  EXPECT_EQ(geaendert, (std::vector<std::string>{"EuroKurs=13,7603 -> EuroKurs=1,5",
+                                                 "Zahllast=35USTZALA -> Zahllast=35ZAHLABCD",
+                                                 "UstKonten=2500, 2510, 3500, 3510 -> UstKonten=2500, 3500, 3510, USTKONTONEU"}));
   // The list keeps both entries until it is read again.
   EXPECT_EQ(_init->ListBoxUst->count(), 5);
   betreten(t);

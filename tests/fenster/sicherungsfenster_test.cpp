@@ -47,7 +47,9 @@ TEST(Sicherungsfenster, RestoreFromTheWindowAsksThenTheBooksAreTheBackupsAgain) 
       [&](const std::string& name) { u.talpo->stelleSicherungWiederHer(name); });
   fenster.findChild<QPushButton*>(QStringLiteral("sichern"))->click();
   ASSERT_EQ(fenster.liste()->topLevelItemCount(), 1);
-  const std::string gesichert = leseDatei(u.dir.pfad() / "journal.DB");
+  // The change log inside journal.DB takes the restore's entry when the books open again: the
+  // other tables are the backup's byte for byte, journal.DB ends with that entry.
+  const std::string gesichert = leseDatei(u.dir.pfad() / "kntplan.DB") + leseDatei(u.dir.pfad() / "konten.DB");
 
   {  // a change after the backup: one more prepared line
     Buecher::Transaktion t(u.talpo->buecher());
@@ -63,7 +65,13 @@ TEST(Sicherungsfenster, RestoreFromTheWindowAsksThenTheBooksAreTheBackupsAgain) 
   u.r.antworten = {Antwort::Ja};
   fenster.findChild<QPushButton*>(QStringLiteral("zurueck"))->click();
   EXPECT_EQ(u.talpo->buecher().journal().anzahl(), zeilenVorher);
-  EXPECT_EQ(leseDatei(u.dir.pfad() / "journal.DB"), gesichert);
+  EXPECT_EQ(leseDatei(u.dir.pfad() / "kntplan.DB") + leseDatei(u.dir.pfad() / "konten.DB"), gesichert);
+  std::string letzter;
+  u.talpo->buecher().protokoll().durchlaufe([&](const ProtokollEintrag& e) {
+    letzter = e.vorgang;
+    return true;
+  });
+  EXPECT_TRUE(letzter.starts_with("Wiederherstellung der Sicherung ")) << letzter;
   EXPECT_EQ(fenster.liste()->topLevelItemCount(), 2);  // the state before the restore
   if (const char* bilder = std::getenv("LX_BILDER")) {  // a picture for review
     fenster.show();

@@ -14,6 +14,7 @@
 #include "befehle.h"
 #include "hilfen/kindprozess.h"
 #include "maintenance/wartung_hilfen.h"
+#include "protokoll/einstellungsprotokoll.h"
 
 namespace lx::test {
 namespace {
@@ -90,6 +91,7 @@ TEST_F(WartungAbsturz, Umrechnung) {
   setzeWaehrungstext(ini, "EURO");
   setzeKurs(ini, "13,7603");
   setzeMultiplikation(ini, false);
+  protokolliereEinstellungen(*b);  // the changed rates go into the change log, as a change in the program does
   pruefe({"umrechnen", "--einheit", "EURO", "--durch", "--kurs", "13,7603", "--ueberschreiben", "ja"}, w / "EURO",
          "LX2026/EURO");
 }

@@ -11,6 +11,7 @@
 
 #include "data/buecher.h"
 #include "data/dateien.h"
+#include "data/datenbank.h"
 #include "data/text.h"
 #include "data/einstellungen.h"
 #include "data/inidatei.h"
@@ -82,6 +83,13 @@ TEST(Protokoll, JedeOperationSchreibtGenauEinenEintrag) {
       {{"sperren"}, "", "Buchungsschutz"},
       {{"freigeben"}, "WOLKENBAU\n", "Buchungsschutz aufgehoben"},
       {{"passwort", "tabelle"}, "Anders-1\n", "Tabellenpasswort geändert"},
+      // The settings that change results: each change one entry; other settings none ("").
+      {{"einstellung", "UstAbrechnungskonten", "Zahllast", "3530"}, "", "Einstellung geändert"},
+      {{"einstellung", "UstKonten", "2520", ""}, "", "Einstellung geändert"},
+      {{"einstellung", "Firmenkennungen", "X", "Probe"}, "", "Einstellung geändert"},
+      {{"einstellung", "U30Kennzahlen", "4000", "022"}, "", "Einstellung geändert"},
+      {{"einstellung", "DATEN", "EuroKurs", "13,7"}, "", "Einstellung geändert"},
+      {{"einstellung", "Mandant", "Name", "Anders"}, "", ""},
       // The old books stay as they are; the new year's log begins with it (below).
       {{"neues-jahr", "--jahr", "2027", "--saldouebertrag", "ja"}, "", nullptr},
   };
@@ -93,6 +101,10 @@ TEST(Protokoll, JedeOperationSchreibtGenauEinenEintrag) {
     ASSERT_EQ(e.status, 0) << e.aus << e.fehler;
     if (!s.vorgang) continue;
     const auto alle = eintraege(dir);
+    if (!*s.vorgang) {
+      EXPECT_EQ(alle.size(), n);
+      continue;
+    }
     ASSERT_GT(alle.size(), n);
     int eigene = 0;
     for (size_t i = n; i < alle.size(); ++i) {
@@ -116,6 +128,15 @@ TEST(Protokoll, JedeOperationSchreibtGenauEinenEintrag) {
     if (z.tabelle == "journal" && z.alt.find("Ok=~") != std::string::npos && z.neu.find("Ok==") != std::string::npos)
       okGeaendert = true;
   EXPECT_TRUE(okGeaendert);
+  // A setting's entry names it with its old and new value.
+  const auto einstellung = *std::find_if(alle.begin(), alle.end(), [](const auto& e) {
+    return e.vorgang == "Einstellung geändert";
+  });
+  ASSERT_EQ(einstellung.zeilen.size(), 1u);
+  EXPECT_EQ(einstellung.zeilen[0].tabelle, "Talpo.Ini");
+  EXPECT_EQ(einstellung.zeilen[0].schluessel, "UstAbrechnungskonten|Zahllast");
+  EXPECT_EQ(einstellung.zeilen[0].alt, "Zahllast=35USTZALA");
+  EXPECT_EQ(einstellung.zeilen[0].neu, "Zahllast=3530");
   Buecher b(dir, tabellenpasswort(IniDatei(dir)));
   const auto pruefung = pruefeProtokoll(b);
   EXPECT_TRUE(pruefung.inOrdnung()) << pruefung.befunde.front().text;
@@ -175,9 +196,10 @@ TEST(Protokoll, AenderungenAusserhalbDesProgrammsWerdenGefunden) {
        "Konto \"9999\" steht nicht im Änderungsprotokoll"},
       {"konten.DB", "UPDATE konten SET SollBetrag = 1 WHERE Knr = '7200' AND Bnr = 2;",
        "Hauptbuchzeile Konto \"7200\", Bnr 2 weicht"},
-      {"protokoll.DB", "UPDATE protokoll SET Benutzer = 'jemand' WHERE Nr = 3;", "Eintrag 3 (Zeile eingefügt) wurde verändert"},
-      {"protokoll.DB", "DELETE FROM protokollzeile WHERE Nr = 2 AND Lfd = 1;", "Eintrag 2 (Konto angelegt) wurde verändert"},
-      {"protokoll.DB", "DELETE FROM protokoll WHERE Nr = 4;", "vor Eintrag 5 fehlen Einträge"},
+      {"journal.DB", "UPDATE protokoll SET Benutzer = 'jemand' WHERE Nr = 3;", "Eintrag 3 (Zeile eingefügt) wurde verändert"},
+      {"journal.DB", "UPDATE protokoll SET Zeilen = substr(Zeilen, 1, length(Zeilen) - 1) WHERE Nr = 2;",
+       "Eintrag 2 (Konto angelegt) wurde verändert"},
+      {"journal.DB", "DELETE FROM protokoll WHERE Nr = 4;", "vor Eintrag 5 fehlen Einträge"},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.sql);
@@ -193,6 +215,102 @@ TEST(Protokoll, AenderungenAusserhalbDesProgrammsWerdenGefunden) {
     EXPECT_NE(pruefung.aus.find("!! FEHLER !!"), std::string::npos);
     EXPECT_NE(leseDatei(dir.pfad() / "prüfung.txt").find(nachCp1252(f.befund)), std::string::npos);
   }
+}
+
+}  // namespace
+}  // namespace lx
+
+namespace lx {
+namespace {
+
+ProtokollEintrag letzter(const fs::path& dir) {
+  const auto alle = eintraege(dir);
+  return alle.back();
+}
+
+// Talpo.Ini changed without an entry (a kill right after the file was written, or an editor):
+// the next opening writes the entry, once; a change while the books are open shows in the check.
+TEST(Protokoll, EinstellungOhneEintragKommtBeimNaechstenOeffnenInsProtokoll) {
+  test::TempVerzeichnis dir;
+  ASSERT_EQ(lxcli(dir, {"anlegen", "--muster"}).status, 0);
+  const size_t n = eintraege(dir).size();
+  IniDatei ini(dir.pfad());
+  setzeZahllast(ini, "3540");
+  ini.schreibeText("Firmenkennungen", "P", "");
+  const auto e = letzter(dir);
+  EXPECT_EQ(eintraege(dir).size(), n + 1);
+  EXPECT_EQ(e.vorgang, "Einstellung geändert");
+  ASSERT_EQ(e.zeilen.size(), 2u);
+  EXPECT_EQ(e.zeilen[0].schluessel, "Firmenkennungen|P");
+  EXPECT_EQ(e.zeilen[0].alt, "P=#Privat");
+  EXPECT_EQ(e.zeilen[0].neu, "P=");
+  EXPECT_EQ(e.zeilen[1].alt, "Zahllast=35USTZALA");
+  EXPECT_EQ(e.zeilen[1].neu, "Zahllast=3540");
+  EXPECT_EQ(lxcli(dir, {"protokoll", "--pruefen"}).status, 0);
+
+  Buecher b(dir.pfad(), tabellenpasswort(ini));
+  setzeEuroKurs(ini, "1,5");
+  const auto pruefung = pruefeProtokoll(b);
+  ASSERT_FALSE(pruefung.inOrdnung());
+  EXPECT_NE(pruefung.befunde.front().text.find("Einstellung \"DATEN|EuroKurs\" weicht vom zuletzt protokollierten Stand ab"),
+            std::string::npos)
+      << pruefung.befunde.front().text;
+}
+
+// Books whose log lies in a file of its own (as the program kept it before): the opening moves
+// it into journal.DB whole, the chain goes on, and the file is gone.
+TEST(Protokoll, EigeneProtokolldateiWirdBeimOeffnenUebernommen) {
+  test::TempVerzeichnis dir;
+  ASSERT_EQ(lxcli(dir, {"anlegen", "--muster"}).status, 0);
+  ASSERT_EQ(lxcli(dir, {"zeile", "--SollKnt", "7200", "--HabenKnt", "2800", "--HabenBetrag", "120", "--Datum",
+                        "02.01.2026"})
+                .status,
+            0);
+  ASSERT_EQ(lxcli(dir, {"dn"}).status, 0);
+  const auto vorher = eintraege(dir);
+  const std::string passwort = tabellenpasswort(IniDatei(dir.pfad()));
+  {  // the log moved out into protokoll.DB in its former layout, keyed like the tables
+    std::ofstream(dir.pfad() / "protokoll.DB").close();  // an empty file is an empty database
+    Verbindung v(dir.pfad() / "journal.DB", passwort, false);
+    v.haengeAnMitHauptschluessel(dir.pfad() / "protokoll.DB", "alt", false);
+    v.fuehreAus("BEGIN");
+    v.fuehreAus("CREATE TABLE alt.protokoll(Nr INTEGER PRIMARY KEY, ZeitUTC TEXT NOT NULL, ZeitLokal TEXT NOT NULL, "
+                "Vorgang TEXT NOT NULL, Tabelle TEXT, Schluessel TEXT, Programm TEXT, Benutzer TEXT, Angaben TEXT, "
+                "VorHash TEXT NOT NULL, Hash TEXT NOT NULL)");
+    v.fuehreAus("CREATE TABLE alt.protokollzeile(Nr INTEGER NOT NULL, Lfd INTEGER NOT NULL, Tabelle TEXT NOT NULL, "
+                "Schluessel TEXT NOT NULL, Alt TEXT, Neu TEXT, Hash TEXT, PRIMARY KEY (Nr, Lfd)) WITHOUT ROWID");
+    Anweisung e(v, "INSERT INTO alt.protokoll VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11)");
+    Anweisung z(v, "INSERT INTO alt.protokollzeile VALUES (?1,?2,?3,?4,?5,?6,?7)");
+    for (const ProtokollEintrag& x : vorher) {
+      e.bindeZahl(1, x.nr);
+      int i = 2;
+      for (const std::string* f : {&x.zeitUtc, &x.zeitLokal, &x.vorgang, &x.tabelle, &x.schluessel, &x.programm,
+                                   &x.benutzer, &x.angaben, &x.vorHash, &x.hash})
+        e.bindeSchluessel(i++, *f);
+      e.ausfuehren();
+      int64_t lfd = 0;
+      for (const ProtokollZeile& r : x.zeilen) {
+        z.bindeZahl(1, x.nr).bindeZahl(2, ++lfd);
+        z.bindeSchluessel(3, r.tabelle).bindeSchluessel(4, r.schluessel).bindeText(5, r.alt).bindeText(6, r.neu);
+        z.bindeText(7, r.hash);
+        z.ausfuehren();
+      }
+    }
+    v.fuehreAus("PRAGMA alt.application_id = " + std::to_string(0x4C58424B));
+    v.fuehreAus("PRAGMA alt.user_version = 1");
+    v.fuehreAus("DROP TABLE main.protokoll");
+    v.fuehreAus("DROP TABLE main.protokolleinstellung");
+    v.fuehreAus("COMMIT");
+  }
+  ASSERT_TRUE(fs::exists(dir.pfad() / "protokoll.DB"));
+  const auto nachher = eintraege(dir);
+  EXPECT_FALSE(fs::exists(dir.pfad() / "protokoll.DB"));
+  ASSERT_GE(nachher.size(), vorher.size());
+  for (size_t i = 0; i < vorher.size(); ++i) EXPECT_EQ(nachher[i].hash, vorher[i].hash) << i;
+  ASSERT_EQ(lxcli(dir, {"up"}).status, 0);
+  const auto p = lxcli(dir, {"protokoll", "--pruefen"});
+  EXPECT_EQ(p.status, 0) << p.aus;
+  EXPECT_EQ(letzter(dir).vorgang, "Storno");
 }
 
 }  // namespace

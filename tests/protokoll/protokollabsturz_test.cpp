@@ -15,6 +15,7 @@
 
 #include "booking/buchen_hilfen.h"
 #include "data/buecher.h"
+#include "data/einstellungen.h"
 #include "hilfen/kindprozess.h"
 #include "protokoll/protokollpruefung.h"
 
@@ -79,6 +80,52 @@ TEST(ProtokollAbsturz, GetoeteBuchungenLassenKeineAenderungOhneEintrag) {
   EXPECT_GT(dazwischen, 0);
   RecordProperty("mitten", mitten);
   RecordProperty("dazwischen", dazwischen);
+}
+
+// "lxcli einstellung" killed at random moments while it changes a settlement account: the file
+// holds the old or the new account, and once the books have been opened again the log holds the
+// value the file holds (an entry written right after the file, or by that opening), never one the
+// file does not hold.
+TEST(ProtokollAbsturz, GetoeteEinstellungLaesstKeineAenderungOhneEintrag) {
+  TempVerzeichnis dir;
+  legeKleineBuecherAn(dir);
+  IniDatei ini(dir.pfad());
+  const auto start = std::chrono::steady_clock::now();
+  {
+    const pid_t pid = starteLxcli(dir, {"einstellung", "UstAbrechnungskonten", "Zahllast", "3500"});
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }
+  const int dauer = static_cast<int>(
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
+  std::mt19937 zufall(23);
+  int alt = 0, neu = 0;
+  for (int lauf = 0; lauf < 60 && (lauf < 12 || alt == 0 || neu == 0); ++lauf) {
+    const std::string vorher = zahllast(ini), wert = "35" + std::to_string(10 + lauf);
+    const pid_t pid = starteLxcli(dir, {"einstellung", "UstAbrechnungskonten", "Zahllast", wert});
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::microseconds(zufall() % (dauer + 1)));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const std::string jetzt = zahllast(ini);
+    ASSERT_TRUE(jetzt == vorher || jetzt == wert) << "Lauf " << lauf << ": " << jetzt;
+    (jetzt == wert ? neu : alt)++;
+    Buecher b(dir.pfad(), tabellenpasswort(ini));
+    const auto e = pruefeProtokoll(b);
+    ASSERT_TRUE(e.inOrdnung()) << "Lauf " << lauf << ": " << e.befunde.front().text;
+    std::string geloggt;
+    b.protokoll().durchlaufe([&](const ProtokollEintrag& x) {
+      for (const ProtokollZeile& z : x.zeilen)
+        if (z.schluessel == "UstAbrechnungskonten|Zahllast") geloggt = z.neu;
+      return true;
+    });
+    EXPECT_EQ(geloggt, "Zahllast=" + jetzt) << "Lauf " << lauf;
+  }
+  EXPECT_GT(alt, 0);
+  EXPECT_GT(neu, 0);
+  RecordProperty("alt", alt);
+  RecordProperty("neu", neu);
 }
 
 }  // namespace
