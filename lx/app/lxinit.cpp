@@ -263,7 +263,7 @@ void T_init::speichern() {
       if (*kz != geladen) lx::setzeU30Kennzahl(ini, knr, *kz);
     }
     // What changes results goes into the change log, after the file holds it.
-    lx::protokolliereEinstellungen(talpo_.buecher());
+    lx::protokolliereEinstellungen(ap_.buecher());
   } catch (const lx::Fehler& e) {
     ap_.rueckfrage().meldung(e.what());
   }

@@ -64,9 +64,9 @@ std::vector<std::string> reste(const fs::path& dir) {
 
 // The process ends right after step k, as a kill would end it: no destructor, no clean-up.
 TEST(Umschluesselung, AbbruchNachJedemSchrittHinterlaesstOeffnbareBuecher) {
-  // Steps: four copies (the tables; the change log lies in journal.DB), the marker, four re-keyed
-  // files, the test opening, the settings file.
-  constexpr int kSchritte = 11;
+  // Steps: five copies (the four tables and the change log's former file, where it still
+  // exists), the marker, four re-keyed files, the test opening, the settings file.
+  constexpr int kSchritte = 12;
   for (int k = 1; k <= kSchritte; ++k) {
     SCOPED_TRACE("Abbruch nach Schritt " + std::to_string(k));
     TempVerzeichnis dir;
