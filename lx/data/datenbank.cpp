@@ -140,6 +140,15 @@ void Verbindung::fuehreAus(std::string_view sql) const {
 }
 
 void Verbindung::fuehreAusRoh(std::string_view sql) const {
+  if (beiRuecknahme_ && sql.size() > 8) {
+    // "ROLLBACK TO name" (also "ROLLBACK TRANSACTION TO SAVEPOINT name"); a whole rollback is
+    // seen by the engine's rollback hook.
+    std::string anfang;
+    for (char c : sql.substr(0, 64)) anfang += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const size_t p = anfang.find_first_not_of(" \t\r\n");
+    if (p != std::string::npos && anfang.compare(p, 8, "ROLLBACK") == 0 && anfang.find(" TO ", p) != std::string::npos)
+      beiRuecknahme_();
+  }
   char* meldung = nullptr;
   const int rc = sqlite3_exec(db_, std::string(sql).c_str(), nullptr, nullptr, &meldung);
   sqlite3_free(meldung);
@@ -176,6 +185,7 @@ fs::path Verbindung::beschaedigteDatei() const {
 }
 
 void Verbindung::wirf(int code, std::string_view wobei) const {
+  if (beiRuecknahme_) beiRuecknahme_();
   const int art = code & 0xFF;
   const std::string datei =
       (art == SQLITE_CORRUPT || art == SQLITE_NOTADB ? beschaedigteDatei() : datei_).filename().string();

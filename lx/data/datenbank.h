@@ -74,6 +74,9 @@ class Verbindung {
   // Work that a change must do inside its transaction just before the commit (the change log).
   // A single write outside a transaction is then wrapped in one of its own.
   void setzeVorCommit(std::function<void()> f) { vorCommit_ = std::move(f); }
+  // Told when a statement failed or a savepoint was rolled back: rows changed before may have
+  // been undone without a transaction's rollback.
+  void setzeBeiRuecknahme(std::function<void()> f) { beiRuecknahme_ = std::move(f); }
   // Runs f in a transaction of its own with the work before the commit, when one is set and no
   // transaction is open; otherwise just runs f.
   bool imRahmen(const std::function<bool()>& f) const;
@@ -96,6 +99,7 @@ class Verbindung {
   std::vector<std::pair<std::string, std::filesystem::path>> schemata_;  // schema and its file
   mutable std::unordered_map<std::string, sqlite3_stmt*> vorrat_;
   std::function<void()> vorCommit_;
+  std::function<void()> beiRuecknahme_;
 };
 
 }  // namespace lx

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <charconv>
+#include <stdexcept>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -58,17 +60,21 @@ class Sha256 {
   EVP_MD_CTX* c_;
 };
 
-// SQL function lx_inhalt(a, b, ...): the canonical content of a row.
-void sqlInhalt(sqlite3_context* ctx, int n, sqlite3_value** werte) {
-  std::string s;
+// The canonical content of the n values (inhalt.h), appended to s.
+void haengeInhaltAn(std::string& s, sqlite3_value** werte, int n) {
+  char zahl[40];
   for (int i = 0; i < n; ++i) {
     switch (sqlite3_value_type(werte[i])) {
       case SQLITE_NULL: s += 'n'; break;
-      case SQLITE_INTEGER: s += 'i' + std::to_string(sqlite3_value_int64(werte[i])) + ';'; break;
+      case SQLITE_INTEGER: {
+        s += 'i';
+        s.append(zahl, std::to_chars(zahl, zahl + sizeof zahl, sqlite3_value_int64(werte[i])).ptr);
+        s += ';';
+        break;
+      }
       case SQLITE_FLOAT: {
-        char b[40];
-        std::snprintf(b, sizeof b, "r%.17g;", sqlite3_value_double(werte[i]));
-        s += b;
+        const int l = std::snprintf(zahl, sizeof zahl, "r%.17g;", sqlite3_value_double(werte[i]));
+        s.append(zahl, static_cast<size_t>(l));
         break;
       }
       default: {
@@ -76,21 +82,61 @@ void sqlInhalt(sqlite3_context* ctx, int n, sqlite3_value** werte) {
         const auto* p = blob ? static_cast<const char*>(sqlite3_value_blob(werte[i]))
                              : reinterpret_cast<const char*>(sqlite3_value_text(werte[i]));
         const int len = sqlite3_value_bytes(werte[i]);
-        s += (blob ? 'b' : 't') + std::to_string(len) + ':';
+        s += blob ? 'b' : 't';
+        s.append(zahl, std::to_chars(zahl, zahl + sizeof zahl, len).ptr);
+        s += ':';
         if (p) s.append(p, static_cast<size_t>(len));
       }
     }
   }
+}
+
+// SQL function lx_inhalt(a, b, ...): the canonical content of a row.
+void sqlInhalt(sqlite3_context* ctx, int n, sqlite3_value** werte) {
+  std::string s;
+  haengeInhaltAn(s, werte, n);
   sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }
 
-// SQL function lx_notiere(x): marks the log as holding noted rows; returns x.
-void sqlNotiere(sqlite3_context* ctx, int, sqlite3_value** werte) {
-  static_cast<Protokoll*>(sqlite3_user_data(ctx))->notiere();
-  sqlite3_result_value(ctx, werte[0]);
+std::optional<std::string> textOderNichts(sqlite3_value* w) {
+  if (sqlite3_value_type(w) == SQLITE_NULL) return std::nullopt;
+  const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(w));
+  return std::string(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(w)));
+}
+
+// SQL function lx_notiere(tabelle, art, altSchluessel, neuSchluessel, Felder...), called by the
+// triggers for every changed row: tabelle indexes protokollTabellen(), art is 'n' (inserted,
+// the new row's fields follow), 'a' (changed: the old row's fields, then the new row's) or 'w'
+// (deleted: the old row's fields). The row goes to the log's notes in memory; writing nothing
+// into a table keeps the trigger from adding pages to the statement.
+void sqlNotiere(sqlite3_context* ctx, int n, sqlite3_value** w) {
+  auto* p = static_cast<Protokoll*>(sqlite3_user_data(ctx));
+  try {
+    const auto& tabellen = protokollTabellen();
+    const int64_t t = sqlite3_value_int64(w[0]);
+    const auto* art = reinterpret_cast<const char*>(sqlite3_value_text(w[1]));
+    if (t < 0 || static_cast<size_t>(t) >= tabellen.size() || !art) throw std::invalid_argument("lx_notiere");
+    const int spalten = static_cast<int>(tabellen[static_cast<size_t>(t)].spalten.size());
+    const int zeilen = *art == 'a' ? 2 : 1;
+    if (n != 4 + zeilen * spalten) throw std::invalid_argument("lx_notiere");
+    Protokoll::Notiz z;
+    z.tabelle = static_cast<size_t>(t);
+    z.altSchluessel = textOderNichts(w[2]);
+    z.neuSchluessel = textOderNichts(w[3]);
+    if (*art != 'n') haengeInhaltAn(z.alt.emplace(), w + 4, spalten);
+    if (*art != 'w') haengeInhaltAn(z.neu.emplace(), w + 4 + (zeilen - 1) * spalten, spalten);
+    if (!z.altSchluessel && !z.neuSchluessel) throw std::invalid_argument("lx_notiere");
+    p->notiere(std::move(z));
+    sqlite3_result_null(ctx);
+  } catch (...) {
+    // The change stays in the statement without its note: no commit until it is undone.
+    p->notizFehlt();
+    sqlite3_result_error(ctx, "Das Änderungsprotokoll kann die Änderung nicht aufnehmen.", -1);
+  }
 }
 
 int beimCommit(void* p) { return static_cast<Protokoll*>(p)->hatUngesicherte() ? 1 : 0; }
+void beimRollback(void* p) { static_cast<Protokoll*>(p)->nachRollback(); }
 
 std::string benutzername() {
   if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name) return pw->pw_name;
@@ -284,38 +330,40 @@ Protokoll::Protokoll(Verbindung& v) : v_(v), programm_(programmname()), benutzer
   sqlite3* db = v_.handle();
   if (sqlite3_create_function_v2(db, "lx_inhalt", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlInhalt,
                                  nullptr, nullptr, nullptr) != SQLITE_OK ||
-      sqlite3_create_function_v2(db, "lx_notiere", 1, SQLITE_UTF8, this, sqlNotiere, nullptr, nullptr, nullptr) !=
+      sqlite3_create_function_v2(db, "lx_notiere", -1, SQLITE_UTF8, this, sqlNotiere, nullptr, nullptr, nullptr) !=
           SQLITE_OK)
     throw Fehler("Das Änderungsprotokoll kann nicht eingerichtet werden.");
-  // The noted rows live only until the commit: in memory, not in an (encrypted) temporary file.
+  // Temporary tables of this connection stay in memory.
   v_.fuehreAus("PRAGMA temp_store = MEMORY");
-  v_.fuehreAus(
-      "CREATE TEMP TABLE IF NOT EXISTS lx_aenderung(Lfd INTEGER PRIMARY KEY, Tabelle TEXT NOT NULL, "
-      "AltSchluessel TEXT, NeuSchluessel TEXT, Alt TEXT, Neu TEXT)");
-  for (const ProtokollTabelle& t : protokollTabellen()) {
-    auto inhalt = [&](const char* zeile) {
-      std::string s = "lx_inhalt(";
-      for (size_t i = 0; i < t.spalten.size(); ++i) s += std::string(i ? "," : "") + zeile + "." + t.spalten[i];
-      return s + ")";
+  const auto& tabellen = protokollTabellen();
+  for (size_t nr = 0; nr < tabellen.size(); ++nr) {
+    const ProtokollTabelle& t = tabellen[nr];
+    auto felder = [&](const char* zeile) {
+      std::string s;
+      for (const char* spalte : t.spalten) s += std::string(", ") + zeile + "." + spalte;
+      return s;
     };
     auto schluessel = [&](const std::string& zeile) { return "CAST(" + schluesselAusdruck(t, zeile) + " AS TEXT)"; };
     const std::string ziel = std::string(t.schema) + "." + t.name;
-    const std::string kopf = "INSERT INTO lx_aenderung(Tabelle, AltSchluessel, NeuSchluessel, Alt, Neu) VALUES "
-                             "(lx_notiere('" + std::string(t.name) + "'), ";
+    const std::string kopf = "SELECT lx_notiere(" + std::to_string(nr) + ", ";
     v_.fuehreAus(std::string("CREATE TEMP TRIGGER IF NOT EXISTS lx_neu_") + t.name + " AFTER INSERT ON " + ziel +
-                 " BEGIN " + kopf + "NULL, " + schluessel("NEW") + ", NULL, " + inhalt("NEW") + "); END");
+                 " BEGIN " + kopf + "'n', NULL, " + schluessel("NEW") + felder("NEW") + "); END");
     v_.fuehreAus(std::string("CREATE TEMP TRIGGER IF NOT EXISTS lx_aendern_") + t.name + " AFTER UPDATE ON " +
-                 ziel + " BEGIN " + kopf + schluessel("OLD") + ", " + schluessel("NEW") + ", " + inhalt("OLD") +
-                 ", " + inhalt("NEW") + "); END");
+                 ziel + " BEGIN " + kopf + "'a', " + schluessel("OLD") + ", " + schluessel("NEW") + felder("OLD") +
+                 felder("NEW") + "); END");
     v_.fuehreAus(std::string("CREATE TEMP TRIGGER IF NOT EXISTS lx_weg_") + t.name + " AFTER DELETE ON " + ziel +
-                 " BEGIN " + kopf + schluessel("OLD") + ", NULL, " + inhalt("OLD") + ", NULL); END");
+                 " BEGIN " + kopf + "'w', " + schluessel("OLD") + ", NULL" + felder("OLD") + "); END");
   }
   sqlite3_commit_hook(db, beimCommit, this);
+  sqlite3_rollback_hook(db, beimRollback, this);
+  v_.setzeBeiRuecknahme([this] { zweifel_ = true; });
 }
 
 Protokoll::~Protokoll() {
+  v_.setzeBeiRuecknahme(nullptr);
   sqlite3_commit_hook(v_.handle(), nullptr, nullptr);
-  sqlite3_create_function_v2(v_.handle(), "lx_notiere", 1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
+  sqlite3_rollback_hook(v_.handle(), nullptr, nullptr);
+  sqlite3_create_function_v2(v_.handle(), "lx_notiere", -1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 void Protokoll::legeAn(Verbindung& v) {
@@ -409,45 +457,58 @@ void schreibeEintrag(Verbindung& v, ProtokollEintrag& e) {
   a.ausfuehren();
 }
 
+// The noted rows' present contents, read from the tables.
+void leseJetzigenStand(Verbindung& v, std::vector<Geaendert>& geaendert) {
+  for (const ProtokollTabelle& t : protokollTabellen()) {
+    std::unordered_map<std::string, Geaendert*> gesucht;
+    for (Geaendert& g : geaendert)
+      if (g.t == &t) gesucht.emplace(g.schluessel, &g);
+    if (gesucht.empty()) continue;
+    for (auto& [k, g] : gesucht) g->neu.reset();
+    const std::string k = schluesselAusdruck(t, "");
+    std::string sql = "SELECT CAST(" + k + " AS TEXT), lx_inhalt(";
+    for (size_t i = 0; i < t.spalten.size(); ++i) sql += std::string(i ? "," : "") + t.spalten[i];
+    Anweisung a(v, sql + ") FROM " + t.schema + "." + t.name);
+    while (a.schritt())
+      if (const auto it = gesucht.find(a.text(0)); it != gesucht.end()) it->second->neu = a.text(1);
+  }
+}
+
 }  // namespace
 
 void Protokoll::versiegle() {
   std::vector<Geaendert> geaendert;
-  std::unordered_map<std::string, size_t> index;
-  if (notiert_) {
+  if (!notizen_.empty()) {
     const auto& tabellen = protokollTabellen();
-    auto tabelle = [&](const std::string& n) -> const ProtokollTabelle* {
-      for (const ProtokollTabelle& t : tabellen)
-        if (n == t.name) return &t;
-      return nullptr;
-    };
-    auto nimm = [&](const ProtokollTabelle* t, const std::string& k, std::optional<std::string> alt,
+    std::unordered_map<std::string, size_t> index;
+    std::string id;
+    auto nimm = [&](const ProtokollTabelle* t, std::string& k, std::optional<std::string> alt,
                     std::optional<std::string> neu) {
-      const std::string id = std::string(t->name) + '\x1f' + k;
-      const auto it = index.find(id);
-      if (it == index.end()) {
-        index.emplace(id, geaendert.size());
-        geaendert.push_back({t, k, std::move(alt), std::move(neu)});
-      } else {
-        geaendert[it->second].neu = std::move(neu);
-      }
+      id.assign(t->name).append(1, '\x1f').append(k);
+      const auto [it, neuerEintrag] = index.try_emplace(id, geaendert.size());
+      if (neuerEintrag) geaendert.push_back({t, std::move(k), std::move(alt), std::move(neu)});
+      else geaendert[it->second].neu = std::move(neu);
     };
-    Anweisung a(v_, "SELECT Tabelle, AltSchluessel, NeuSchluessel, Alt, Neu FROM temp.lx_aenderung ORDER BY Lfd");
-    while (a.schritt()) {
-      const ProtokollTabelle* t = tabelle(a.text(0));
-      if (!t) continue;
-      auto opt = [&](int s) { return a.istLeer(s) ? std::nullopt : std::optional<std::string>(a.text(s)); };
-      const auto ka = opt(1), kn = opt(2);
+    for (Notiz& n : notizen_) {
+      const ProtokollTabelle* t = &tabellen[n.tabelle];
+      auto& ka = n.altSchluessel;
+      auto& kn = n.neuSchluessel;
       if (ka && kn && *ka != *kn) {  // the key itself changed: the row left one place for another
-        nimm(t, *ka, opt(3), std::nullopt);
-        nimm(t, *kn, std::nullopt, opt(4));
+        nimm(t, *ka, std::move(n.alt), std::nullopt);
+        nimm(t, *kn, std::nullopt, std::move(n.neu));
       } else {
-        nimm(t, ka ? *ka : *kn, opt(3), opt(4));
+        nimm(t, ka ? *ka : *kn, std::move(n.alt), std::move(n.neu));
       }
     }
+    notizen_.clear();
+    // A statement that failed or a savepoint rolled back may have undone rows after they were
+    // noted: each noted row then takes its content from the tables as they are now. The first
+    // note of a row holds its content before the change (nothing touched it earlier), and
+    // whatever was undone came back to that or to a later noted content.
+    if (zweifel_) leseJetzigenStand(v_, geaendert);
   }
+  zweifel_ = false;
   std::erase_if(geaendert, [](const Geaendert& g) { return g.alt == g.neu; });
-  if (notiert_) v_.fuehreAus("DELETE FROM temp.lx_aenderung");
   if (geaendert.empty() && vorgang_.empty() && zusatz_.empty()) {
     vergiss();
     versiegelt_ = true;
