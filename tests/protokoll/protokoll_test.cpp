@@ -321,23 +321,38 @@ TEST(Protokoll, ZurueckgenommeneAenderungenHinterlassenKeinenEintrag) {
   struct Fall {
     const char* name;
     std::function<void(Buecher&)> zuruecknehmen;  // inside the confirmed change (or before it)
+    size_t zeilen;  // rows of the entry: the confirmed account and what the engine kept (0: see below)
   };
   const Fall faelle[] = {
-      {"Anweisung bricht nach der ersten Zeile ab",
+      {"nur die verworfene Transaktion davor", [](Buecher&) {}, 1},
+      {"Anweisung bricht an der letzten Zeile ab",
        [](Buecher& b) {
-         // The statement walks the journal in its order and fails at the last line; the lines
-         // before were changed (and noted) already and are undone with the statement.
+         // The statement walks the journal in its order and fails at the last line (its number
+         // is taken); the lines before were changed (and noted) already and are undone with
+         // the statement.
+         EXPECT_THROW(b.verbindung().fuehreAus(
+                          "UPDATE main.journal SET Buchtext = 'Zwischen', Pos = CASE WHEN Pos = "
+                          "(SELECT max(Pos) FROM main.journal) THEN (SELECT min(Pos) FROM main.journal) ELSE Pos END"),
+                      Fehler);
+       },
+       1},
+      {"Anweisung bricht ab, die Zeilen davor bleiben",
+       [](Buecher& b) {
+         // A failing function ends the statement without taking back what it changed before: the
+         // engine keeps those lines, so they belong into the entry.
          EXPECT_THROW(b.verbindung().fuehreAus(
                           "UPDATE main.journal SET Buchtext = 'Zwischen', Bnr = CASE WHEN Pos = "
                           "(SELECT max(Pos) FROM main.journal) THEN abs(-9223372036854775808) ELSE Bnr END"),
                       Fehler);
-       }},
+       },
+       0},
       {"Sicherungspunkt zurückgenommen",
        [](Buecher& b) {
          Buecher::Transaktion innen(b);
          b.verbindung().fuehreAus("UPDATE kntplan.kntplan SET Name = 'Zwischen' WHERE Knr = '2700'");
          b.verbindung().fuehreAus("DELETE FROM konten.konten");
-       }},
+       },
+       1},
       {"Sicherungspunkt nach Teilbestätigung zurückgenommen",
        [](Buecher& b) {
          b.verbindung().fuehreAus("SAVEPOINT aussen");
@@ -348,7 +363,8 @@ TEST(Protokoll, ZurueckgenommeneAenderungenHinterlassenKeinenEintrag) {
          }
          b.verbindung().fuehreAus("ROLLBACK TO aussen");
          b.verbindung().fuehreAus("RELEASE aussen");
-       }},
+       },
+       1},
   };
   test::TempVerzeichnis vorlage;
   ASSERT_EQ(lxcli(vorlage, {"anlegen", "--muster"}).status, 0);
@@ -380,12 +396,14 @@ TEST(Protokoll, ZurueckgenommeneAenderungenHinterlassenKeinenEintrag) {
     const auto nachher = eintraege(dir.pfad());
     ASSERT_EQ(nachher.size(), vorher + 1);
     const ProtokollEintrag& e = nachher.back();
-    EXPECT_EQ(e.zeilen.size(), 1u);
-    if (e.zeilen.empty()) continue;
-    EXPECT_EQ(e.zeilen[0].tabelle, "kntplan");
-    EXPECT_EQ(e.zeilen[0].schluessel, "2800");
-    EXPECT_EQ(e.zeilen[0].neu, "Name=Neu");
     Buecher b(dir.pfad(), tabellenpasswort(IniDatei(dir.pfad())));
+    // 0: every journal line but the last one, and the account.
+    EXPECT_EQ(e.zeilen.size(), f.zeilen ? f.zeilen : static_cast<size_t>(b.journal().anzahl()));
+    EXPECT_EQ(std::count_if(e.zeilen.begin(), e.zeilen.end(),
+                            [](const ProtokollZeile& z) {
+                              return z.tabelle == "kntplan" && z.schluessel == "2800" && z.neu == "Name=Neu";
+                            }),
+              1);
     const auto pruefung = pruefeProtokoll(b);
     EXPECT_TRUE(pruefung.inOrdnung()) << (pruefung.befunde.empty() ? "" : pruefung.befunde.front().text);
   }
