@@ -278,6 +278,12 @@ std::string Anweisung::text(int s) const {
   return p ? std::string(reinterpret_cast<const char*>(p), sqlite3_column_bytes(st_, s)) : std::string();
 }
 
+std::string_view Anweisung::textSicht(int s) const {
+  const auto* p = sqlite3_column_text(st_, s);
+  return p ? std::string_view(reinterpret_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(st_, s)))
+           : std::string_view();
+}
+
 int64_t Anweisung::zahl(int s) const { return sqlite3_column_int64(st_, s); }
 
 std::optional<int64_t> Anweisung::zahlFeld(int s) const {

@@ -40,6 +40,8 @@ class Anweisung {
 
   bool istLeer(int spalte) const;
   std::string text(int spalte) const;
+  // The text without a copy, valid until the next step or reset.
+  std::string_view textSicht(int spalte) const;
   int64_t zahl(int spalte) const;
   std::optional<int64_t> zahlFeld(int spalte) const;
   std::optional<double> fliessFeld(int spalte) const;

@@ -36,18 +36,33 @@ std::string hex(const unsigned char* d, size_t n) {
   return s;
 }
 
+// SHA-256 of OpenSSL, its implementation fetched once: a fetch at every start of a hash costs
+// more than the hash of a logged row.
+const EVP_MD* sha256() {
+  static EVP_MD* const md = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+  return md ? md : EVP_sha256();
+}
+
 class Sha256 {
  public:
-  Sha256() : c_(EVP_MD_CTX_new()) { EVP_DigestInit_ex(c_, EVP_sha256(), nullptr); }
+  Sha256() : c_(EVP_MD_CTX_new()) {
+    if (!c_ || EVP_DigestInit_ex(c_, sha256(), nullptr) != 1) throw Fehler("SHA-256 steht nicht zur Verfügung.");
+  }
   ~Sha256() { EVP_MD_CTX_free(c_); }
   Sha256(const Sha256&) = delete;
   Sha256& operator=(const Sha256&) = delete;
   // Every part with its length, so that no two sequences of parts give one input.
   Sha256& teil(std::string_view s) {
-    const std::string laenge = std::to_string(s.size()) + ":";
-    EVP_DigestUpdate(c_, laenge.data(), laenge.size());
+    char laenge[24];
+    char* e = std::to_chars(laenge, laenge + sizeof laenge - 1, s.size()).ptr;
+    *e++ = ':';
+    EVP_DigestUpdate(c_, laenge, static_cast<size_t>(e - laenge));
     EVP_DigestUpdate(c_, s.data(), s.size());
     return *this;
+  }
+  Sha256& teil(int64_t zahl) {
+    char z[24];
+    return teil(std::string_view(z, static_cast<size_t>(std::to_chars(z, z + sizeof z, zahl).ptr - z)));
   }
   std::string hexwert() {
     unsigned char d[EVP_MAX_MD_SIZE];
@@ -319,9 +334,9 @@ std::string zeilenHash(std::string_view inhalt) { return Sha256().teil(inhalt).h
 
 std::string eintragsHash(const ProtokollEintrag& e) {
   Sha256 h;
-  h.teil(std::to_string(e.nr)).teil(e.zeitUtc).teil(e.zeitLokal).teil(e.vorgang).teil(e.tabelle);
+  h.teil(e.nr).teil(e.zeitUtc).teil(e.zeitLokal).teil(e.vorgang).teil(e.tabelle);
   h.teil(e.schluessel).teil(e.programm).teil(e.benutzer).teil(e.angaben).teil(e.vorHash);
-  h.teil(std::to_string(e.zeilen.size()));
+  h.teil(static_cast<int64_t>(e.zeilen.size()));
   for (const ProtokollZeile& z : e.zeilen) h.teil(z.tabelle).teil(z.schluessel).teil(z.alt).teil(z.neu).teil(z.hash);
   return h.hexwert();
 }
@@ -416,15 +431,50 @@ std::string zeilenText(const std::vector<ProtokollZeile>& zeilen) {
   return s;
 }
 
-std::vector<ProtokollZeile> ausZeilenText(std::string_view text) {
-  std::vector<ProtokollZeile> zeilen;
-  const auto f = zerlegeInhalt(text);
-  for (size_t i = 0; i + 5 <= f.size(); i += 5)
-    zeilen.push_back({f[i].wert.value_or(""), f[i + 1].wert.value_or(""), f[i + 2].wert.value_or(""),
-                      f[i + 3].wert.value_or(""), f[i + 4].wert.value_or("")});
+// Reads the rows into zeilen, reusing its strings (the log is read entry after entry). The
+// fields are read as zerlegeInhalt reads them.
+void ausZeilenText(std::string_view s, std::vector<ProtokollZeile>& zeilen) {
+  size_t anzahl = 0, feld = 0, p = 0;
+  auto ziel = [&]() -> std::string& {
+    if (feld == 0 && anzahl == zeilen.size()) zeilen.emplace_back();
+    ProtokollZeile& z = zeilen[anzahl];
+    std::string* f[] = {&z.tabelle, &z.schluessel, &z.alt, &z.neu, &z.hash};
+    return *f[feld];
+  };
+  auto weiter = [&] {
+    if (++feld == 5) {
+      feld = 0;
+      ++anzahl;
+    }
+  };
+  while (p < s.size()) {
+    const char typ = s[p++];
+    if (typ == 'n') {
+      ziel().clear();
+    } else if (typ == 'i' || typ == 'r') {
+      const size_t e = s.find(';', p);
+      if (e == std::string_view::npos) break;
+      ziel().assign(s.substr(p, e - p));
+      p = e + 1;
+    } else if (typ == 't' || typ == 'b') {
+      const size_t e = s.find(':', p);
+      size_t n = 0;
+      if (e == std::string_view::npos || std::from_chars(s.data() + p, s.data() + e, n).ec != std::errc() ||
+          n > s.size() - e - 1)
+        break;
+      ziel().assign(s.substr(e + 1, n));
+      p = e + 1 + n;
+    } else {
+      break;
+    }
+    weiter();
+  }
   // A malformed rest stays a row of its own, so that the entry's hash shows it.
-  if (f.size() % 5) zeilen.push_back({"?", "", "", "", ""});
-  return zeilen;
+  if (feld) {
+    zeilen[anzahl] = {"?", "", "", "", ""};
+    ++anzahl;
+  }
+  zeilen.resize(anzahl);
 }
 
 void schreibeEintrag(Verbindung& v, ProtokollEintrag& e) {
@@ -577,20 +627,21 @@ void Protokoll::beginneMitBestand(std::string_view vorgang, std::vector<Protokol
 void Protokoll::durchlaufe(const std::function<bool(const ProtokollEintrag&)>& f) const {
   Anweisung a(v_, std::string("SELECT Nr, ZeitUTC, ZeitLokal, Vorgang, Tabelle, Schluessel, Programm, Benutzer, "
                               "Angaben, VorHash, Hash, Zeilen FROM ") + kProtokollSchema + ".protokoll ORDER BY Nr");
+  // One entry filled again for every row: its strings keep their memory from entry to entry.
+  ProtokollEintrag e;
   while (a.schritt()) {
-    ProtokollEintrag e;
     e.nr = a.zahl(0);
-    e.zeitUtc = a.text(1);
-    e.zeitLokal = a.text(2);
-    e.vorgang = a.text(3);
-    e.tabelle = a.text(4);
-    e.schluessel = a.text(5);
-    e.programm = a.text(6);
-    e.benutzer = a.text(7);
-    e.angaben = a.text(8);
-    e.vorHash = a.text(9);
-    e.hash = a.text(10);
-    e.zeilen = ausZeilenText(a.text(11));
+    e.zeitUtc.assign(a.textSicht(1));
+    e.zeitLokal.assign(a.textSicht(2));
+    e.vorgang.assign(a.textSicht(3));
+    e.tabelle.assign(a.textSicht(4));
+    e.schluessel.assign(a.textSicht(5));
+    e.programm.assign(a.textSicht(6));
+    e.benutzer.assign(a.textSicht(7));
+    e.angaben.assign(a.textSicht(8));
+    e.vorHash.assign(a.textSicht(9));
+    e.hash.assign(a.textSicht(10));
+    ausZeilenText(a.textSicht(11), e.zeilen);
     if (!f(e)) return;
   }
 }
