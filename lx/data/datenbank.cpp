@@ -52,23 +52,22 @@ Verbindung::~Verbindung() {
   sqlite3_close_v2(db_);
 }
 
-sqlite3_stmt* Verbindung::nimm(std::string_view sql) const {
-  const auto it = vorrat_.find(std::string(sql));
-  if (it != vorrat_.end()) {
-    sqlite3_stmt* st = it->second;
-    vorrat_.erase(it);
-    return st;
-  }
+AnweisungsVorrat::node_type Verbindung::nimm(std::string_view sql) const {
+  const auto it = vorrat_.find(sql);
+  if (it != vorrat_.end()) return vorrat_.extract(it);
   sqlite3_stmt* st = nullptr;
   const int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &st, nullptr);
   if (rc != SQLITE_OK) wirf(rc, "Lesen");
-  return st;
+  AnweisungsVorrat neu;
+  return neu.extract(neu.emplace(std::string(sql), st).first);
 }
 
-void Verbindung::gibZurueck(std::string_view sql, sqlite3_stmt* st) const {
-  sqlite3_reset(st);
-  sqlite3_clear_bindings(st);
-  if (!vorrat_.emplace(std::string(sql), st).second) sqlite3_finalize(st);
+void Verbindung::gibZurueck(AnweisungsVorrat::node_type knoten) const {
+  sqlite3_reset(knoten.mapped());
+  sqlite3_clear_bindings(knoten.mapped());
+  // A nested use of the same text prepared its own statement; the second one back is dropped.
+  const auto r = vorrat_.insert(std::move(knoten));
+  if (!r.inserted) sqlite3_finalize(r.node.mapped());
 }
 
 void Verbindung::haengeAn(const fs::path& datei, std::string_view schema, std::string_view passwort, bool neu) {
@@ -219,9 +218,9 @@ void Verbindung::wirf(int code, std::string_view wobei) const {
   }
 }
 
-Anweisung::Anweisung(const Verbindung& v, std::string_view sql) : v_(v), sql_(sql), st_(v.nimm(sql)) {}
+Anweisung::Anweisung(const Verbindung& v, std::string_view sql) : v_(v), knoten_(v.nimm(sql)), st_(knoten_.mapped()) {}
 
-Anweisung::~Anweisung() { v_.gibZurueck(sql_, st_); }
+Anweisung::~Anweisung() { v_.gibZurueck(std::move(knoten_)); }
 
 Anweisung& Anweisung::bindeText(int i, std::string_view text) {
   if (text.empty()) sqlite3_bind_null(st_, i);

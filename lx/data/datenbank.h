@@ -21,6 +21,13 @@ namespace lx {
 
 class Verbindung;
 
+// Prepared statements kept by their text (looked up without a copy of it).
+struct SqlTextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using AnweisungsVorrat = std::unordered_map<std::string, sqlite3_stmt*, SqlTextHash, std::equal_to<>>;
+
 class Anweisung {
  public:
   Anweisung(const Verbindung& v, std::string_view sql);
@@ -49,7 +56,7 @@ class Anweisung {
  private:
   bool schrittRoh();
   const Verbindung& v_;
-  std::string sql_;
+  AnweisungsVorrat::node_type knoten_;  // the statement with its text, out of the cache while in use
   sqlite3_stmt* st_ = nullptr;
 };
 
@@ -84,8 +91,10 @@ class Verbindung {
   bool imRahmen(const std::function<bool()>& f) const;
   // Prepared statements are kept for reuse: a statement in use is taken out of the cache, so a
   // nested use of the same SQL prepares its own.
-  sqlite3_stmt* nimm(std::string_view sql) const;
-  void gibZurueck(std::string_view sql, sqlite3_stmt* st) const;
+  // The statement's cache entry moves into the Anweisung and back, so that a statement in
+  // use costs no copies of its text.
+  AnweisungsVorrat::node_type nimm(std::string_view sql) const;
+  void gibZurueck(AnweisungsVorrat::node_type knoten) const;
   // Throws the German message for an engine result code; the text names what was being done.
   [[noreturn]] void wirf(int code, std::string_view wobei) const;
 
@@ -99,7 +108,7 @@ class Verbindung {
   sqlite3* db_ = nullptr;
   std::filesystem::path datei_;
   std::vector<std::pair<std::string, std::filesystem::path>> schemata_;  // schema and its file
-  mutable std::unordered_map<std::string, sqlite3_stmt*> vorrat_;
+  mutable AnweisungsVorrat vorrat_;
   std::function<void()> vorCommit_;
   std::function<void()> beiRuecknahme_;
 };
