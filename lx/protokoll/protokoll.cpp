@@ -371,7 +371,9 @@ Protokoll::Protokoll(Verbindung& v) : v_(v), programm_(programmname()), benutzer
   }
   sqlite3_commit_hook(db, beimCommit, this);
   sqlite3_rollback_hook(db, beimRollback, this);
-  v_.setzeBeiRuecknahme([this] { zweifel_ = true; });
+  // Only notes that exist can have been undone (a failed statement's own notes are there when
+  // it reports its failure).
+  v_.setzeBeiRuecknahme([this] { zweifel_ = zweifel_ || !notizen_.empty(); });
 }
 
 Protokoll::~Protokoll() {
