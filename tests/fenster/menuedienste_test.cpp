@@ -9,12 +9,16 @@
 #include <QtTest/QTest>
 
 #include "bankimport/lxbankimport.h"
+#include "booking/buchen.h"
 #include "data/dateien.h"
 #include "data/text.h"
 #include "fenster/tastenfenster.h"
 #include "maintenance/budget.h"
 #include "reports/datenpruefung.h"
 #include "views/kontoplanansicht.h"
+#include "views/journalansicht.h"
+#include "views/lxansichten.h"
+#include "views/lxjournal.h"
 #include "views/lxplan.h"
 
 namespace lx::test {
@@ -106,6 +110,37 @@ TEST(Menuedienste, BudgetWartetAufDasKontoplanfensterUndZeigtDannDenNeuenPlan) {
                 _Kontoplan->DBGrid->model()->index(z, budgetSpalte - 1).data().toString());
     }
   }
+}
+
+// The data check with the booking window minimised and the journal window on a line of another
+// state: the open line is posted first all the same, and the window stays minimised.
+TEST(Menuedienste, PruefungBuchtDieOffeneZeileAuchAusDemMinimiertenBuchungsfenster) {
+  Tastenumgebung u;
+  const std::string jahr = std::to_string(_Buchen->modell().zeile().Datum->jahr());
+  const auto tippeZeile = [&](const char* beleg) {
+    Tastenumgebung::klicke(_Buchen->SollKnt);
+    druecke(Qt::Key_A, Qt::ControlModifier);
+    for (const std::string t : {std::string("5000"), std::string("2800"), std::string("100"), std::string("120"),
+                                "10.02." + jahr, std::string("1"), std::string(beleg)})
+      Tastenumgebung::feld(QString::fromStdString(t));
+    tippe(QStringLiteral("Mehl"));
+  };
+  tippeZeile("7");
+  druecke(Qt::Key_D, Qt::AltModifier);
+  tippeZeile("8");
+  const int64_t p = _Buchen->modell().position();
+  _Buchen->showMinimized();
+  _Journal->setzeSucheBnr(QStringLiteral("1"));
+  warte();
+  const std::optional<JournalZeile> imJournal = u.talpo->ansichtenhalter().ansichten().journal().aktuelleZeile();
+  ASSERT_TRUE(imJournal);
+  ASSERT_NE(imJournal->Ok, _Buchen->modell().zeile().Ok);
+  u.r.texte.clear();
+  waehleImDateimenue(*u.talpo, "Pruefen");
+  EXPECT_EQ(_Buchen->modell().position(), p + 1);  // posted first
+  EXPECT_EQ(u.talpo->buecher().journal().lese(p).Beleg, "8");
+  EXPECT_TRUE(_Buchen->isMinimized());
+  EXPECT_TRUE(fs::exists(u.dir.pfad() / kPruefungDatei));
 }
 
 // Without the child windows (no booking window, no chart window): the entries that ask them
