@@ -43,6 +43,18 @@ namespace fs = std::filesystem;
 
 T_Talpo* _Talpo = nullptr;
 
+namespace {
+
+// "&Druck": an entry that hands its mode to the window that prints (nothing while there is none).
+template <class Fenster>
+std::function<void()> druckt(Fenster* const& fenster, int modus) {
+  return [&fenster, modus] {
+    if (fenster) fenster->drucke(modus);
+  };
+}
+
+}  // namespace
+
 T_Talpo::T_Talpo(fs::path verzeichnis, lx::Rueckfrage& r, lxq::Schale& schale, const lx::Uebergabe& uebergabe)
     : verzeichnis_(std::move(verzeichnis)),
       r_(r),
@@ -255,34 +267,22 @@ void T_Talpo::baueMenue() {
 
   QMenu* d = menuBar()->addMenu(QStringLiteral("&Druck"));
   d->setObjectName(QStringLiteral("Druck1"));
-  eintrag(d, QStringLiteral("DruKonten"), QStringLiteral("Alle Konten"), {}, [] {
-    if (_Konto) _Konto->drucke(2);
-  });
+  eintrag(d, QStringLiteral("DruKonten"), QStringLiteral("Alle Konten"), {}, druckt(_Konto, 2));
   eintrag(d, QStringLiteral("DrukAlleKontenAusserB"), QStringLiteral("Alle Konten außer B und K"), {},
-          [] {
-    if (_Konto) _Konto->drucke(1);
-  });
+          druckt(_Konto, 1));
   eintrag(d, QStringLiteral("DruckeEinzelkonto"), QStringLiteral("Einzelkonto"), {}, lxq::druckeEinzelkonto);
   d->addSeparator();
   eintrag(d, QStringLiteral("JournalAbBNR"), QStringLiteral("Journal gesamt oder ab BNR"), {},
           lxq::druckeJournalAbBnr);
   eintrag(d, QStringLiteral("Journal1"), QStringLiteral("Journal nur ungesicherte (=)"), QStringLiteral("Journal drucken"),
-          [] {
-    if (_Journal) _Journal->drucke(1);
-  });
+          druckt(_Journal, 1));
   eintrag(d, QStringLiteral("Journalvorbereitet1"), QStringLiteral("Journal vorbereitet (~)"), {},
-          [] {
-    if (_Journal) _Journal->drucke(2);
-  });
+          druckt(_Journal, 2));
   d->addSeparator();
   eintrag(d, QStringLiteral("Kontoplan1"), QStringLiteral("Kontoplan gesamt"),
-          QStringLiteral("Kontoplan mit Saldo und Voranschlag "), [] {
-    if (_Kontoplan) _Kontoplan->drucke(0);
-  });
+          QStringLiteral("Kontoplan mit Saldo und Voranschlag "), druckt(_Kontoplan, 0));
   eintrag(d, QStringLiteral("KontoplannurGruppeneintrge1"), QStringLiteral("Kontoplan (nur Gruppeneinträge)"), {},
-          [] {
-    if (_Kontoplan) _Kontoplan->drucke(1);
-  });
+          druckt(_Kontoplan, 1));
   d->addSeparator();
   eintrag(d, QStringLiteral("Gruppensummen1"), QStringLiteral("Gruppensummen"), {}, [] {
     if (_Kontoplan) _Kontoplan->up_GruppensummenClick();
