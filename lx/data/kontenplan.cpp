@@ -52,7 +52,8 @@ bool Kontenplan::hatTabelle(Verbindung& v) {
 int64_t Kontenplan::anzahl() const { return v_.einzelwert("SELECT count(*) FROM kntplan.kntplan"); }
 
 std::optional<Konto> Kontenplan::finde(std::string_view knr) const {
-  Anweisung a(v_, std::string(kAuswahl) + "WHERE Knr = ?1");
+  static const std::string sql = std::string(kAuswahl) + "WHERE Knr = ?1";
+  Anweisung a(v_, sql);
   a.bindeSchluessel(1, knr);
   if (!a.schritt()) return std::nullopt;
   return leseKonto(a);

@@ -197,16 +197,25 @@ struct Geaendert {
   const ProtokollTabelle* t;
   std::string schluessel;
   std::optional<std::string> alt, neu;  // canonical contents; nullopt: row absent
+  // The fields of alt or neu, taken apart at their first use (once the notes are merged).
+  mutable std::optional<std::vector<InhaltFeld>> altFelder, neuFelder;
+  const std::vector<InhaltFeld>& felder(bool neuerStand) const {
+    auto& f = neuerStand ? neuFelder : altFelder;
+    const auto& inhalt = neuerStand ? neu : alt;
+    if (!f) f = inhalt ? zerlegeInhalt(*inhalt) : std::vector<InhaltFeld>{};
+    return *f;
+  }
 };
 
 // "Feld=alt; ..." and "Feld=neu; ..." over the fields that differ.
 std::pair<std::string, std::string> unterschied(const Geaendert& g) {
-  const auto a = g.alt ? zerlegeInhalt(*g.alt) : std::vector<InhaltFeld>{};
-  const auto n = g.neu ? zerlegeInhalt(*g.neu) : std::vector<InhaltFeld>{};
+  const auto& a = g.felder(false);
+  const auto& n = g.felder(true);
+  static const InhaltFeld leer{};
   std::string alt, neu;
   for (size_t i = 0; i < g.t->spalten.size(); ++i) {
-    const InhaltFeld fa = i < a.size() ? a[i] : InhaltFeld{};
-    const InhaltFeld fn = i < n.size() ? n[i] : InhaltFeld{};
+    const InhaltFeld& fa = i < a.size() ? a[i] : leer;
+    const InhaltFeld& fn = i < n.size() ? n[i] : leer;
     if (g.alt && g.neu && fa.wert == fn.wert && fa.typ == fn.typ) continue;
     if (!g.alt && !fn.wert) continue;
     if (!g.neu && !fa.wert) continue;
@@ -217,12 +226,12 @@ std::pair<std::string, std::string> unterschied(const Geaendert& g) {
   return {alt, neu};
 }
 
-std::optional<std::string> feld(const std::optional<std::string>& inhalt, const ProtokollTabelle& t,
-                                std::string_view spalte) {
-  if (!inhalt) return std::nullopt;
-  const auto f = zerlegeInhalt(*inhalt);
-  for (size_t i = 0; i < t.spalten.size() && i < f.size(); ++i)
-    if (spalte == t.spalten[i]) return f[i].wert;
+// A field of the row's old or new content; nullopt when the row or the field is empty.
+std::optional<std::string> feld(const Geaendert& g, bool neuerStand, std::string_view spalte) {
+  if (!(neuerStand ? g.neu : g.alt)) return std::nullopt;
+  const auto& f = g.felder(neuerStand);
+  for (size_t i = 0; i < g.t->spalten.size() && i < f.size(); ++i)
+    if (spalte == g.t->spalten[i]) return f[i].wert;
   return std::nullopt;
 }
 
@@ -243,7 +252,7 @@ std::string leiteVorgangAb(const std::vector<Geaendert>& g) {
       if (std::string_view(x.t->name) != "journal") continue;
       if (!x.alt) ++neu;
       else if (!x.neu) ++weg;
-      const auto okAlt = feld(x.alt, *x.t, "Ok"), okNeu = feld(x.neu, *x.t, "Ok");
+      const auto okAlt = feld(x, false, "Ok"), okNeu = feld(x, true, "Ok");
       if (x.alt && x.neu) {
         if (vorbereitet(okAlt) && okNeu == "=") ++gebucht;
         if (okAlt == "=" && vorbereitet(okNeu)) ++storniert;
@@ -268,14 +277,14 @@ std::string leiteVorgangAb(const std::vector<Geaendert>& g) {
       else {
         const auto [a, n] = unterschied(x);
         // The first-booking reset empties balance, statement number and page of every account.
-        if (!feld(x.neu, *x.t, "Saldo") && !feld(x.neu, *x.t, "LastAnr") && !feld(x.neu, *x.t, "Seite") &&
+        if (!feld(x, true, "Saldo") && !feld(x, true, "LastAnr") && !feld(x, true, "Seite") &&
             a.find("Typ=") == std::string::npos && a.find("Name=") == std::string::npos &&
             a.find("Budget=") == std::string::npos && a.find("Ust") == std::string::npos &&
             a.find("Gruppe=") == std::string::npos && a.find("Knr=") == std::string::npos) {
           ++reset;
           continue;
         }
-        const auto typA = feld(x.alt, *x.t, "Typ"), typN = feld(x.neu, *x.t, "Typ");
+        const auto typA = feld(x, false, "Typ"), typN = feld(x, true, "Typ");
         if (a.rfind("Typ=", 0) == 0 && a.find(';') == std::string::npos && typA && typN && *typA != *typN &&
             typA->size() == 1 && typN->size() == 1 && std::tolower(static_cast<unsigned char>((*typA)[0])) ==
                                                             std::tolower(static_cast<unsigned char>((*typN)[0])))
@@ -297,8 +306,8 @@ std::string leiteVorgangAb(const std::vector<Geaendert>& g) {
 std::string leute(const Geaendert& g) {
   const std::string n = g.t->name;
   if (n == "journal") {
-    auto bnr = feld(g.neu, *g.t, "Bnr");
-    if (!bnr) bnr = feld(g.alt, *g.t, "Bnr");
+    auto bnr = feld(g, true, "Bnr");
+    if (!bnr) bnr = feld(g, false, "Bnr");
     return bnr ? "Bnr " + *bnr : "Zeile ohne Bnr";
   }
   return g.schluessel;
@@ -516,7 +525,10 @@ void leseJetzigenStand(Verbindung& v, std::vector<Geaendert>& geaendert) {
     for (Geaendert& g : geaendert)
       if (g.t == &t) gesucht.emplace(g.schluessel, &g);
     if (gesucht.empty()) continue;
-    for (auto& [k, g] : gesucht) g->neu.reset();
+    for (auto& [k, g] : gesucht) {
+      g->neu.reset();
+      g->neuFelder.reset();
+    }
     const std::string k = schluesselAusdruck(t, "");
     std::string sql = "SELECT CAST(" + k + " AS TEXT), lx_inhalt(";
     for (size_t i = 0; i < t.spalten.size(); ++i) sql += std::string(i ? "," : "") + t.spalten[i];
