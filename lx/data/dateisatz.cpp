@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "data/dateien.h"
+#include "data/systemfehler.h"
 
 namespace lx {
 namespace fs = std::filesystem;
@@ -59,8 +60,8 @@ void entferne(const fs::path& pfad) {
 void stelleHer(const fs::path& verzeichnis, const std::string& name, const std::optional<std::string>& alt) {
   const fs::path pfad = verzeichnis / name;
   if (alt) schreibeDateiAtomar(pfad, *alt);
-  else entferne(pfad);
-  entferne(pfad.string() + ".neu");
+  else entferneRest(pfad);
+  entferneRest(pfad.string() + ".neu");
 }
 
 }  // namespace
@@ -94,7 +95,14 @@ void Dateisatz::schreibe(const std::vector<std::pair<fs::path, std::string>>& da
 void Dateisatz::bestaetige() {
   if (!offen_) return;
   offen_ = false;
-  entferne(marke_);
+  // A marker that stayed would later, once the closing lines are posted (no booking number -2
+  // any more), give the files their old contents back: that is said, never passed over.
+  std::error_code ec;
+  fs::remove(marke_, ec);
+  if (ec)
+    throw Fehler("Die Abschlussbuchungen und ihre Dateien sind gespeichert, aber die Datei \"" + marke_.string() +
+                 "\" lässt sich nicht entfernen (" + systemursache(ec) +
+                 "). Bitte diese Datei entfernen, bevor die Abschlussbuchungen gebucht werden.");
   synchronisiereVerzeichnis(verzeichnis_);
 }
 
@@ -120,22 +128,20 @@ void setzeDateisatzFort(const fs::path& verzeichnis, const std::string& marke, c
   const fs::path pfad = verzeichnis / marke;
   std::error_code ec;
   if (!fs::is_regular_file(pfad, ec)) {
-    entferne(pfad.string() + ".neu");  // a marker that was never complete
+    entferneRest(pfad.string() + ".neu");  // a marker that was never complete
     return;
   }
-  try {
-    const auto eintraege = lies(leseDatei(pfad));
-    if (eintraege && !bestaetigt()) {
-      for (const auto& [name, alt] : *eintraege) stelleHer(verzeichnis, name, alt);
-    } else if (eintraege) {
-      for (const auto& [name, alt] : *eintraege) entferne(verzeichnis / (name + ".neu"));
-    }
-    synchronisiereVerzeichnis(verzeichnis);
-    entferne(pfad);
-    synchronisiereVerzeichnis(verzeichnis);
-  } catch (const Fehler&) {
-    // The folder cannot be written now; the marker stays for the next opening.
+  // A file that cannot be put back or removed stops the opening (Fehler); the marker stays for
+  // the next one.
+  const auto eintraege = lies(leseDatei(pfad));
+  if (eintraege && !bestaetigt()) {
+    for (const auto& [name, alt] : *eintraege) stelleHer(verzeichnis, name, alt);
+  } else if (eintraege) {
+    for (const auto& [name, alt] : *eintraege) entferneRest(verzeichnis / (name + ".neu"));
   }
+  synchronisiereVerzeichnis(verzeichnis);
+  entferneRest(pfad);
+  synchronisiereVerzeichnis(verzeichnis);
 }
 
 }  // namespace lx

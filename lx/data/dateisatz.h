@@ -44,8 +44,14 @@ class Dateisatz {
 };
 
 // Settles a marker that a crash left (see above); bestaetigt tells whether the tables hold the
-// change. Does nothing without a marker. Best effort: a directory that cannot be written keeps its
-// marker for the next opening.
+// change. Does nothing without a marker. Throws Fehler when a file cannot be put back or removed;
+// the marker then stays for the next opening.
+//
+// Why not a change of several files (vorgang.h): the closing runs inside the transaction of the
+// posting step, and may run inside a script run as one step, which is itself such a change with
+// its record open in the same folder (there is one record per folder, and a new one settles the
+// old). Its decision, "the closing lines stand in the journal", is committed with the tables and
+// read once they are open (buecher.cpp, after the one recovery of fortsetzung.h).
 void setzeDateisatzFort(const std::filesystem::path& verzeichnis, const std::string& marke,
                         const std::function<bool()>& bestaetigt);
 

@@ -7,8 +7,6 @@
 #include "data/dateikopie.h"
 #include "data/datenbank.h"
 #include "data/inidatei.h"
-#include "data/sperre.h"
-#include "data/stapel.h"
 #include "data/text.h"
 
 namespace lx {
@@ -290,14 +288,6 @@ void Vorgang::verwirf() {
   }
   nimmZurueck(verzeichnis_, a);
   beende(verzeichnis_, bei_);
-}
-
-void setzeVorgaengeFort(const fs::path& verzeichnis) {
-  if (vorgangOffen(verzeichnis)) {
-    const BuecherSperre sperre(verzeichnis);
-    setzeVorgangFort(verzeichnis);
-  }
-  setzeStapelFort(verzeichnis);
 }
 
 }  // namespace lx

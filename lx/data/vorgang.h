@@ -78,10 +78,6 @@ bool setzeVorgangFort(const std::filesystem::path& verzeichnis);
 // True when a change left its record in verzeichnis (the books must be opened to settle it).
 bool vorgangOffen(const std::filesystem::path& verzeichnis);
 
-// For a program that reads the settings before it opens the books: settles what an interrupted
-// change left (setzeVorgangFort(), and a script run of an older version of the program), taking
-// the lock of the books only when there is something to settle. No table of the books may be
-// open in this process.
-void setzeVorgaengeFort(const std::filesystem::path& verzeichnis);
+// (The one recovery that runs this and what older versions of the program left: fortsetzung.h.)
 
 }  // namespace lx

@@ -149,7 +149,8 @@ Neubau::Neubau(fs::path ziel, const fs::path& vorbild) : ziel_(std::move(ziel)) 
     ::close(frei);
   }
   fs::remove_all(bau_, ec);
-  fs::remove_all(alt_, ec);
+  // An earlier build killed between its two renames: the old directory gets its name back first.
+  setzeVerzeichnisbauFort(ziel_);
   if (!fs::create_directory(bau_, ec) || ec)
     throw Fehler("Das Verzeichnis \"" + bau_.string() + "\" kann nicht angelegt werden (" + systemursache(ec) + ").");
   if (!vorbild.empty()) uebernimmOrdnerrechte(bau_, vorbild);

@@ -3,8 +3,11 @@
 //   LX_ABBRUCH_VOR=n   the n-th such call is not made: the process dies instead
 //   LX_ABBRUCH_NACH=n  the n-th call is made, then the process dies
 //   LX_ABBRUCH_LOG=f   every call is appended to the file f as one line ("rename a -> b")
+//   LX_OHNE_TAUSCH=1   renameat2 refuses to exchange two names (EINVAL), as file systems without
+//                      that do; such a refused call is not counted
 // Numbers count from 1 over all the calls below together.
 #include <dlfcn.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
@@ -80,6 +83,10 @@ int renameat(int da, const char* a, int db, const char* b) {
 
 int renameat2(int da, const char* a, int db, const char* b, unsigned int flags) {
   static auto f = echt<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
+  if ((flags & RENAME_EXCHANGE) && zahl("LX_OHNE_TAUSCH") == 1) {
+    errno = EINVAL;
+    return -1;
+  }
   stelle(false, std::string("renameat2 ") + a + " -> " + b);
   const int r = f(da, a, db, b, flags);
   stelle(true, {});
