@@ -120,8 +120,8 @@ Buecher::Buecher(const fs::path& verzeichnis, std::string_view passwortGegeben, 
   journal1_ = std::make_unique<Journal>(*v_, "journal1");
   kontenplan_ = std::make_unique<Kontenplan>(*v_);
   konten_ = std::make_unique<Konten>(*v_);
-  // A VAT closing killed between its files and its commit: prepared closing lines (booking
-  // number -2) stand in the journal exactly when it committed.
+  // A VAT closing of an older version killed between its files and its commit: prepared
+  // closing lines (booking number -2) stand in the journal exactly when it committed.
   if (fortsetzen)
     setzeDateisatzFort(verzeichnis, kUstAbschlussMarke, [&] { return journal_->findeBnr(-2).has_value(); });
   // A setting changed since the last logged one (a crash right after writing Talpo.Ini, or

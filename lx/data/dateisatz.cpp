@@ -1,25 +1,19 @@
 #include "data/dateisatz.h"
 
+#include <optional>
+#include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "data/dateien.h"
-#include "data/systemfehler.h"
 
 namespace lx {
 namespace fs = std::filesystem;
 namespace {
 
-// The marker: per file one line "name\n", then "-\n" (the file did not exist) or "<length>\n"
-// followed by that many bytes of the old content.
-std::string markentext(const std::vector<std::pair<fs::path, std::optional<std::string>>>& dateien) {
-  std::string t = "lx Dateisatz 1\n";
-  for (const auto& [pfad, alt] : dateien) {
-    t += pfad.filename().string() + "\n";
-    t += alt ? std::to_string(alt->size()) + "\n" + *alt : std::string("-\n");
-  }
-  return t;
-}
-
+// The marker: "lx Dateisatz 1", then per file one line "name\n", then "-\n" (the file did not
+// exist) or "<length>\n" followed by that many bytes of the old content.
 std::optional<std::vector<std::pair<std::string, std::optional<std::string>>>> lies(const std::string& t) {
   std::vector<std::pair<std::string, std::optional<std::string>>> e;
   size_t p = 0;
@@ -51,11 +45,6 @@ std::optional<std::vector<std::pair<std::string, std::optional<std::string>>>> l
   return e;
 }
 
-void entferne(const fs::path& pfad) {
-  std::error_code ec;
-  fs::remove(pfad, ec);
-}
-
 // Puts the old contents back; throws Fehler when a file cannot be written.
 void stelleHer(const fs::path& verzeichnis, const std::string& name, const std::optional<std::string>& alt) {
   const fs::path pfad = verzeichnis / name;
@@ -65,64 +54,6 @@ void stelleHer(const fs::path& verzeichnis, const std::string& name, const std::
 }
 
 }  // namespace
-
-Dateisatz::Dateisatz(fs::path verzeichnis, std::string marke)
-    : verzeichnis_(std::move(verzeichnis)), marke_(verzeichnis_ / marke) {}
-
-Dateisatz::~Dateisatz() {
-  if (offen_) verwirf();
-}
-
-void Dateisatz::schreibe(const std::vector<std::pair<fs::path, std::string>>& dateien) {
-  for (const auto& [pfad, inhalt] : dateien) {
-    std::error_code ec;
-    std::optional<std::string> alt;
-    if (fs::is_regular_file(pfad, ec)) alt = leseDatei(pfad);
-    vorher_.emplace_back(pfad, std::move(alt));
-  }
-  schreibeDateiAtomar(marke_, markentext(vorher_));
-  synchronisiereVerzeichnis(verzeichnis_);
-  offen_ = true;
-  try {
-    for (const auto& [pfad, inhalt] : dateien) schreibeDateiAtomar(pfad, inhalt);
-    synchronisiereVerzeichnis(verzeichnis_);
-  } catch (...) {
-    verwirf();
-    throw;
-  }
-}
-
-void Dateisatz::bestaetige() {
-  if (!offen_) return;
-  offen_ = false;
-  // A marker that stayed would later, once the closing lines are posted (no booking number -2
-  // any more), give the files their old contents back: that is said, never passed over.
-  std::error_code ec;
-  fs::remove(marke_, ec);
-  if (ec)
-    throw Fehler("Die Abschlussbuchungen und ihre Dateien sind gespeichert, aber die Datei \"" + marke_.string() +
-                 "\" lässt sich nicht entfernen (" + systemursache(ec) +
-                 "). Bitte diese Datei entfernen, bevor die Abschlussbuchungen gebucht werden.");
-  synchronisiereVerzeichnis(verzeichnis_);
-}
-
-void Dateisatz::verwirf() {
-  if (!offen_) return;
-  bool alle = true;
-  for (const auto& [pfad, alt] : vorher_) {
-    try {
-      stelleHer(pfad.parent_path(), pfad.filename().string(), alt);
-    } catch (const Fehler&) {
-      alle = false;  // the marker stays: the next opening tries again
-    }
-  }
-  offen_ = false;
-  synchronisiereVerzeichnis(verzeichnis_);
-  if (alle) {
-    entferne(marke_);
-    synchronisiereVerzeichnis(verzeichnis_);
-  }
-}
 
 void setzeDateisatzFort(const fs::path& verzeichnis, const std::string& marke, const std::function<bool()>& bestaetigt) {
   const fs::path pfad = verzeichnis / marke;

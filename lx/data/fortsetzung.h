@@ -5,7 +5,7 @@
 //   1. ".lx-zurueck": a restore of an older version of the program. It replaces every file and
 //      removes the markers of the replaced books, so nothing of theirs may be applied before it.
 //   2. "lx.vorgang": a change of several files of this version (vorgang.h: restore, password
-//      change, script run as one step, salt change, multi-year rebuild).
+//      change, script run as one step, salt change, multi-year rebuild, VAT closing).
 //   3. "lx.umschluesselung" and "*.sicherung": a password change of an older version.
 //   4. "lx.stapel" with its own list and "*.stapel": a script run of an older version.
 //   5. "*.salz": the new table of an interrupted salt change of an older version.
@@ -18,8 +18,8 @@
 // What can only be settled with the tables open is settled by the opening right after it has
 // attached them (buecher.cpp): the rollback journals (played back by the engine, also that of a
 // change log kept in "protokoll.DB" by an older version, before that log moves into
-// journal.DB), then the super-journals no journal names, then the VAT closing's files
-// (dateisatz.h, decided by the closing lines in the journal).
+// journal.DB), then the super-journals no journal names, then the files of a VAT closing of an
+// older version (dateisatz.h, decided by the closing lines in the journal).
 #pragma once
 
 #include <filesystem>

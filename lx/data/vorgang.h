@@ -37,7 +37,9 @@ class Vorgang {
   Vorgang& operator=(const Vorgang&) = delete;
 
   // Where the new version of ziel (a file of the folder) is written; it takes ziel's place when
-  // the change is finished. Whatever stands under that name goes now.
+  // the change is finished. Whatever stands under that name goes now. Throws Fehler when a
+  // directory stands in ziel's place. In a change decided by a flag (entscheideMit()) the
+  // record names the new version from here on.
   std::filesystem::path neueFassung(const std::filesystem::path& ziel);
   // Keeps a complete copy of ziel before the caller changes it in place; an undone change puts
   // the copy back (a ziel that does not exist yet is removed instead). Throws std::filesystem::filesystem_error (the system's cause, see ursache())

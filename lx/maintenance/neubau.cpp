@@ -14,6 +14,7 @@
 
 #include "data/dateien.h"
 #include "data/dateikopie.h"
+#include "data/dateisatz.h"
 #include "data/reste.h"
 #include "data/salz.h"
 #include "data/sperre.h"
@@ -89,7 +90,8 @@ bool gehoertDenBuechern(std::string_view name) {
                               "knt9plan.DB", "journal9.DBF", "knt9plan.DBF", "knt1plan.DBF", "KNT9PLAN.MDX",
                               kProtokollDatei})
     if (beginntMit(name, tabelle)) return true;
-  for (const char* datei : {"Talpo.Ini", kSperrDatei, kUmschluesselungsDatei, kStapelDatei, ".lx-zurueck", kProtokollVermerk})
+  for (const char* datei : {"Talpo.Ini", kSperrDatei, kUmschluesselungsDatei, kStapelDatei, ".lx-zurueck", kProtokollVermerk,
+                            kUstAbschlussMarke})
     if (beginntMit(name, datei)) return true;
   for (const char* endung : {"-journal", "-wal", "-shm", ".sicherung", kStapelEndung, kSalzEndung, ".neu"})
     if (endetMit(name, endung)) return true;
@@ -105,6 +107,7 @@ std::optional<std::string> unvollendeterVorgang(const fs::path& verzeichnis) {
   if (da(kUmschluesselungsDatei)) return "eine Änderung des Tabellenpassworts";
   if (da(kStapelDatei)) return "ein Skript, das als ein Schritt lief";
   if (da(".lx-zurueck")) return "eine Wiederherstellung aus einer Sicherung";
+  if (da(kUstAbschlussMarke)) return "ein UST-Abschluss";
   if (!fs::is_directory(verzeichnis, ec)) return std::nullopt;
   for (const fs::directory_entry& e : fs::directory_iterator(verzeichnis, ec)) {
     const std::string name = e.path().filename().string();

@@ -7,6 +7,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "data/buecher.h"
+#include "data/dateien.h"
+#include "data/dateisatz.h"
+#include "data/einstellungen.h"
+#include "data/inidatei.h"
+#include "data/passwort.h"
 #include "hilfen/kindprozess.h"
 #include "hilfen/lxcli.h"
 #include "hilfen/tempverzeichnis.h"
@@ -55,6 +61,35 @@ TEST(Fortsetzung, EinRestDerNichtWeggehtHaeltDasOeffnenAufUndGehtBeimNaechsten) 
     EXPECT_EQ(frei.status, 0) << frei.fehler;
     EXPECT_FALSE(fs::exists(rest));
     EXPECT_TRUE(fs::exists(eltern.pfad() / "LX2027"));
+  }
+}
+
+// Books that an older version left in the middle of a VAT closing (its marker with the files' old
+// contents): the opening keeps the new files when the closing lines stand in the journal and
+// puts the old ones back otherwise.
+TEST(Fortsetzung, UstAbschlussEinerAelterenVersionKommtZuEnde) {
+  for (const bool committet : {false, true}) {
+    SCOPED_TRACE(committet);
+    test::TempVerzeichnis dir;
+    ASSERT_EQ(lxcli::test::lxcli(dir, {"anlegen", "--muster"}).status, 0);
+    const std::string passwort = tabellenpasswort(IniDatei(dir.pfad()));
+    if (committet) {
+      Buecher b(dir.pfad(), passwort);
+      Buecher::Transaktion t(b);
+      JournalZeile z;
+      z.Bnr = -2;
+      z.Buchtext = "Umsatzsteuervoranmeldung";
+      z.Ok = kOkVorbereitet;
+      b.journal().haengeAn(z);
+      t.bestaetige();
+    }
+    schreibeDateiAtomar(dir.pfad() / kUstAbschlussMarke, "lx Dateisatz 1\nustmeldung.txt\n3\naltustmeldung1.txt\n-\n");
+    schreibeDateiAtomar(dir.pfad() / "ustmeldung.txt", "neu");
+    schreibeDateiAtomar(dir.pfad() / "ustmeldung1.txt", "neu");
+    { Buecher b(dir.pfad(), passwort); }
+    EXPECT_FALSE(fs::exists(dir.pfad() / kUstAbschlussMarke));
+    EXPECT_EQ(leseDatei(dir.pfad() / "ustmeldung.txt"), committet ? "neu" : "alt");
+    EXPECT_EQ(fs::exists(dir.pfad() / "ustmeldung1.txt"), committet);
   }
 }
 
