@@ -114,8 +114,10 @@ std::optional<std::string> unvollendeterVorgang(const fs::path& verzeichnis) {
     if (endetMit(name, ".sicherung") && e.is_regular_file(ec)) return "eine Änderung des Tabellenpassworts";
     if (endetMit(name, kStapelEndung) && e.is_regular_file(ec)) return "ein Skript, das als ein Schritt lief";
     // The rollback journal of a table that the opening of the books reads (the four tables,
-    // the multi-year tables of the prior-years window) and that would play it back.
-    for (const char* tabelle : {"journal.DB", "kntplan.DB", "konten.DB", "journal1.DB", "journal9.DB", "knt9plan.DB"})
+    // the multi-year tables of the prior-years window, the change log an older version kept in
+    // a file of its own) and that would play it back.
+    for (const char* tabelle :
+         {"journal.DB", "kntplan.DB", "konten.DB", "journal1.DB", "journal9.DB", "knt9plan.DB", kProtokollDatei})
       for (const char* endung : {"-journal", "-wal"})
         if (gleichOhneFall(name, std::string(tabelle) + endung) && e.is_regular_file(ec) && heissesJournal(e.path()))
           return "eine Änderung, die der Datei \"" + name + "\" nach nicht zu Ende geschrieben wurde";
