@@ -127,8 +127,8 @@ int konto(const std::vector<std::string>& a, Umgebung& u) {
 
 int druck(const std::vector<std::string>& a, Umgebung& u) {
   constexpr const char* kAufruf =
-      "druck journal [--modus N|--ab BNR] | konten [--modus 1|2|3] [--konto KNR] | kontoplan [--modus 0|1] | "
-      "gruppensummen [--pdf DATEI]";
+      "druck (journal [--modus N|--ab BNR] | konten [--modus 1|2|3] [--konto KNR] | kontoplan [--modus 0|1] | "
+      "gruppensummen) [--pdf DATEI]";
   if (a.empty()) return falscherAufruf(u, kAufruf);
   const std::string& was = a[0];
   std::string modusText, ab, knr;

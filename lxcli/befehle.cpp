@@ -4,8 +4,7 @@
 
 #include "data/dateien.h"
 #include "data/inidatei.h"
-#include "data/stapel.h"
-#include "data/vorgang.h"
+#include "data/fortsetzung.h"
 #include "data/systemfehler.h"
 #include "report/berichtsziel.h"
 
@@ -30,9 +29,14 @@ const std::vector<Verb>& verbtabelle() {
       {"zeige", "zeige knt9plan|journal9", "Mehrjahrestabelle als Text (tabulatorgetrennt) ausgeben", zeige},
       {"einstellung", "einstellung SEKTION SCHLUESSEL [WERT]", "Einstellung lesen oder schreiben", einstellung},
       {"passwort", "passwort tabelle|schutz", "Passwort setzen (von der Standardeingabe)", passwort},
-      {"konto", "konto neu|aendern|loeschen|schutz --Knr KNR [--Typ ...] [--ja|--nein]",
+      {"konto",
+       "konto neu|aendern|loeschen|schutz --Knr KNR [--Typ T] [--Name N] [--UstKnt K]\n"
+       "      [--UstP P] [--Budget B] [--Gruppe G] [--Seite S] [--ja|--nein]",
        "Konto nach den Kontoplanregeln", konto},
-      {"druck", "druck journal|konten|kontoplan|gruppensummen [--modus N]", "Druckliste als Text ausgeben", druck},
+      {"druck",
+       "druck (journal [--modus N|--ab BNR] | konten [--modus 1|2|3] [--konto KNR]\n"
+       "      | kontoplan [--modus 0|1] | gruppensummen) [--pdf DATEI]",
+       "Druckliste als Text oder PDF-Datei ausgeben", druck},
       {"suche", "suche journal TEXT", "Journal vom neuesten Eintrag rückwärts durchsuchen", suche},
       {"status", "status", "aktuelle Buchungszeile und Werte des Buchungsfensters", buchungsverb("status")},
       {"zeile",

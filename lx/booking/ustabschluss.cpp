@@ -2,6 +2,9 @@
 // input-tax surplus account and books the result against the tax office, as prepared journal
 // lines inserted before the current line; the user checks and posts them one by one. The VAT
 // return is built on the report page, printed and saved in two files.
+#include <sqlite3.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "app/rueckfrage.h"
@@ -9,10 +12,12 @@
 #include "booking/ustmeldung.h"
 #include "booking/zeilenregeln.h"
 #include "data/buecher.h"
-#include "data/dateisatz.h"
 #include "data/dateien.h"
+#include "data/dateisatz.h"
+#include "data/datenbank.h"
 #include "data/einstellungen.h"
 #include "data/text.h"
+#include "data/vorgang.h"
 #include "finanzamt/u30.h"
 
 namespace lx {
@@ -21,6 +26,8 @@ namespace {
 constexpr const char* kTitel = "Ust Abschluß";
 // The booking number of a closing line until it is posted.
 constexpr int32_t kBnrUstAbschluss = -2;
+// The schema under which the closing's flag database is attached to its transaction.
+constexpr const char* kFlagSchema = "ustabschluss";
 
 Betrag absolut(Betrag b) { return b < Betrag{} ? -b : b; }
 
@@ -36,29 +43,67 @@ const Konto* findeOhneFall(const std::vector<Konto>& plan, const std::string& kn
 
 bool Buchen::B_ustClick(const std::function<void(const Berichtsseite&)>& drucke) {
   int monat = 0;
-  // The closing lines, the print and the files are one step. The lines are committed only once
-  // the files are written; when the print, a file or the commit fails, the lines are rolled
-  // back and the files get their old contents again. A crash in between is settled at the next
-  // opening of the books (dateisatz.h): lines and files together or neither.
-  Dateisatz dateien(b_.verzeichnis(), kUstAbschlussMarke);
+  // The closing lines, the print and the files are one step: one change of several files of the
+  // books (vorgang.h). The files are written as new versions beside their places; a small flag
+  // database, attached to the transaction of the lines, has its flag set in it, so that after
+  // a crash the commit of the lines decides: lines and files together or neither. When the
+  // print, a file or the commit fails, the lines are rolled back and the new versions go.
+  Verbindung& v = b_.verbindung();
+  if (!sqlite3_get_autocommit(v.handle()))
+    throw Fehler("Der UST-Abschluss ist nur als eigener Schritt möglich, nicht innerhalb eines anderen.");
+  const std::filesystem::path dir = b_.verzeichnis();
+  Vorgang vorgang(dir);
+  const std::filesystem::path flag = dir / kUstAbschlussStand;
+  vorgang.entscheideMit(flag);  // named before it exists: a flag never complete decides "not done"
+  {
+    ::close(legeNeueDateiAn(flag));  // ours alone, with the permission bits of the books' folder
+    Verbindung f(flag, "", true);
+    f.fuehreAus("BEGIN");
+    f.fuehreAus("CREATE TABLE stand(Fertig INTEGER NOT NULL)");
+    f.fuehreAus("INSERT INTO stand VALUES (0)");
+    f.fuehreAus("COMMIT");
+  }
+  synchronisiereVerzeichnis(dir);
+  v.haengeAn(flag, kFlagSchema, "", false);
+  bool angehaengt = true;
+  const auto haengeAb = [&] {
+    if (angehaengt) v.haengeAb(kFlagSchema);
+    angehaengt = false;
+  };
   U30Datei upload;
-  const bool erledigt = arbeitsgang([&] {
-    if (!ustAbschluss(monat)) return false;
-    if (drucke) drucke(druUst_.seite());
-    // The upload file for FinanzOnline, from the lines posted in the period (the closing lines
-    // are not posted yet).
-    const Datum datum = w_.datumVorgaenger;
-    upload = u30Datei(b_.journal(), b_.kontenplan().alle(), ini_,
-                      {u30Zeitraum(datum.jahr(), datum.monat(), monatsberechnung(ini_))}, u30Jetzt());
-    auto neu = druUst_.dateien(b_.verzeichnis(), monat);
-    if (!upload.xml.empty()) neu.emplace_back(findeDatei(b_.verzeichnis(), u30Dateiname(monat)), upload.xml);
-    dateien.schreibe(neu);
-    b_.protokoll().setzeVorgang("USt-Abschluss", "ustmeldung.txt, ustmeldung" + std::to_string(monat) + ".txt" +
-                                                     (upload.xml.empty() ? "" : ", " + u30Dateiname(monat)));
-    return true;
-  });
-  if (!erledigt) return false;
-  dateien.bestaetige();
+  bool erledigt = false;
+  try {
+    erledigt = arbeitsgang([&] {
+      if (!ustAbschluss(monat)) return false;
+      if (drucke) drucke(druUst_.seite());
+      // The upload file for FinanzOnline, from the lines posted in the period (the closing lines
+      // are not posted yet).
+      const Datum datum = w_.datumVorgaenger;
+      upload = u30Datei(b_.journal(), b_.kontenplan().alle(), ini_,
+                        {u30Zeitraum(datum.jahr(), datum.monat(), monatsberechnung(ini_))}, u30Jetzt());
+      auto neu = druUst_.dateien(dir, monat);
+      if (!upload.xml.empty()) neu.emplace_back(findeDatei(dir, u30Dateiname(monat)), upload.xml);
+      for (const auto& [pfad, inhalt] : neu) schreibeDateiAtomar(vorgang.neueFassung(pfad), inhalt);
+      synchronisiereVerzeichnis(dir);  // the new versions' names are on the disk before the flag
+      v.fuehreAus(std::string("UPDATE ") + kFlagSchema + ".stand SET Fertig = 1");
+      b_.protokoll().setzeVorgang("USt-Abschluss", "ustmeldung.txt, ustmeldung" + std::to_string(monat) + ".txt" +
+                                                       (upload.xml.empty() ? "" : ", " + u30Dateiname(monat)));
+      return true;
+    });
+    haengeAb();
+  } catch (...) {
+    try {
+      haengeAb();
+    } catch (...) {
+    }
+    vorgang.verwirf();
+    throw;
+  }
+  if (!erledigt) {
+    vorgang.verwirf();
+    return false;
+  }
+  vorgang.schliesseAb();  // the lines hold: the new files take their places
   meldungsbox("Beleg für UST-Voranmeldung auch in der Datei \"UstMeldung" + std::to_string(monat) +
               ".txt\" gespeichert");
   std::string text = upload.xml.empty() ? "" : "Die Datei für FinanzOnline ist \"" + u30Dateiname(monat) + "\".";

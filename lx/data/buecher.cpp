@@ -1,5 +1,6 @@
 #include "data/buecher.h"
 #include "data/dateisatz.h"
+#include "data/fortsetzung.h"
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -67,15 +68,19 @@ Buecher::Buecher(const fs::path& verzeichnis, std::string_view passwort)
 Buecher::Buecher(const fs::path& verzeichnis, std::string_view passwortGegeben, bool fortsetzen)
     : verzeichnis_(verzeichnis) {
   std::string passwort(passwortGegeben);
-  // A change of several files that a crash interrupted (vorgang.h) is finished or undone
-  // before the tables are read; when that put another settings file in place, its table
-  // password counts. (A restore of an older version of the program left its own copy.)
-  // (Not while that change itself opens the books: fortsetzen is then false.)
-  if ((fortsetzen && vorgangOffen(verzeichnis)) || wiederherstellungOffen(verzeichnis)) {
+  // What an operation that a crash interrupted left is settled before a table is read, all in
+  // one place (fortsetzung.h); when that put another settings file in place, its table password
+  // counts. With a marker it runs before the tables are looked for (it may put them back), else
+  // once the books are locked. (Not while a change itself opens the books: fortsetzen is then
+  // false; only a restore of an older version is finished then.)
+  bool einstellungen = false, fortgesetzt = false;
+  if (fortsetzen && unterbrochenerVorgang(verzeichnis)) {
     sperre_.emplace(verzeichnis);
-    bool einstellungen = vollendeWiederherstellung(verzeichnis);
-    if (fortsetzen) einstellungen |= setzeVorgangFort(verzeichnis);
-    if (einstellungen) passwort = tabellenpasswort(IniDatei(verzeichnis));
+    einstellungen = setzeUnterbrochenesFort(verzeichnis);
+    fortgesetzt = true;
+  } else if (!fortsetzen && wiederherstellungOffen(verzeichnis)) {
+    sperre_.emplace(verzeichnis);
+    einstellungen = vollendeWiederherstellung(verzeichnis);
   }
   fs::path dateien[4];
   for (int i = 0; i < 4; ++i) {
@@ -86,38 +91,37 @@ Buecher::Buecher(const fs::path& verzeichnis, std::string_view passwortGegeben, 
                    anzeige(verzeichnis) + "\".");
   }
   if (!sperre_) sperre_.emplace(verzeichnis);
-  if (fortsetzen) {
-    setzeUmschluesselungFort(verzeichnis);
-    setzeStapelFort(verzeichnis);
-  }
+  if (fortsetzen && !fortgesetzt) einstellungen |= setzeUnterbrochenesFort(verzeichnis);
+  if (einstellungen) passwort = tabellenpasswort(IniDatei(verzeichnis));
   v_ = std::make_unique<Verbindung>(dateien[0], passwort, false);
   pruefe(*v_, kTabellen[0], dateien[0]);
   // Tables with the salt of journal.DB take its derived key (salz.h); others derive their own.
   const std::optional<Salz> hauptsalz = passwort.empty() ? std::nullopt : leseSalz(dateien[0]);
   bool eigenesSalz[4] = {};
   for (int i = 1; i < 4; ++i) {
-    entferneSalzReste(dateien[i]);
     eigenesSalz[i] = !hauptsalz || leseSalz(dateien[i]) != hauptsalz;
     if (eigenesSalz[i]) v_->haengeAn(dateien[i], kTabellen[i].schema, passwort, false);
     else v_->haengeAnMitHauptschluessel(dateien[i], kTabellen[i].schema, false);
     pruefe(*v_, kTabellen[i], dateien[i]);
   }
-  // Every table has been read, so the engine has rolled back what a crash left half-done.
-  entferneVerwaisteSuperjournale(dateien[0]);
-  if (fortsetzen) raeumeResteAuf(verzeichnis);
   if (fortsetzen && hauptsalz)
     for (int i = 1; i < 4; ++i)
       if (eigenesSalz[i]) gibGemeinsamesSalz(*v_, kTabellen[i].schema, dateien[i], passwort);
   if (fortsetzen) Konten::ergaenzeSummenIndex(*v_);
-  // The log is made (for books without one) before the connection keeps its locks for good.
+  // The log is made (for books without one) before the connection keeps its locks for good. A
+  // log that an older version kept in a file of its own is read there first, so that the engine
+  // plays back a rollback journal a crash left beside it (never removed unread).
   oeffneProtokoll(verzeichnis, passwort, hauptsalz);
+  // Every table has been read, so the engine has rolled back what a crash left half-done; a
+  // super-journal that no journal names any more goes.
+  entferneVerwaisteSuperjournale(dateien[0]);
   richteEin(*v_);
   journal_ = std::make_unique<Journal>(*v_, "main");
   journal1_ = std::make_unique<Journal>(*v_, "journal1");
   kontenplan_ = std::make_unique<Kontenplan>(*v_);
   konten_ = std::make_unique<Konten>(*v_);
-  // A VAT closing killed between its files and its commit: prepared closing lines (booking
-  // number -2) stand in the journal exactly when it committed.
+  // A VAT closing of an older version killed between its files and its commit: prepared
+  // closing lines (booking number -2) stand in the journal exactly when it committed.
   if (fortsetzen)
     setzeDateisatzFort(verzeichnis, kUstAbschlussMarke, [&] { return journal_->findeBnr(-2).has_value(); });
   // A setting changed since the last logged one (a crash right after writing Talpo.Ini, or

@@ -30,9 +30,9 @@ class Buecher {
   // Opens existing books; throws Fehler with a German message when a table is missing, the
   // password is wrong, a file is not one of our tables or another program holds the books
   // (BuecherSperre, held while the books are open). Opening writes nothing of the tables'
-  // content; it finishes or undoes an interrupted change of the table password
-  // (umschluesselung.h) or script run as one step (stapel.h), removes super-journals that a
-  // crash left and no journal names, and gives a table with a salt of its own the salt of
+  // content; it settles what an interrupted operation left (the one recovery, fortsetzung.h),
+  // removes super-journals that a crash left and no journal names, and gives a table with a
+  // salt of its own the salt of
   // journal.DB (salz.h), so that later openings derive the key once. The journal order is read
   // at its first use.
   Buecher(const std::filesystem::path& verzeichnis, std::string_view passwort);

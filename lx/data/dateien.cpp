@@ -15,6 +15,14 @@
 namespace lx {
 namespace fs = std::filesystem;
 
+void entferneRest(const std::filesystem::path& pfad) {
+  std::error_code ec;
+  std::filesystem::remove_all(pfad, ec);
+  if (ec)
+    throw Fehler("\"" + pfad.string() + "\" lässt sich nicht entfernen (" + systemursache(ec) +
+                 "). Beim nächsten Öffnen der Bücher wird es noch einmal versucht.");
+}
+
 void synchronisiereVerzeichnis(const fs::path& verzeichnis) {
   const int fd = ::open(verzeichnis.empty() ? "." : verzeichnis.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;

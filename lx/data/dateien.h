@@ -43,6 +43,11 @@ void uebernimmOrdnerrechte(const std::filesystem::path& verzeichnis, const std::
 // when verzeichnis is empty. Best effort: a directory that cannot be opened is left alone.
 void synchronisiereVerzeichnis(const std::filesystem::path& verzeichnis);
 
+// Removes what an interrupted operation left (a file, or a directory with all it holds); nothing
+// there is fine. Throws Fehler naming it and the cause when it stays: the recovery that called it
+// stops, and the next opening of the books tries again.
+void entferneRest(const std::filesystem::path& pfad);
+
 // A file written piece by piece beside its place ("name.neu"), which takes the place of the
 // old file only when uebernimm() runs; dropped before that, it leaves the old file as it was.
 // Every step throws Fehler with a German message.

@@ -1,6 +1,10 @@
 #include "data/dateisatz.h"
 
+#include <optional>
+#include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "data/dateien.h"
 
@@ -8,17 +12,8 @@ namespace lx {
 namespace fs = std::filesystem;
 namespace {
 
-// The marker: per file one line "name\n", then "-\n" (the file did not exist) or "<length>\n"
-// followed by that many bytes of the old content.
-std::string markentext(const std::vector<std::pair<fs::path, std::optional<std::string>>>& dateien) {
-  std::string t = "lx Dateisatz 1\n";
-  for (const auto& [pfad, alt] : dateien) {
-    t += pfad.filename().string() + "\n";
-    t += alt ? std::to_string(alt->size()) + "\n" + *alt : std::string("-\n");
-  }
-  return t;
-}
-
+// The marker: "lx Dateisatz 1", then per file one line "name\n", then "-\n" (the file did not
+// exist) or "<length>\n" followed by that many bytes of the old content.
 std::optional<std::vector<std::pair<std::string, std::optional<std::string>>>> lies(const std::string& t) {
   std::vector<std::pair<std::string, std::optional<std::string>>> e;
   size_t p = 0;
@@ -50,92 +45,34 @@ std::optional<std::vector<std::pair<std::string, std::optional<std::string>>>> l
   return e;
 }
 
-void entferne(const fs::path& pfad) {
-  std::error_code ec;
-  fs::remove(pfad, ec);
-}
-
 // Puts the old contents back; throws Fehler when a file cannot be written.
 void stelleHer(const fs::path& verzeichnis, const std::string& name, const std::optional<std::string>& alt) {
   const fs::path pfad = verzeichnis / name;
   if (alt) schreibeDateiAtomar(pfad, *alt);
-  else entferne(pfad);
-  entferne(pfad.string() + ".neu");
+  else entferneRest(pfad);
+  entferneRest(pfad.string() + ".neu");
 }
 
 }  // namespace
-
-Dateisatz::Dateisatz(fs::path verzeichnis, std::string marke)
-    : verzeichnis_(std::move(verzeichnis)), marke_(verzeichnis_ / marke) {}
-
-Dateisatz::~Dateisatz() {
-  if (offen_) verwirf();
-}
-
-void Dateisatz::schreibe(const std::vector<std::pair<fs::path, std::string>>& dateien) {
-  for (const auto& [pfad, inhalt] : dateien) {
-    std::error_code ec;
-    std::optional<std::string> alt;
-    if (fs::is_regular_file(pfad, ec)) alt = leseDatei(pfad);
-    vorher_.emplace_back(pfad, std::move(alt));
-  }
-  schreibeDateiAtomar(marke_, markentext(vorher_));
-  synchronisiereVerzeichnis(verzeichnis_);
-  offen_ = true;
-  try {
-    for (const auto& [pfad, inhalt] : dateien) schreibeDateiAtomar(pfad, inhalt);
-    synchronisiereVerzeichnis(verzeichnis_);
-  } catch (...) {
-    verwirf();
-    throw;
-  }
-}
-
-void Dateisatz::bestaetige() {
-  if (!offen_) return;
-  offen_ = false;
-  entferne(marke_);
-  synchronisiereVerzeichnis(verzeichnis_);
-}
-
-void Dateisatz::verwirf() {
-  if (!offen_) return;
-  bool alle = true;
-  for (const auto& [pfad, alt] : vorher_) {
-    try {
-      stelleHer(pfad.parent_path(), pfad.filename().string(), alt);
-    } catch (const Fehler&) {
-      alle = false;  // the marker stays: the next opening tries again
-    }
-  }
-  offen_ = false;
-  synchronisiereVerzeichnis(verzeichnis_);
-  if (alle) {
-    entferne(marke_);
-    synchronisiereVerzeichnis(verzeichnis_);
-  }
-}
 
 void setzeDateisatzFort(const fs::path& verzeichnis, const std::string& marke, const std::function<bool()>& bestaetigt) {
   const fs::path pfad = verzeichnis / marke;
   std::error_code ec;
   if (!fs::is_regular_file(pfad, ec)) {
-    entferne(pfad.string() + ".neu");  // a marker that was never complete
+    entferneRest(pfad.string() + ".neu");  // a marker that was never complete
     return;
   }
-  try {
-    const auto eintraege = lies(leseDatei(pfad));
-    if (eintraege && !bestaetigt()) {
-      for (const auto& [name, alt] : *eintraege) stelleHer(verzeichnis, name, alt);
-    } else if (eintraege) {
-      for (const auto& [name, alt] : *eintraege) entferne(verzeichnis / (name + ".neu"));
-    }
-    synchronisiereVerzeichnis(verzeichnis);
-    entferne(pfad);
-    synchronisiereVerzeichnis(verzeichnis);
-  } catch (const Fehler&) {
-    // The folder cannot be written now; the marker stays for the next opening.
+  // A file that cannot be put back or removed stops the opening (Fehler); the marker stays for
+  // the next one.
+  const auto eintraege = lies(leseDatei(pfad));
+  if (eintraege && !bestaetigt()) {
+    for (const auto& [name, alt] : *eintraege) stelleHer(verzeichnis, name, alt);
+  } else if (eintraege) {
+    for (const auto& [name, alt] : *eintraege) entferneRest(verzeichnis / (name + ".neu"));
   }
+  synchronisiereVerzeichnis(verzeichnis);
+  entferneRest(pfad);
+  synchronisiereVerzeichnis(verzeichnis);
 }
 
 }  // namespace lx

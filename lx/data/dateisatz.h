@@ -1,51 +1,29 @@
-// Files that one operation writes beside the tables together with a change of the tables (the
-// VAT closing writes its return files and inserts its closing lines). The files and the change
-// of the tables stand together or not at all, also when the process is killed:
-//   1. a marker file records what each file held before (or that it did not exist), synced;
-//   2. each file is replaced whole (written beside it, synced, renamed);
-//   3. the tables commit;
-//   4. the marker goes.
-// A marker that a crash left is settled at the next opening of the books: when the tables hold
-// the change, the new files stay; otherwise the old contents come back. Either way the marker
-// and the files' leftovers ("name.neu") are removed.
+// The VAT closing writes its return files together with its closing lines. Older versions of
+// the program kept the files' old contents in a marker file ("lx.ustabschluss") while they
+// replaced the files in place, and the next opening decided by the journal: the prepared closing
+// lines (booking number -2) stand there exactly when the closing committed. The closing of this
+// version is a change of several files (vorgang.h) whose flag database commits with its lines;
+// what is left here is the recovery of such an older marker, so that books a crashed older
+// version left still come right.
 #pragma once
 
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace lx {
 
-// The marker of the VAT closing's files.
+// The marker of the VAT closing's files, as older versions of the program wrote it; and the flag
+// database that the closing of this version commits with its lines (vorgang.h).
 inline constexpr const char* kUstAbschlussMarke = "lx.ustabschluss";
-
-class Dateisatz {
- public:
-  Dateisatz(std::filesystem::path verzeichnis, std::string marke);
-  ~Dateisatz();  // not confirmed: the old contents come back (as verwirf())
-  Dateisatz(const Dateisatz&) = delete;
-  Dateisatz& operator=(const Dateisatz&) = delete;
-
-  // Writes the marker with the old contents of every file, then each file. On a failure the files
-  // written so far get their old contents back and Fehler is thrown.
-  void schreibe(const std::vector<std::pair<std::filesystem::path, std::string>>& dateien);
-  // After the commit of the tables: the new files stay, the marker goes.
-  void bestaetige();
-  // The operation failed: old contents back, new files removed, marker removed.
-  void verwirf();
-
- private:
-  std::filesystem::path verzeichnis_, marke_;
-  std::vector<std::pair<std::filesystem::path, std::optional<std::string>>> vorher_;
-  bool offen_ = false;
-};
+inline constexpr const char* kUstAbschlussStand = "lx.ustabschluss.stand";
 
 // Settles a marker that a crash left (see above); bestaetigt tells whether the tables hold the
-// change. Does nothing without a marker. Best effort: a directory that cannot be written keeps its
-// marker for the next opening.
+// change. Does nothing without a marker. Throws Fehler when a file cannot be put back or removed;
+// the marker then stays for the next opening.
+// Run by the opening of the books once the tables are open (buecher.cpp, after the one
+// recovery of fortsetzung.h, which cannot read the journal).
 void setzeDateisatzFort(const std::filesystem::path& verzeichnis, const std::string& marke,
                         const std::function<bool()>& bestaetigt);
 

@@ -4,10 +4,14 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "data/dateien.h"
+#include "data/systemfehler.h"
 #include "data/text.h"
 
 namespace lx {
@@ -42,14 +46,24 @@ void entferneUnbenutzt(const fs::path& baustelle) {
   ::close(fd);
 }
 
+// ".EURO.alt" -> "EURO"; empty for another name.
+std::string_view beiseiteFuer(std::string_view n) {
+  if (n.size() <= 5 || n.front() != '.' || !n.ends_with(".alt")) return {};
+  return n.substr(1, n.size() - 5);
+}
+
 void raeumeBaustellenAuf(const fs::path& ordner, bool nurJahre) {
   std::error_code ec;
-  std::vector<fs::path> reste;
+  std::vector<fs::path> reste, beiseite;
   for (fs::directory_iterator it(ordner, ec), ende; !ec && it != ende; it.increment(ec)) {
     const std::string n = it->path().filename().string();
-    if (istBaustelle(n) && (!nurJahre || istJahresname(kern(n))) && it->is_directory(ec) && !it->is_symlink(ec))
-      reste.push_back(it->path());
+    if (!it->is_directory(ec) || it->is_symlink(ec)) continue;
+    if (istBaustelle(n) && (!nurJahre || istJahresname(kern(n)))) reste.push_back(it->path());
+    const std::string_view ziel = beiseiteFuer(n);
+    if (!ziel.empty() && (!nurJahre || istJahresname(ziel))) beiseite.push_back(ordner / std::string(ziel));
   }
+  // First what was set aside: its build's directory, if still there, may go only afterwards.
+  for (const fs::path& z : beiseite) setzeVerzeichnisbauFort(z);
   for (const fs::path& p : reste) entferneUnbenutzt(p);
 }
 
@@ -67,6 +81,32 @@ int belegeBaustelle(const fs::path& verzeichnis) {
     return -1;
   }
   return fd;
+}
+
+void setzeVerzeichnisbauFort(const fs::path& ziel) {
+  const fs::path alt = ziel.parent_path() / ("." + ziel.filename().string() + ".alt");
+  const fs::path bau = ziel.parent_path() / ("." + ziel.filename().string() + ".im-Aufbau");
+  std::error_code ec;
+  if (!fs::is_directory(fs::symlink_status(alt, ec))) return;
+  // A build that is still running holds its directory (under the temporary name, or already under
+  // the final one): it finishes by itself.
+  for (const fs::path& p : {bau, ziel}) {
+    if (!fs::is_directory(fs::symlink_status(p, ec))) continue;
+    const int fd = belegeBaustelle(p);
+    if (fd < 0) return;
+    ::close(fd);
+  }
+  if (!fs::exists(fs::symlink_status(ziel, ec))) {
+    // Killed between the two renames: the old directory takes its name back.
+    if (::rename(alt.c_str(), ziel.c_str()) != 0)
+      throw Fehler("Das Verzeichnis \"" + alt.string() + "\" lässt sich nicht wieder in \"" + ziel.string() +
+                   "\" umbenennen (" + systemursache(errno) + "). Beim nächsten Öffnen der Bücher wird es noch "
+                   "einmal versucht.");
+    synchronisiereVerzeichnis(ziel.parent_path());
+    return;
+  }
+  // The new directory has its name: the old one goes.
+  entferneRest(alt);
 }
 
 void raeumeResteAuf(const fs::path& verzeichnis) {

@@ -71,10 +71,9 @@ std::optional<Salz> leseSalz(const fs::path& datei) {
 }
 
 void entferneSalzReste(const fs::path& datei) {
-  std::error_code ec;
   const std::string neu = datei.string() + kSalzEndung;
-  fs::remove(neu + "-journal", ec);
-  fs::remove(neu, ec);
+  entferneRest(neu + "-journal");
+  entferneRest(neu);
 }
 
 bool gibGemeinsamesSalz(Verbindung& v, std::string_view schemaName, const fs::path& datei,

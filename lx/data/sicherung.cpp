@@ -365,23 +365,20 @@ bool vollendeWiederherstellung(const fs::path& verzeichnis) {
   std::error_code f;
   if (!fs::exists(kopie, f)) return false;
   if (!fs::exists(kopie / kZurueckBereit, f)) {
-    fs::remove_all(kopie, f);  // the copy never became complete: the books were not touched
+    entferneRest(kopie);  // the copy never became complete: the books were not touched
     return false;
   }
   // The mark names the backup's files; a file of the books that the backup does not hold goes,
   // so that the books are exactly the backup. (A mark of an earlier version names none: then
   // only the files of the copy are put in place.)
   std::vector<std::string> namen;
-  try {
-    for (auto& z : zeilenVon(leseDatei(kopie / kZurueckBereit)))
-      if (z != "1") namen.push_back(std::move(z));
-  } catch (const Fehler&) {
-  }
+  for (auto& z : zeilenVon(leseDatei(kopie / kZurueckBereit)))
+    if (z != "1") namen.push_back(std::move(z));
   // Each file takes the place of the books' file of that name (as it is spelled on disk); a
   // rollback journal of a replaced table would belong to the old file and goes first.
   for (const char* d : kTabellenDateien) {
     const fs::path ziel = findeDatei(verzeichnis, d);
-    for (const char* endung : {"-journal", "-wal", "-shm"}) fs::remove(ziel.string() + endung, f);
+    for (const char* endung : {"-journal", "-wal", "-shm"}) entferneRest(ziel.string() + endung);
   }
   std::vector<fs::path> dateien;
   for (const auto& e : fs::directory_iterator(kopie, f))
@@ -390,7 +387,7 @@ bool vollendeWiederherstellung(const fs::path& verzeichnis) {
   // former file of the replaced tables goes too, and the next opening continues the restored
   // log (or starts one from the restored state).
   if (std::none_of(dateien.begin(), dateien.end(), [](const fs::path& p) { return p.filename() == kProtokollDatei; }))
-    fs::remove(findeDatei(verzeichnis, kProtokollDatei), f);
+    entferneRest(findeDatei(verzeichnis, kProtokollDatei));
   // The settings last: their table password belongs to the restored tables.
   std::stable_partition(dateien.begin(), dateien.end(), [](const fs::path& p) { return p.filename() != "Talpo.Ini"; });
   for (const auto& p : dateien) {
@@ -402,22 +399,19 @@ bool vollendeWiederherstellung(const fs::path& verzeichnis) {
       const bool inSicherung =
           std::any_of(namen.begin(), namen.end(), [&](const std::string& n) { return gleichOhneFall(n, d); });
       const fs::path p = findeDatei(verzeichnis, d);
-      if (!inSicherung && fs::exists(p, f)) {
-        fs::remove(p, f);
-        if (f) throw Fehler("Die Wiederherstellung der Bücher lässt sich nicht abschließen (" + systemursache(f) + ").");
-      }
+      if (!inSicherung) entferneRest(p);
     }
   }
   // What an interrupted change of the replaced books left (a password change, a script run as
   // one step) belongs to them: applied to the restored books it would damage them. Each record
   // goes before its copies, so that the copies alone mean nothing.
-  for (const char* d : {kUmschluesselungsDatei, kStapelDatei}) fs::remove(findeDatei(verzeichnis, d), f);
-  fs::remove(findeDatei(verzeichnis, std::string(kStapelDatei) + "-journal"), f);
+  for (const char* d : {kUmschluesselungsDatei, kStapelDatei}) entferneRest(findeDatei(verzeichnis, d));
+  entferneRest(findeDatei(verzeichnis, std::string(kStapelDatei) + "-journal"));
   synchronisiere(verzeichnis);
-  for (const char* d : kTabellenDateien) fs::remove(findeDatei(verzeichnis, d).string() + ".sicherung", f);
-  for (const char* d : kBeiDateien) fs::remove(findeDatei(verzeichnis, d).string() + kStapelEndung, f);
+  for (const char* d : kTabellenDateien) entferneRest(findeDatei(verzeichnis, d).string() + ".sicherung");
+  for (const char* d : kBeiDateien) entferneRest(findeDatei(verzeichnis, d).string() + kStapelEndung);
   synchronisiere(verzeichnis);
-  fs::remove_all(kopie, f);
+  entferneRest(kopie);
   synchronisiere(verzeichnis);
   return true;
 }

@@ -31,16 +31,14 @@ bool vorhanden(const fs::path& p) {
 }
 
 void entferneKopien(const fs::path& verzeichnis) {
-  std::error_code ec;
-  for (const char* name : kGeschuetzt) fs::remove(kopieVon(findeDatei(verzeichnis, name)), ec);
+  for (const char* name : kGeschuetzt) entferneRest(kopieVon(findeDatei(verzeichnis, name)));
   synchronisiereVerzeichnis(verzeichnis);
 }
 
 void entferneStapel(const fs::path& verzeichnis) {
-  std::error_code ec;
   const fs::path stapel = verzeichnis / kStapelDatei;
-  fs::remove(stapel, ec);
-  fs::remove(stapel.string() + "-journal", ec);
+  entferneRest(stapel);
+  entferneRest(stapel.string() + "-journal");
   synchronisiereVerzeichnis(verzeichnis);
 }
 
@@ -177,18 +175,15 @@ void setzeStapelFort(const fs::path& verzeichnis) {
     return;
   }
   const BuecherSperre sperre(verzeichnis);
-  bool fertig = false, lesbar = true;
   {
     // Opened alone, the engine settles its journal against the run's super-journal: still
-    // there, the commit did not happen and the flag is rolled back.
-    std::optional<Verbindung> s;
-    try {
-      s.emplace(stapel, "", false);
-      fertig = s->einzelwert("SELECT Fertig FROM stand") == 1;
-    } catch (const Fehler&) {
-      lesbar = false;  // ended while it was being written: nothing of the run happened yet
-    }
-    if (lesbar && !fertig) stelleZurueck(*s, "main", verzeichnis);
+    // there, the commit did not happen and the flag is rolled back. A flag database without its
+    // table ended while it was being made: nothing of the run happened yet. One that cannot be
+    // read at all stops here (Fehler): without it nothing is decided.
+    Verbindung s(stapel, "", false);
+    const bool vollstaendig =
+        s.einzelwert("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('stand', 'dateien')") == 2;
+    if (vollstaendig && s.einzelwert("SELECT Fertig FROM stand") != 1) stelleZurueck(s, "main", verzeichnis);
   }
   entferneKopien(verzeichnis);
   entferneStapel(verzeichnis);

@@ -65,13 +65,12 @@ void pruefePlatz(const fs::path& verzeichnis) {
                  ". Das Tabellenpasswort wurde nicht geändert; die Tabellen und \"Talpo.Ini\" sind unverändert.");
 }
 
-// The change is over: the copies and then the marker go. Failures leave files that the next
-// opening removes; they do not undo the change.
+// The change is over: the copies and then the marker go. A file that stays is named (Fehler);
+// the next opening removes it, it does not undo the change.
 void raeumeAuf(const fs::path& verzeichnis) {
-  std::error_code ec;
-  for (const char* name : kTabellenDateien) fs::remove(sicherungVon(findeDatei(verzeichnis, name)), ec);
+  for (const char* name : kTabellenDateien) entferneRest(sicherungVon(findeDatei(verzeichnis, name)));
   synchronisiereVerzeichnis(verzeichnis);
-  fs::remove(findeDatei(verzeichnis, kUmschluesselungsDatei), ec);
+  entferneRest(findeDatei(verzeichnis, kUmschluesselungsDatei));
   synchronisiereVerzeichnis(verzeichnis);
 }
 
@@ -113,8 +112,10 @@ void machRueckgaengig(const fs::path& verzeichnis) {
   raeumeAuf(verzeichnis);
 }
 
-// The new password the marker names; nullopt when it cannot be read.
+// The new password the marker names; nullopt when it names none or a damaged one. A marker
+// that cannot be read at all stops the recovery (Fehler): nothing is decided without it.
 std::optional<std::string> neuesPasswort(const fs::path& verzeichnis) {
+  leseDatei(findeDatei(verzeichnis, kUmschluesselungsDatei));
   try {
     const IniDatei marke(verzeichnis, kUmschluesselungsDatei);
     if (!marke.lies(einstellung::kTabellenpasswort.sektion, einstellung::kTabellenpasswort.name)) return std::nullopt;
@@ -127,19 +128,20 @@ std::optional<std::string> neuesPasswort(const fs::path& verzeichnis) {
 }  // namespace
 
 void setzeUmschluesselungFort(const fs::path& verzeichnis) {
-  std::error_code ec;
   // The marker and the settings file are written beside their place first; a crash before the
   // rename leaves that half, which nothing reads.
-  fs::remove(verzeichnis / (std::string(kUmschluesselungsDatei) + ".neu"), ec);
+  entferneRest(verzeichnis / (std::string(kUmschluesselungsDatei) + ".neu"));
   if (!vorhanden(findeDatei(verzeichnis, kUmschluesselungsDatei))) {
     // Copies without the marker are left by a change that ended while copying, before it
     // touched a table.
-    for (const char* name : kTabellenDateien) fs::remove(sicherungVon(findeDatei(verzeichnis, name)), ec);
+    for (const char* name : kTabellenDateien) entferneRest(sicherungVon(findeDatei(verzeichnis, name)));
     return;
   }
-  fs::remove(findeDatei(verzeichnis, IniDatei::kDateiname).string() + ".neu", ec);
+  entferneRest(findeDatei(verzeichnis, IniDatei::kDateiname).string() + ".neu");
   const auto neu = neuesPasswort(verzeichnis);
   std::optional<std::string> gespeichert;
+  // A settings file that cannot be read stops it (Fehler): nothing is decided without it.
+  if (const fs::path ini = findeDatei(verzeichnis, IniDatei::kDateiname); vorhanden(ini)) leseDatei(ini);
   try {
     gespeichert = tabellenpasswort(IniDatei(verzeichnis));
   } catch (const Fehler&) {

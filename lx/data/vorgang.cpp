@@ -1,5 +1,6 @@
 #include "data/vorgang.h"
 
+#include <cerrno>
 #include <optional>
 #include <system_error>
 
@@ -7,8 +8,7 @@
 #include "data/dateikopie.h"
 #include "data/datenbank.h"
 #include "data/inidatei.h"
-#include "data/sperre.h"
-#include "data/stapel.h"
+#include "data/systemfehler.h"
 #include "data/text.h"
 
 namespace lx {
@@ -224,8 +224,15 @@ Vorgang::~Vorgang() {
 fs::path Vorgang::neueFassung(const fs::path& ziel) {
   const fs::path neu = verzeichnis_ / (ziel.filename().string() + kVorgangNeu);
   std::error_code ec;
+  // A directory in the file's place would only show when the change holds already.
+  if (fs::is_directory(fs::symlink_status(verzeichnis_ / ziel.filename(), ec)))
+    throw Fehler("Die Datei \"" + (verzeichnis_ / ziel.filename()).string() + "\" kann nicht ersetzt werden (" +
+                 systemursache(EISDIR) + ").");
   fs::remove(neu, ec);
   eintraege_.emplace_back(Art::neu, ziel.filename().string());
+  // A flag that decides may say "done" before the record does: the record names the new
+  // version before it is written.
+  if (!bei_.empty()) schreibeAufzeichnung(false);
   return neu;
 }
 
@@ -290,14 +297,6 @@ void Vorgang::verwirf() {
   }
   nimmZurueck(verzeichnis_, a);
   beende(verzeichnis_, bei_);
-}
-
-void setzeVorgaengeFort(const fs::path& verzeichnis) {
-  if (vorgangOffen(verzeichnis)) {
-    const BuecherSperre sperre(verzeichnis);
-    setzeVorgangFort(verzeichnis);
-  }
-  setzeStapelFort(verzeichnis);
 }
 
 }  // namespace lx

@@ -37,7 +37,9 @@ class Vorgang {
   Vorgang& operator=(const Vorgang&) = delete;
 
   // Where the new version of ziel (a file of the folder) is written; it takes ziel's place when
-  // the change is finished. Whatever stands under that name goes now.
+  // the change is finished. Whatever stands under that name goes now. Throws Fehler when a
+  // directory stands in ziel's place. In a change decided by a flag (entscheideMit()) the
+  // record names the new version from here on.
   std::filesystem::path neueFassung(const std::filesystem::path& ziel);
   // Keeps a complete copy of ziel before the caller changes it in place; an undone change puts
   // the copy back (a ziel that does not exist yet is removed instead). Throws std::filesystem::filesystem_error (the system's cause, see ursache())
@@ -78,10 +80,6 @@ bool setzeVorgangFort(const std::filesystem::path& verzeichnis);
 // True when a change left its record in verzeichnis (the books must be opened to settle it).
 bool vorgangOffen(const std::filesystem::path& verzeichnis);
 
-// For a program that reads the settings before it opens the books: settles what an interrupted
-// change left (setzeVorgangFort(), and a script run of an older version of the program), taking
-// the lock of the books only when there is something to settle. No table of the books may be
-// open in this process.
-void setzeVorgaengeFort(const std::filesystem::path& verzeichnis);
+// (The one recovery that runs this and what older versions of the program left: fortsetzung.h.)
 
 }  // namespace lx

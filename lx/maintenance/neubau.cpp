@@ -14,6 +14,7 @@
 
 #include "data/dateien.h"
 #include "data/dateikopie.h"
+#include "data/dateisatz.h"
 #include "data/reste.h"
 #include "data/salz.h"
 #include "data/sperre.h"
@@ -89,7 +90,8 @@ bool gehoertDenBuechern(std::string_view name) {
                               "knt9plan.DB", "journal9.DBF", "knt9plan.DBF", "knt1plan.DBF", "KNT9PLAN.MDX",
                               kProtokollDatei})
     if (beginntMit(name, tabelle)) return true;
-  for (const char* datei : {"Talpo.Ini", kSperrDatei, kUmschluesselungsDatei, kStapelDatei, ".lx-zurueck", kProtokollVermerk})
+  for (const char* datei : {"Talpo.Ini", kSperrDatei, kUmschluesselungsDatei, kStapelDatei, ".lx-zurueck", kProtokollVermerk,
+                            kUstAbschlussMarke})
     if (beginntMit(name, datei)) return true;
   for (const char* endung : {"-journal", "-wal", "-shm", ".sicherung", kStapelEndung, kSalzEndung, ".neu"})
     if (endetMit(name, endung)) return true;
@@ -105,14 +107,17 @@ std::optional<std::string> unvollendeterVorgang(const fs::path& verzeichnis) {
   if (da(kUmschluesselungsDatei)) return "eine Änderung des Tabellenpassworts";
   if (da(kStapelDatei)) return "ein Skript, das als ein Schritt lief";
   if (da(".lx-zurueck")) return "eine Wiederherstellung aus einer Sicherung";
+  if (da(kUstAbschlussMarke)) return "ein UST-Abschluss";
   if (!fs::is_directory(verzeichnis, ec)) return std::nullopt;
   for (const fs::directory_entry& e : fs::directory_iterator(verzeichnis, ec)) {
     const std::string name = e.path().filename().string();
     if (endetMit(name, ".sicherung") && e.is_regular_file(ec)) return "eine Änderung des Tabellenpassworts";
     if (endetMit(name, kStapelEndung) && e.is_regular_file(ec)) return "ein Skript, das als ein Schritt lief";
     // The rollback journal of a table that the opening of the books reads (the four tables,
-    // the multi-year tables of the prior-years window) and that would play it back.
-    for (const char* tabelle : {"journal.DB", "kntplan.DB", "konten.DB", "journal1.DB", "journal9.DB", "knt9plan.DB"})
+    // the multi-year tables of the prior-years window, the change log an older version kept in
+    // a file of its own) and that would play it back.
+    for (const char* tabelle :
+         {"journal.DB", "kntplan.DB", "konten.DB", "journal1.DB", "journal9.DB", "knt9plan.DB", kProtokollDatei})
       for (const char* endung : {"-journal", "-wal"})
         if (gleichOhneFall(name, std::string(tabelle) + endung) && e.is_regular_file(ec) && heissesJournal(e.path()))
           return "eine Änderung, die der Datei \"" + name + "\" nach nicht zu Ende geschrieben wurde";
@@ -149,7 +154,8 @@ Neubau::Neubau(fs::path ziel, const fs::path& vorbild) : ziel_(std::move(ziel)) 
     ::close(frei);
   }
   fs::remove_all(bau_, ec);
-  fs::remove_all(alt_, ec);
+  // An earlier build killed between its two renames: the old directory gets its name back first.
+  setzeVerzeichnisbauFort(ziel_);
   if (!fs::create_directory(bau_, ec) || ec)
     throw Fehler("Das Verzeichnis \"" + bau_.string() + "\" kann nicht angelegt werden (" + systemursache(ec) + ").");
   if (!vorbild.empty()) uebernimmOrdnerrechte(bau_, vorbild);

@@ -2,7 +2,13 @@
 // beside its final place and gets its name by one rename when it is complete; a program that
 // is killed on the way leaves at most the temporary directory behind, which the next build of
 // the same directory removes. An existing directory of that name is exchanged in one step, so
-// that at every moment the name holds either the old directory or the complete new one.
+// that at every moment the name holds either the old directory or the complete new one. On a
+// file system without that exchange the old directory steps aside (".X.alt") for the moment
+// between two renames; killed there, the next opening of the books beside it (or of the books
+// whose folder holds it) or the next build of X gives it its name back (reste.h,
+// setzeVerzeichnisbauFort). A record of intent (vorgang.h) cannot serve here: it lives in the
+// folder of the books and is settled when they are opened, but the new directory has no books
+// yet and the old one is the thing that moves.
 #pragma once
 
 #include <filesystem>

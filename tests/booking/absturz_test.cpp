@@ -17,6 +17,7 @@
 #include "data/dateien.h"
 #include "data/dateisatz.h"
 #include "data/einstellungen.h"
+#include "data/vorgang.h"
 #include "hilfen/kindprozess.h"
 #include "hilfen/lxcli.h"
 
@@ -154,6 +155,9 @@ bool pruefeUstAusgang(const std::filesystem::path& dir) {
     const bool vomAbschluss = name.rfind("ustmeldung", 0) == 0 || name.rfind(kUstAbschlussMarke, 0) == 0;
     EXPECT_FALSE(vomAbschluss && name.size() > 4 && name.substr(name.size() - 4) == ".neu") << name;
     EXPECT_NE(name, kUstAbschlussMarke);
+    EXPECT_NE(name, kUstAbschlussStand);
+    EXPECT_NE(name, kVorgangDatei);
+    EXPECT_EQ(name.find(".vorgang-"), std::string::npos) << name;
   }
   const std::string meldung = leseDatei(dir / "ustmeldung.txt");
   if (zeilen == 0) {

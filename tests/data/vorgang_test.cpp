@@ -13,6 +13,7 @@
 
 #include "data/dateien.h"
 #include "data/dateikopie.h"
+#include "data/datenbank.h"
 #include "maintenance/neubau.h"
 #include "hilfen/tempverzeichnis.h"
 
@@ -154,6 +155,44 @@ TEST(Vorgang, EinVollerDatentraegerWirdGenanntUndNichtsBleibtHalb) {
   EXPECT_EQ(inhalt(buecher), vorher);
   EXPECT_FALSE(fs::exists(dir.pfad() / "neu"));
   for (const auto& e : fs::directory_iterator(dir.pfad())) EXPECT_EQ(e.path().filename(), "buecher");
+}
+
+}  // namespace
+}  // namespace lx
+
+namespace lx {
+namespace {
+
+// A change decided by a flag committed with the tables (the VAT closing) writes its new versions
+// while the record still says "offen": killed after the flag was set, the recovery must find them
+// named in the record. (They were named only in the "fertig" record: the flag said done, and the
+// old files stayed beside the committed lines.) Flag not set: the old files stay.
+TEST(Vorgang, EinGesetztesFlagBringtDieNeuenFassungenAnIhrenPlatz) {
+  for (const bool gesetzt : {false, true}) {
+    SCOPED_TRACE(gesetzt);
+    test::TempVerzeichnis dir;
+    lege(dir, {{"ustmeldung.txt", "alt"}});
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      Vorgang v(dir.pfad());
+      v.entscheideMit(dir.pfad() / "flag.db");
+      schreibeDateiAtomar(v.neueFassung(dir.pfad() / "ustmeldung.txt"), "neu");
+      schreibeDateiAtomar(v.neueFassung(dir.pfad() / "ustmeldung1.txt"), "neu1");
+      Verbindung f(dir.pfad() / "flag.db", "", true);
+      f.fuehreAus("CREATE TABLE stand(Fertig INTEGER NOT NULL)");
+      f.fuehreAus(std::string("INSERT INTO stand VALUES (") + (gesetzt ? "1" : "0") + ")");
+      _exit(0);  // as killed: the record still says "offen"
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    setzeVorgangFort(dir.pfad());
+    if (gesetzt)
+      EXPECT_EQ(inhalt(dir), (std::map<std::string, std::string>{{"ustmeldung.txt", "neu"}, {"ustmeldung1.txt", "neu1"}}));
+    else
+      EXPECT_EQ(inhalt(dir), (std::map<std::string, std::string>{{"ustmeldung.txt", "alt"}}));
+  }
 }
 
 }  // namespace

@@ -3,8 +3,12 @@
 //   LX_ABBRUCH_VOR=n   the n-th such call is not made: the process dies instead
 //   LX_ABBRUCH_NACH=n  the n-th call is made, then the process dies
 //   LX_ABBRUCH_LOG=f   every call is appended to the file f as one line ("rename a -> b")
+//   LX_NICHT_ENTFERNBAR=name  removing a file or directory whose name ends with name fails (EIO)
+//   LX_OHNE_TAUSCH=1   renameat2 refuses to exchange two names (EINVAL), as file systems without
+//                      that do; such a refused call is not counted
 // Numbers count from 1 over all the calls below together.
 #include <dlfcn.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
@@ -58,9 +62,39 @@ F echt(const char* name) {
   return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
 }
 
+// True when removing pfad is to fail.
+bool nichtEntfernbar(const char* pfad) {
+  const char* name = getenv("LX_NICHT_ENTFERNBAR");
+  if (!name || !*name || !pfad) return false;
+  const size_t n = strlen(name), p = strlen(pfad);
+  if (p < n || strcmp(pfad + p - n, name) != 0) return false;
+  errno = EIO;
+  return true;
+}
+
 }  // namespace
 
 extern "C" {
+
+int remove(const char* p) {
+  static auto f = echt<int (*)(const char*)>("remove");
+  return nichtEntfernbar(p) ? -1 : f(p);
+}
+
+int unlink(const char* p) {
+  static auto f = echt<int (*)(const char*)>("unlink");
+  return nichtEntfernbar(p) ? -1 : f(p);
+}
+
+int unlinkat(int d, const char* p, int flags) {
+  static auto f = echt<int (*)(int, const char*, int)>("unlinkat");
+  return nichtEntfernbar(p) ? -1 : f(d, p, flags);
+}
+
+int rmdir(const char* p) {
+  static auto f = echt<int (*)(const char*)>("rmdir");
+  return nichtEntfernbar(p) ? -1 : f(p);
+}
 
 int rename(const char* a, const char* b) {
   static auto f = echt<int (*)(const char*, const char*)>("rename");
@@ -80,6 +114,10 @@ int renameat(int da, const char* a, int db, const char* b) {
 
 int renameat2(int da, const char* a, int db, const char* b, unsigned int flags) {
   static auto f = echt<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
+  if ((flags & RENAME_EXCHANGE) && zahl("LX_OHNE_TAUSCH") == 1) {
+    errno = EINVAL;
+    return -1;
+  }
   stelle(false, std::string("renameat2 ") + a + " -> " + b);
   const int r = f(da, a, db, b, flags);
   stelle(true, {});

@@ -281,7 +281,8 @@ TEST(Dateischutz, ResteAbgebrochenerVorgaengeGehenBeimNaechstenOeffnen) {
     fs::create_directories(r.parent_path());
     std::ofstream(r) << "Rest";
   }
-  // Still in use by a running build, or the old books set aside while they are replaced.
+  // Still in use by a running build, or the old books set aside while they were replaced (they
+  // take their name back, see below).
   const std::vector<fs::path> bleiben = {eltern.pfad() / ".LX2028.im-Aufbau" / "konten.DB",
                                          dir / ".DOLLAR.alt" / "konten.DB"};
   for (const fs::path& r : bleiben) {
@@ -300,7 +301,9 @@ TEST(Dateischutz, ResteAbgebrochenerVorgaengeGehenBeimNaechstenOeffnen) {
   for (const fs::path& r : reste) EXPECT_FALSE(fs::exists(r)) << r;
   EXPECT_FALSE(fs::exists(dir / ".EURO.im-Aufbau"));
   EXPECT_FALSE(fs::exists(eltern.pfad() / ".LX2027.im-Aufbau"));
-  for (const fs::path& r : bleiben) EXPECT_TRUE(fs::exists(r)) << r;
+  EXPECT_TRUE(fs::exists(bleiben[0]));
+  EXPECT_EQ(lx::leseDatei(dir / "DOLLAR" / "konten.DB"), "gebraucht");
+  EXPECT_FALSE(fs::exists(dir / ".DOLLAR.alt"));
   EXPECT_EQ(lx::leseDatei(dir / "Talpo.Ini"), lx::leseDatei(fs::path(QUELL_VERZEICHNIS) / "muster" / "Talpo.Ini"));
 }
 

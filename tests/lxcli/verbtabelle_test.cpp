@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <map>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -122,6 +124,80 @@ std::vector<std::string> fehlendeAngaben(const std::vector<Eintrag>& eintraege) 
   return fehlt;
 }
 
+// What the verbs' parsers accept, read from lxcli's sources: every option they compare an
+// argument with (a literal that is a whole option, "--pdf") and the usage each parser prints on a
+// wrong call ("Falscher Aufruf. Richtig: lxcli …", the literal given to falscherAufruf or kept
+// in a constant k…Aufruf). Keyed by the file name.
+struct Quelle {
+  std::set<std::string> optionen;
+  std::vector<std::string> aufrufe;
+};
+
+std::string literaleZusammen(const std::string& folge) {
+  std::string s;
+  static const std::regex literal(R"re("((?:[^"\\]|\\.)*)")re");
+  for (auto it = std::sregex_iterator(folge.begin(), folge.end(), literal); it != std::sregex_iterator(); ++it)
+    s += (*it)[1].str();
+  return s;
+}
+
+Quelle liesQuelle(const std::string& text) {
+  Quelle q;
+  static const std::regex option(R"re("(--[A-Za-z][A-Za-z0-9-]*)")re");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), option); it != std::sregex_iterator(); ++it)
+    q.optionen.insert((*it)[1].str());
+  static const std::regex aufruf(
+      R"re(falscherAufruf\(u,\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\)|k\w*Aufruf\s*=\s*((?:"(?:[^"\\]|\\.)*"\s*)+);)re");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), aufruf); it != std::sregex_iterator(); ++it)
+    q.aufrufe.push_back(literaleZusammen((*it)[1].matched ? (*it)[1].str() : (*it)[2].str()));
+  return q;
+}
+
+std::map<std::string, Quelle> lxcliQuellen() {
+  std::map<std::string, Quelle> q;
+  for (const auto& e : std::filesystem::directory_iterator(std::string(QUELL_VERZEICHNIS) + "/lxcli")) {
+    const std::string name = e.path().filename().string();
+    // The table itself and the program's own options before the verb.
+    if (e.path().extension() != ".cpp" || name == "befehle.cpp" || name == "main.cpp") continue;
+    q[name] = liesQuelle(lies("lxcli/" + name));
+  }
+  return q;
+}
+
+// The usage line of each verb in the table; a verb without one ("up") is described by the line
+// before it ("dn | up"), and a verb with two lines ("zeige") by both.
+std::map<std::string, std::string> tabellenaufrufe() {
+  std::map<std::string, std::string> a;
+  std::string zuletzt;
+  for (const lxcli::Verb& v : lxcli::verbtabelle()) {
+    if (!v.aufruf.empty()) zuletzt = std::string(v.aufruf);
+    a[std::string(v.name)] += zuletzt + "\n";
+  }
+  return a;
+}
+
+// An option that a parser accepts but its own usage does not name, or that a parser's usage
+// names but the verb's line in the table does not.
+std::vector<std::string> ungenannteOptionen(const std::map<std::string, Quelle>& quellen,
+                                            const std::map<std::string, std::string>& tabelle) {
+  std::vector<std::string> fehlt;
+  for (const auto& [datei, q] : quellen) {
+    std::set<std::string> genannt;
+    for (const std::string& a : q.aufrufe) genannt.merge(woerter(a));
+    for (const std::string& o : q.optionen)
+      if (!genannt.count(o)) fehlt.push_back(datei + ": " + o + " fehlt in der Aufrufzeile des Verbs");
+    for (const std::string& a : q.aufrufe) {
+      const std::string verb = a.substr(0, a.find_first_of(" |"));
+      const auto zeile = tabelle.find(verb);
+      if (zeile == tabelle.end()) continue;  // no verb's usage ("VERB")
+      const std::set<std::string> inTabelle = woerter(zeile->second);
+      for (const std::string& w : woerter(a))
+        if (w.rfind("--", 0) == 0 && !inTabelle.count(w)) fehlt.push_back(verb + ": " + w + " fehlt in der Verbtabelle");
+    }
+  }
+  return fehlt;
+}
+
 std::string zeilenweise(const std::vector<std::string>& z) {
   std::string s;
   for (const std::string& x : z) s += x + "\n";
@@ -157,6 +233,36 @@ TEST(Verbtabelle, DieDokumentpruefungFindetFehlendeVerbenUndOptionen) {
   ASSERT_NE(budget, std::string::npos);
   md.erase(budget, md.find('\n', budget) - budget);
   EXPECT_NE(zeilenweise(fehlendeAngaben(readmeEintraege(md))).find("budget: nicht beschrieben"), std::string::npos);
+}
+
+// Every option a verb's parser accepts is named in the usage it prints on a wrong call and in its
+// line of the table (so in --help, and through the test above in the manual page and the README).
+TEST(Verbtabelle, JedeOptionDerParserStehtInDerAufrufzeile) {
+  const auto quellen = lxcliQuellen();
+  ASSERT_GT(quellen.size(), 10u);
+  std::size_t optionen = 0, aufrufe = 0;
+  for (const auto& [datei, q] : quellen) {
+    optionen += q.optionen.size();
+    aufrufe += q.aufrufe.size();
+  }
+  ASSERT_GT(optionen, 40u);  // the sources were read
+  ASSERT_GT(aufrufe, 30u);
+  EXPECT_EQ(zeilenweise(ungenannteOptionen(quellen, tabellenaufrufe())), "");
+}
+
+// The check above must see an option missing from the table, and an option that a parser accepts
+// without its usage naming it.
+TEST(Verbtabelle, DieOptionspruefungFindetUngenannteOptionen) {
+  auto tabelle = tabellenaufrufe();
+  const std::size_t ab = tabelle["druck"].find("|--ab BNR");
+  ASSERT_NE(ab, std::string::npos);
+  tabelle["druck"].erase(ab, std::string("|--ab BNR").size());
+  auto quellen = lxcliQuellen();
+  Quelle& u30 = quellen.at("u30befehl.cpp");
+  u30 = liesQuelle(lies("lxcli/u30befehl.cpp") + "\nbool neu(const std::string& w) { return w == \"--erfunden\"; }\n");
+  const std::string fehlt = zeilenweise(ungenannteOptionen(quellen, tabelle));
+  EXPECT_NE(fehlt.find("druck: --ab fehlt in der Verbtabelle\n"), std::string::npos) << fehlt;
+  EXPECT_NE(fehlt.find("u30befehl.cpp: --erfunden fehlt in der Aufrufzeile des Verbs\n"), std::string::npos) << fehlt;
 }
 
 TEST(Verbtabelle, VerwendungNenntJedesVerbUndHilfeEndetMitNull) {

@@ -271,6 +271,9 @@ TEST_F(NeuesJahr, VerzeichnisMitUnvollendetemVorgangWirdNichtUeberschrieben) {
       {{{"lx.vorgang", "x"}, {"journal.DB.vorgang-alt", "alt"}}, "eine Änderung mehrerer Dateien der Bücher"},
       {{{"journal.DB-journal", heiss}},
        "eine Änderung, die der Datei \"journal.DB-journal\" nach nicht zu Ende geschrieben wurde"},
+      {{{"protokoll.DB-journal", heiss}},
+       "eine Änderung, die der Datei \"protokoll.DB-journal\" nach nicht zu Ende geschrieben wurde"},
+      {{{"lx.ustabschluss", "x"}, {"ustmeldung.txt", "neu"}}, "ein UST-Abschluss"},
   };
   r.antworten = {Antwort::Ja};
   ASSERT_TRUE(richteEin("2027"));

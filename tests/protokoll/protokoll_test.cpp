@@ -19,6 +19,7 @@
 #include "data/passwort.h"
 #include "hilfen/lxcli.h"
 #include "hilfen/tempverzeichnis.h"
+#include "protokoll/altes_protokoll.h"
 #include "protokoll/protokollpruefung.h"
 
 namespace lx {
@@ -270,39 +271,8 @@ TEST(Protokoll, EigeneProtokolldateiWirdBeimOeffnenUebernommen) {
   ASSERT_EQ(lxcli(dir, {"dn"}).status, 0);
   const auto vorher = eintraege(dir);
   const std::string passwort = tabellenpasswort(IniDatei(dir.pfad()));
-  {  // the log moved out into protokoll.DB in its former layout, keyed like the tables
-    std::ofstream(dir.pfad() / "protokoll.DB").close();  // an empty file is an empty database
-    Verbindung v(dir.pfad() / "journal.DB", passwort, false);
-    v.haengeAnMitHauptschluessel(dir.pfad() / "protokoll.DB", "alt", false);
-    v.fuehreAus("BEGIN");
-    v.fuehreAus("CREATE TABLE alt.protokoll(Nr INTEGER PRIMARY KEY, ZeitUTC TEXT NOT NULL, ZeitLokal TEXT NOT NULL, "
-                "Vorgang TEXT NOT NULL, Tabelle TEXT, Schluessel TEXT, Programm TEXT, Benutzer TEXT, Angaben TEXT, "
-                "VorHash TEXT NOT NULL, Hash TEXT NOT NULL)");
-    v.fuehreAus("CREATE TABLE alt.protokollzeile(Nr INTEGER NOT NULL, Lfd INTEGER NOT NULL, Tabelle TEXT NOT NULL, "
-                "Schluessel TEXT NOT NULL, Alt TEXT, Neu TEXT, Hash TEXT, PRIMARY KEY (Nr, Lfd)) WITHOUT ROWID");
-    Anweisung e(v, "INSERT INTO alt.protokoll VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11)");
-    Anweisung z(v, "INSERT INTO alt.protokollzeile VALUES (?1,?2,?3,?4,?5,?6,?7)");
-    for (const ProtokollEintrag& x : vorher) {
-      e.bindeZahl(1, x.nr);
-      int i = 2;
-      for (const std::string* f : {&x.zeitUtc, &x.zeitLokal, &x.vorgang, &x.tabelle, &x.schluessel, &x.programm,
-                                   &x.benutzer, &x.angaben, &x.vorHash, &x.hash})
-        e.bindeSchluessel(i++, *f);
-      e.ausfuehren();
-      int64_t lfd = 0;
-      for (const ProtokollZeile& r : x.zeilen) {
-        z.bindeZahl(1, x.nr).bindeZahl(2, ++lfd);
-        z.bindeSchluessel(3, r.tabelle).bindeSchluessel(4, r.schluessel).bindeText(5, r.alt).bindeText(6, r.neu);
-        z.bindeText(7, r.hash);
-        z.ausfuehren();
-      }
-    }
-    v.fuehreAus("PRAGMA alt.application_id = " + std::to_string(0x4C58424B));
-    v.fuehreAus("PRAGMA alt.user_version = 1");
-    v.fuehreAus("DROP TABLE main.protokoll");
-    v.fuehreAus("DROP TABLE main.protokolleinstellung");
-    v.fuehreAus("COMMIT");
-  }
+  // the log moved out into protokoll.DB in its former layout, keyed like the tables
+  test::verlegeProtokollInEigeneDatei(dir.pfad(), passwort, vorher);
   ASSERT_TRUE(fs::exists(dir.pfad() / "protokoll.DB"));
   const auto nachher = eintraege(dir);
   EXPECT_FALSE(fs::exists(dir.pfad() / "protokoll.DB"));
