@@ -80,7 +80,9 @@ baue() {
   python3 "$peer/gen.py" -n "$n" --seed 42 --year 2024 -o "$journal"
   python3 "$peer/zu_lxcli.py" "$journal" > "$skript"
   local t0=$EPOCHREALTIME
+  # The accounts' groups carry the company code H (third character): `ear` writes its statement.
   (cd "$buecher" && "$lxcli" anlegen >/dev/null && python3 "$peer/zu_lxcli.py" --ini >> Talpo.Ini &&
+     printf '[Firmenkennungen]\nH=Handel\n' >> Talpo.Ini &&
      "$lxcli" skript "$skript" --alles-oder-nichts > "$dir/skript.log")
   echo "books of $n transactions built in $(awk -v a="$t0" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }') s" >&2
   touch "$dir/fertig"
