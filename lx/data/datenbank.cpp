@@ -277,6 +277,12 @@ std::string Anweisung::text(int s) const {
   return p ? std::string(reinterpret_cast<const char*>(p), sqlite3_column_bytes(st_, s)) : std::string();
 }
 
+void Anweisung::textIn(int s, std::string& ziel) const {
+  const auto* p = sqlite3_column_text(st_, s);
+  if (p) ziel.assign(reinterpret_cast<const char*>(p), sqlite3_column_bytes(st_, s));
+  else ziel.clear();
+}
+
 int64_t Anweisung::zahl(int s) const { return sqlite3_column_int64(st_, s); }
 
 std::optional<int64_t> Anweisung::zahlFeld(int s) const {

@@ -14,27 +14,37 @@ constexpr const char* kSpalten =
     "Bnr, SollKnt, HabenKnt, UstKnt, UstP, SollBetrag, HabenBetrag, UstSoll, UstHaben, Buchtext, Anr, "
     "Beleg, Datum, SollSaldo2, HabenSaldo2, UstSaldo2, Ok";
 
-JournalZeile leseZeile(const Anweisung& a) {
-  JournalZeile z;
+// Into a line kept across the rows of a walk: its texts keep their memory.
+void leseZeileIn(const Anweisung& a, JournalZeile& z) {
   z.Bnr = feld::ganz(a, 0);
-  z.SollKnt = a.text(1);
-  z.HabenKnt = a.text(2);
-  z.UstKnt = a.text(3);
+  a.textIn(1, z.SollKnt);
+  a.textIn(2, z.HabenKnt);
+  a.textIn(3, z.UstKnt);
   z.UstP = feld::satz(a, 4);
   z.SollBetrag = feld::betrag(a, 5);
   z.HabenBetrag = feld::betrag(a, 6);
   z.UstSoll = feld::betrag(a, 7);
   z.UstHaben = feld::betrag(a, 8);
-  z.Buchtext = a.text(9);
+  a.textIn(9, z.Buchtext);
   z.Anr = feld::klein(a, 10);
-  z.Beleg = a.text(11);
+  a.textIn(11, z.Beleg);
   z.Datum = feld::datum(a, 12);
   z.SollSaldo2 = feld::betrag(a, 13);
   z.HabenSaldo2 = feld::betrag(a, 14);
   z.UstSaldo2 = feld::betrag(a, 15);
-  z.Ok = a.text(16);
+  a.textIn(16, z.Ok);
+}
+
+JournalZeile leseZeile(const Anweisung& a) {
+  JournalZeile z;
+  leseZeileIn(a, z);
   return z;
 }
+
+// The columns of a walk over the posting fields alone: the same places, the rest NULL.
+constexpr const char* kBuchungsspalten =
+    "Bnr, SollKnt, HabenKnt, UstKnt, UstP, SollBetrag, HabenBetrag, UstSoll, UstHaben, NULL, NULL, "
+    "NULL, Datum, NULL, NULL, NULL, Ok";
 
 void bindeZeile(Anweisung& a, const JournalZeile& z) {
   feld::zahl(a, 1, z.Bnr);
@@ -214,8 +224,20 @@ void Journal::durchlaufe(int64_t von, int64_t bis,
                       " WHERE Pos BETWEEN ?1 AND ?2 ORDER BY Pos");
   a.bindeZahl(1, reihenfolge()[von - 1]);
   a.bindeZahl(2, reihenfolge()[bis - 1]);
-  for (int64_t position = von; a.schritt(); ++position)
-    if (!f(position, leseZeile(a))) break;
+  JournalZeile z;
+  for (int64_t position = von; a.schritt(); ++position) {
+    leseZeileIn(a, z);
+    if (!f(position, z)) break;
+  }
+}
+
+void Journal::durchlaufeBuchungen(const std::function<bool(int64_t, const JournalZeile&)>& f) const {
+  Anweisung a(v_, std::string("SELECT ") + kBuchungsspalten + " FROM " + tabelle_ + " ORDER BY Pos");
+  JournalZeile z;
+  for (int64_t position = 1; a.schritt(); ++position) {
+    leseZeileIn(a, z);
+    if (!f(position, z)) break;
+  }
 }
 
 }  // namespace lx

@@ -37,6 +37,10 @@ class Journal {
   // Lines von … bis (inclusive, clamped) in order; the callback returns false to stop.
   void durchlaufe(int64_t von, int64_t bis,
                   const std::function<bool(int64_t position, const JournalZeile&)>& f) const;
+  // Every line in order with the fields of its posting only: Buchtext, Anr, Beleg and the three
+  // Saldo2 stay empty. A report that sums the whole journal reads neither those columns nor the
+  // order of the lines (the walk does not need their keys).
+  void durchlaufeBuchungen(const std::function<bool(int64_t position, const JournalZeile&)>& f) const;
 
   // Sums of SollBetrag + UstSoll and of HabenBetrag + UstHaben over the lines from the first
   // up to the first line that is neither posted ("=") nor secured ("#"), without it.
