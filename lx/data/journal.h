@@ -22,6 +22,10 @@ class Journal {
   Journal(Verbindung& v, std::string schema);
 
   static void legeAn(Verbindung& v, const std::string& schema);
+  // Books made before the index by booking number covered the sums (summenGebucht()) get it at
+  // opening, in place of the old one, all or nothing; where it cannot be written the sums read
+  // the table, with the same result.
+  static void ergaenzeSummenIndex(Verbindung& v, const std::string& schema);
   static bool hatTabelle(Verbindung& v, const std::string& schema);
 
   int64_t anzahl() const { return static_cast<int64_t>(reihenfolge().size()); }
@@ -43,7 +47,9 @@ class Journal {
   void durchlaufeBuchungen(const std::function<bool(int64_t position, const JournalZeile&)>& f) const;
 
   // Sums of SollBetrag + UstSoll and of HabenBetrag + UstHaben over the lines from the first
-  // up to the first line that is neither posted ("=") nor secured ("#"), without it.
+  // up to the first line that is neither posted ("=") nor secured ("#"), without it. Read in one
+  // pass over the index that covers those columns; only where a posted line follows one that is
+  // not (or an amount is no whole number) in a walk in journal order.
   std::pair<Betrag, Betrag> summenGebucht() const;
 
   // Forgets the order after a rolled-back transaction; the next use reads it again.
@@ -63,6 +69,7 @@ class Journal {
   std::string tabelle_;  // schema.journal
   mutable std::vector<int64_t> pos_;  // the Pos key of each line, ascending (when geladen_)
   mutable bool geladen_ = false;
+  bool schnelleSummen_ = false;  // the engine knows the pass of summenGebucht()
 };
 
 }  // namespace lx
