@@ -198,6 +198,11 @@ std::vector<int64_t>& Journal::reihenfolge() const {
   return pos_;
 }
 
+bool Journal::leer() const {
+  if (geladen_) return pos_.empty();
+  return v_.einzelwert("SELECT NOT EXISTS (SELECT 1 FROM " + tabelle_ + ")") == 1;
+}
+
 int64_t Journal::schluessel(int64_t position) const {
   if (position < 1 || position > anzahl())
     throw Fehler("Die Journalzeile " + std::to_string(position) + " gibt es nicht.");

@@ -29,6 +29,8 @@ class Journal {
   static bool hatTabelle(Verbindung& v, const std::string& schema);
 
   int64_t anzahl() const { return static_cast<int64_t>(reihenfolge().size()); }
+  // Without reading the order of the lines.
+  bool leer() const;
   JournalZeile lese(int64_t position) const;  // 1 … anzahl()
   void schreibe(int64_t position, const JournalZeile& z);
   // The new line takes the given position; the lines from there on move one down.
