@@ -45,10 +45,23 @@ JournalZeile leseZeile(const Anweisung& a) {
   return z;
 }
 
-// The columns of a walk over the posting fields alone: the same places, the rest NULL.
+// The columns of a walk over the posting fields alone.
 constexpr const char* kBuchungsspalten =
-    "Bnr, SollKnt, HabenKnt, UstKnt, UstP, SollBetrag, HabenBetrag, UstSoll, UstHaben, NULL, NULL, "
-    "NULL, Datum, NULL, NULL, NULL, Ok";
+    "Bnr, SollKnt, HabenKnt, UstKnt, UstP, SollBetrag, HabenBetrag, UstSoll, UstHaben, Datum, Ok";
+
+void leseBuchungIn(const Anweisung& a, JournalZeile& z) {
+  z.Bnr = feld::ganz(a, 0);
+  a.textIn(1, z.SollKnt);
+  a.textIn(2, z.HabenKnt);
+  a.textIn(3, z.UstKnt);
+  z.UstP = feld::satz(a, 4);
+  z.SollBetrag = feld::betrag(a, 5);
+  z.HabenBetrag = feld::betrag(a, 6);
+  z.UstSoll = feld::betrag(a, 7);
+  z.UstHaben = feld::betrag(a, 8);
+  z.Datum = feld::datum(a, 9);
+  a.textIn(10, z.Ok);
+}
 
 void bindeZeile(Anweisung& a, const JournalZeile& z) {
   feld::zahl(a, 1, z.Bnr);
@@ -344,9 +357,9 @@ void Journal::durchlaufe(int64_t von, int64_t bis,
 
 void Journal::durchlaufeBuchungen(const std::function<bool(int64_t, const JournalZeile&)>& f) const {
   Anweisung a(v_, std::string("SELECT ") + kBuchungsspalten + " FROM " + tabelle_ + " ORDER BY Pos");
-  JournalZeile z;
+  JournalZeile z;  // Buchtext, Anr, Beleg and the Saldo2 fields stay empty
   for (int64_t position = 1; a.schritt(); ++position) {
-    leseZeileIn(a, z);
+    leseBuchungIn(a, z);
     if (!f(position, z)) break;
   }
 }
