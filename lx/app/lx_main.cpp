@@ -18,20 +18,20 @@
 #include "app/lxinfo.h"
 #include "app/lxinit.h"
 #include "app/lxkind.h"
+#include "app/lxmenue.h"
 #include "app/lxschale.h"
 #include "app/lxsicherung.h"
 #include "app/programmende.h"
 #include "booking/lxbuchen.h"
 #include "data/einstellungen.h"
 #include "data/passwort.h"
-#include "reports/earechnung.h"
-#include "reports/zeilenziel.h"
-#include "report/berichtsseite.h"
-#include "report/lxdruck.h"
-#include "reports/igerwerb.h"
+#include "bankimport/lxbankimport.h"
+#include "reports/lxberichte.h"
+#include "reports/lxpruefen.h"
 #include "maintenance/lxalt.h"
 #include "data/sicherung.h"
 #include "maintenance/lxeinhei.h"
+#include "maintenance/lxwartung.h"
 #include "uebersicht/lxuebersicht.h"
 #include "views/lxansichten.h"
 #include "views/lxjournal.h"
@@ -43,13 +43,24 @@ namespace fs = std::filesystem;
 
 T_Talpo* _Talpo = nullptr;
 
+namespace {
+
+// "&Druck": an entry that hands its mode to the window that prints (nothing while there is none).
+template <class Fenster>
+std::function<void()> druckt(Fenster* const& fenster, int modus) {
+  return [&fenster, modus] {
+    if (fenster) fenster->drucke(modus);
+  };
+}
+
+}  // namespace
+
 T_Talpo::T_Talpo(fs::path verzeichnis, lx::Rueckfrage& r, lxq::Schale& schale, const lx::Uebergabe& uebergabe)
     : verzeichnis_(std::move(verzeichnis)),
       r_(r),
       schale_(schale),
       mdi_(new QMdiArea(this)),
-      rahmen_(std::make_unique<lxq::Fensterrahmen>(mdi_, verzeichnis_, r)),
-      ag2_(std::make_unique<lx::Berichtsseite>(lx::igErwerbSeite())) {
+      rahmen_(std::make_unique<lxq::Fensterrahmen>(mdi_, verzeichnis_, r)) {
   _Talpo = this;
   setObjectName(QStringLiteral("_Talpo"));
   setWindowTitle(QString::fromLatin1(kTitel));
@@ -63,7 +74,7 @@ T_Talpo::T_Talpo(fs::path verzeichnis, lx::Rueckfrage& r, lxq::Schale& schale, c
   statusBar()->setStatusTip(QStringLiteral("Dein Mauszeiger zeigt gerade auf die Meldezeile"));
   statusBar()->setSizeGripEnabled(true);
   baueMenue();
-  datenpruefung = [this] { PruefenClick(); };
+  datenpruefung = [this] { lxq::pruefen(menueumfeld()); };
 
   lx::Start s = lx::starteBuecher(verzeichnis_, r_, uebergabe);
   start_ = s.ergebnis;
@@ -116,9 +127,12 @@ void T_Talpo::erzeugeKindfenster() {
   auto* hauptbuch = new T_Konto(rahmen, ap, halter);
   zeige(hauptbuch, true);
   auto* kontoplan = new T_Kontoplan(rahmen, ap, halter);
+  kontoplan_ = kontoplan;
   zeige(kontoplan, true);
   zeige(new T_init(rahmen, ap), true);
-  zeige(new T_Buchen(rahmen, ap, halter, {*journal, *hauptbuch, *kontoplan}, schale_), false);
+  auto* buchen = new T_Buchen(rahmen, ap, halter, {*journal, *hauptbuch, *kontoplan}, schale_);
+  buchen_ = buchen;
+  zeige(buchen, false);
   zeige(new T_Info(rahmen, schale_), false);  // loads layout 1 at its creation
   new T_einheit(verzeichnis_, [this]() -> lx::Buecher& { return buecher(); }, r_, this);  // hidden
   bringeNachVorn(_Info);
@@ -136,6 +150,11 @@ lxq::Ansichtenhalter& T_Talpo::ansichtenhalter() {
 }
 
 lx::Ansichten& lxq::ansichten(T_Talpo& talpo) { return talpo.ansichtenhalter().ansichten(); }
+
+lxq::Menueumfeld T_Talpo::menueumfeld() {
+  return {this,      *ap_,      r_, verzeichnis_, schale_, buchen_.data(), kontoplan_.data(),
+          [this]() -> lxq::Ansichtenhalter& { return ansichtenhalter(); }, [this] { beendeOhneFrage(); }};
+}
 
 void T_Talpo::SicherungenClick() {
   if (!ap_->offen()) return;
@@ -159,11 +178,17 @@ void T_Talpo::sichereBeimEnde() {
 
 QAction* T_Talpo::eintrag(QMenu* m, const QString& name, const QString& text, const QString& hinweis,
                           void (T_Talpo::*handler)()) {
-  QAction* a = m->addAction(text);
-  a->setObjectName(name);
-  if (!hinweis.isEmpty()) lxq::setzeHinweis(a, hinweis);
-  connect(a, &QAction::triggered, this, handler);
-  return a;
+  return lxq::fuegeMenueEintragHinzu(m, name, text, hinweis, [this, handler] { (this->*handler)(); });
+}
+
+QAction* T_Talpo::eintrag(QMenu* m, const QString& name, const QString& text, const QString& hinweis,
+                          lxq::Menuefunktion f) {
+  return lxq::fuegeMenueEintragHinzu(m, name, text, hinweis, [this, f] { f(menueumfeld()); });
+}
+
+QAction* T_Talpo::eintrag(QMenu* m, const QString& name, const QString& text, const QString& hinweis,
+                          std::function<void()> f) {
+  return lxq::fuegeMenueEintragHinzu(m, name, text, hinweis, std::move(f));
 }
 
 template <class Fenster>
@@ -183,29 +208,29 @@ void T_Talpo::baueMenue() {
   datei->setObjectName(QStringLiteral("Datei1"));
   eintrag(datei, QStringLiteral("NeuerMandant1"), QStringLiteral("Neues Jahr"),
           QStringLiteral("Aktuelle Datenstruktur und Kontoplan in ein neues Verzeichnis kopieren."),
-          &T_Talpo::NeuerMandant1Click);
+          lxq::neuesJahr);
   eintrag(datei, QStringLiteral("Bankimport1"), QStringLiteral("Bank&auszug importieren …"),
           QStringLiteral("Bankauszug importieren|Kontoauszug (camt.053, MT940, CSV von George oder ELBA) als "
                          "vorbereitete Buchungszeilen übernehmen"),
           &T_Talpo::BankimportClick);
   eintrag(datei, QStringLiteral("HauptbuchExport1"), QStringLiteral("Hauptbuch&Export"), {},
-          &T_Talpo::HauptbuchExport1Click);
+          lxq::exportiereHauptbuch);
   eintrag(datei, QStringLiteral("SLKupdate1"), QStringLiteral("Knt9plan und Journal9 (db(f)) mit Daten aller Jahre erzeugen"),
           {}, &T_Talpo::SLKupdate1Click);
   eintrag(datei, QStringLiteral("Pruefen"), QStringLiteral("Prüfen (Ergebnis siehe prüfung.txt)"), {},
-          &T_Talpo::PruefenClick);
+          lxq::pruefen);
   eintrag(datei, QStringLiteral("Protokoll"), QStringLiteral("Änderungsprotokoll"),
           QStringLiteral("Änderungsprotokoll|Jede Änderung der Bücher ansehen, prüfen und drucken"),
-          &T_Talpo::ProtokollClick);
+          lxq::zeigeProtokoll);
   eintrag(datei, QStringLiteral("Pruefexport"), QStringLiteral("Export für Außenprüfung"),
           QStringLiteral("Export für Außenprüfung|Journal, Kontenplan, Kontenblätter, USt-Abschlüsse und "
                          "Änderungsprotokoll als CSV in den Ordner \"Außenprüfung\""),
-          &T_Talpo::PruefexportClick);
+          lxq::exportiereFuerAussenpruefung);
   eintrag(datei, QStringLiteral("Budgetplanung"), QStringLiteral("Budget mit Saldo überschreiben"), {},
-          &T_Talpo::BudgetplanungClick);
+          lxq::ueberschreibeBudget);
   eintrag(datei, QStringLiteral("NeueWhrung1"), QStringLiteral("Währungsumrechnung"),
           QStringLiteral("Kopie der Buchhaltung in einer anderen Währung in einem Unterverzeichnis anlegen."),
-          &T_Talpo::NeueWhrung1Click);
+          lxq::waehrungsumrechnung);
   eintrag(datei, QStringLiteral("Sicherungen"), QStringLiteral("&Sicherungen …"),
           QStringLiteral("Sicherungen der Bücher|Sicherungen der Bücher anzeigen, jetzt sichern oder eine Sicherung "
                          "zurückholen"),
@@ -242,27 +267,29 @@ void T_Talpo::baueMenue() {
 
   QMenu* d = menuBar()->addMenu(QStringLiteral("&Druck"));
   d->setObjectName(QStringLiteral("Druck1"));
-  eintrag(d, QStringLiteral("DruKonten"), QStringLiteral("Alle Konten"), {}, &T_Talpo::DruKontenClick);
+  eintrag(d, QStringLiteral("DruKonten"), QStringLiteral("Alle Konten"), {}, druckt(_Konto, 2));
   eintrag(d, QStringLiteral("DrukAlleKontenAusserB"), QStringLiteral("Alle Konten außer B und K"), {},
-          &T_Talpo::DrukAlleKontenAusserBClick);
-  eintrag(d, QStringLiteral("DruckeEinzelkonto"), QStringLiteral("Einzelkonto"), {}, &T_Talpo::DruckeEinzelkontoClick);
+          druckt(_Konto, 1));
+  eintrag(d, QStringLiteral("DruckeEinzelkonto"), QStringLiteral("Einzelkonto"), {}, lxq::druckeEinzelkonto);
   d->addSeparator();
   eintrag(d, QStringLiteral("JournalAbBNR"), QStringLiteral("Journal gesamt oder ab BNR"), {},
-          &T_Talpo::JournalAbBNRClick);
+          lxq::druckeJournalAbBnr);
   eintrag(d, QStringLiteral("Journal1"), QStringLiteral("Journal nur ungesicherte (=)"), QStringLiteral("Journal drucken"),
-          &T_Talpo::Journal1Click);
+          druckt(_Journal, 1));
   eintrag(d, QStringLiteral("Journalvorbereitet1"), QStringLiteral("Journal vorbereitet (~)"), {},
-          &T_Talpo::Journalvorbereitet1Click);
+          druckt(_Journal, 2));
   d->addSeparator();
   eintrag(d, QStringLiteral("Kontoplan1"), QStringLiteral("Kontoplan gesamt"),
-          QStringLiteral("Kontoplan mit Saldo und Voranschlag "), &T_Talpo::Kontoplan1Click);
+          QStringLiteral("Kontoplan mit Saldo und Voranschlag "), druckt(_Kontoplan, 0));
   eintrag(d, QStringLiteral("KontoplannurGruppeneintrge1"), QStringLiteral("Kontoplan (nur Gruppeneinträge)"), {},
-          &T_Talpo::KontoplannurGruppeneintrge1Click);
+          druckt(_Kontoplan, 1));
   d->addSeparator();
-  eintrag(d, QStringLiteral("Gruppensummen1"), QStringLiteral("Gruppensummen"), {}, &T_Talpo::Gruppensummen1Click);
-  eintrag(d, QStringLiteral("EARechnung1"), QStringLiteral("EA Rechnung"), {}, &T_Talpo::EARechnung1Click);
+  eintrag(d, QStringLiteral("Gruppensummen1"), QStringLiteral("Gruppensummen"), {}, [] {
+    if (_Kontoplan) _Kontoplan->up_GruppensummenClick();
+  });
+  eintrag(d, QStringLiteral("EARechnung1"), QStringLiteral("EA Rechnung"), {}, lxq::eaRechnung);
   eintrag(d, QStringLiteral("IGErwerb1"), QStringLiteral("IG-Erwerb (für UST Voranmeldung)"), {},
-          &T_Talpo::IGErwerb1Click);
+          lxq::igErwerb);
 
   // "&Beleg" has no entries: clicking the title itself shows the document.
   QAction* beleg = menuBar()->addAction(QStringLiteral("&Beleg"));
@@ -419,75 +446,13 @@ void T_Talpo::HomepageClick() {
 
 void T_Talpo::FragenClick() { hilfe_->zeige(lx::kHilfekontextFragen); }
 
-// "&Druck": each entry hands its mode to the window that prints.
-void T_Talpo::DruKontenClick() {
-  if (_Konto) _Konto->drucke(2);
-}
-
-void T_Talpo::DrukAlleKontenAusserBClick() {
-  if (_Konto) _Konto->drucke(1);
-}
-
-void T_Talpo::DruckeEinzelkontoClick() { ansichtenhalter().ansichten().druckeEinzelkonto(); }
-
-void T_Talpo::JournalAbBNRClick() {
-  const auto speicher = std::make_shared<lx::Zeilenspeicher>();  // the lines wait in a file, not in memory
-  if (auto seite = ansichtenhalter().ansichten().druckeJournalAbBnr(lx::druckzeitJetzt(), speicher->abnehmer())) {
-    seite->uebernimm(speicher);
-    ansichtenhalter().drucke(*seite);
-  }
-}
-
-void T_Talpo::Journal1Click() {
-  if (_Journal) _Journal->drucke(1);
-}
-
-void T_Talpo::Journalvorbereitet1Click() {
-  if (_Journal) _Journal->drucke(2);
-}
-
-void T_Talpo::Kontoplan1Click() {
-  if (_Kontoplan) _Kontoplan->drucke(0);
-}
-
-void T_Talpo::KontoplannurGruppeneintrge1Click() {
-  if (_Kontoplan) _Kontoplan->drucke(1);
-}
-
-void T_Talpo::Gruppensummen1Click() {
-  if (_Kontoplan) _Kontoplan->up_GruppensummenClick();
-}
-
-// The income-expense statement into the working directory; its message, or why a file could
-// not be written, through the conversation.
-void T_Talpo::EARechnung1Click() {
-  try {
-    lx::Textdateien ziel(verzeichnis_);
-    lx::IniDatei ini(verzeichnis_);
-    lx::eaRechnung(buecher(), ini, verzeichnis_, ziel, r_);
-  } catch (const lx::Fehler& f) {
-    r_.meldung(f.what());
-  }
-}
-
-// The acquisitions report in the periods that the settings window's tick box shows at this
-// moment, saved, announced and printed from the main window's report page.
-void T_Talpo::IGErwerb1Click() {
-  const bool monatlich = ap_->einstellungen().monatsberechnung();
-  try {
-    lx::igErwerb(buecher().journal(), verzeichnis_, monatlich, *ag2_, r_);
-  } catch (const lx::Fehler& e) {
-    r_.meldung(e.what());
-    return;
-  }
-  lxq::drucke(*ag2_, verzeichnis_, r_);
-}
-
 // The document of the journal window's current line, shown by the booking window's display.
 void T_Talpo::Beleg1Click() {
   const std::optional<lx::JournalZeile> z = ansichtenhalter().ansichten().journal().aktuelleZeile();
   if (_Buchen) _Buchen->beleganzeige(z ? lxq::q(z->Beleg) : QString());
 }
+
+void T_Talpo::BankimportClick() { lxq::importiereBankauszug(menueumfeld(), bankdateiWahl); }
 
 // "Fenster" -> "Übersicht": made at the first call, then brought to the front.
 void T_Talpo::UebersichtClick() { zeigeEinmal<T_Uebersicht>(QStringLiteral("_Uebersicht")); }

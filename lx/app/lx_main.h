@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "app/arbeitsplatz.h"
 #include "app/lxkind.h"
+#include "app/lxmenue.h"
 #include "app/programminfo.h"
 #include "app/programmstart.h"
 #include "app/rueckfrage.h"
@@ -20,9 +22,10 @@ class QAction;
 class QMdiArea;
 class QMenu;
 class Kindfenster;
+class T_Buchen;
+class T_Kontoplan;
 namespace lx {
 class Ansichten;
-class Berichtsseite;
 }
 namespace lxq {
 class Ansichtenhalter;
@@ -98,22 +101,7 @@ class T_Talpo : public QMainWindow {
   void WindowArrangeItemClick();
   void groesserClick();
   void UebersichtClick();  // "Fenster" -> "Übersicht" (uebersicht/lxuebersicht.cpp)
-  void DruKontenClick();
-  void DrukAlleKontenAusserBClick();
-  void DruckeEinzelkontoClick();
-  void JournalAbBNRClick();
-  void Journal1Click();
-  void Journalvorbereitet1Click();
-  void Kontoplan1Click();
-  void KontoplannurGruppeneintrge1Click();
-  void Gruppensummen1Click();
-  void EARechnung1Click();
-  void IGErwerb1Click();
   void Beleg1Click();  // "&Beleg": the document of the journal window's current line
-  void PruefenClick();           // the data check, "prüfung.txt"
-  void ProtokollClick();         // the change-log window
-  void PruefexportClick();       // the export for a tax audit, folder "Außenprüfung"
-  void HauptbuchExport1Click();  // the ledger export, "konten.csv"
   void Hilfethemen1Click();
   void DokuClick();
   void HomepageClick();
@@ -121,16 +109,16 @@ class T_Talpo : public QMainWindow {
   void HelpAboutItemClick();
   void LxInfoClick();
   void UpdateMenuItems();
-  // Year and data maintenance (maintenance/lxwartung.cpp).
-  void NeuerMandant1Click();
-  void BudgetplanungClick();
-  void NeueWhrung1Click();
   // "Bankauszug importieren …" (bankimport/lxbankimport.cpp): the file chosen in bankdateiWahl
   // (empty function: the file dialog; empty text: cancelled).
   void BankimportClick();
   std::function<QString()> bankdateiWahl;
   // Ends the program without the closing question (after a new year or a conversion).
   void beendeOhneFrage();
+
+  // What a menu entry's function gets: the workplace, the conversation and the services of the
+  // booking and chart windows as they exist at this moment.
+  lxq::Menueumfeld menueumfeld();
 
   // Menu entries by their handler's name (for the windows of other units and for tests).
   QAction* aktion(const QString& name) const;
@@ -142,8 +130,13 @@ class T_Talpo : public QMainWindow {
   void sichereBeimEnde();
   void baueMenue();
   void fensterlisteZeigen();
+  // A menu entry that runs a handler of the main window, a function of a feature's unit
+  // (lxq::Menueumfeld) or a call of the wiring.
   QAction* eintrag(QMenu* m, const QString& name, const QString& text, const QString& hinweis,
                    void (T_Talpo::*handler)());
+  QAction* eintrag(QMenu* m, const QString& name, const QString& text, const QString& hinweis, lxq::Menuefunktion f);
+  QAction* eintrag(QMenu* m, const QString& name, const QString& text, const QString& hinweis,
+                   std::function<void()> f);
   // A child window made at the first call with the frame, the workplace and the views, then
   // brought to the front.
   template <class Fenster>
@@ -159,8 +152,9 @@ class T_Talpo : public QMainWindow {
   QMenu* fenstermenue_ = nullptr;
   QList<QAction*> fensterliste_;
   bool beendet_ = false;
-  // Report page "ag2" of the acquisitions report; it keeps the last report until the next one.
-  std::unique_ptr<lx::Berichtsseite> ag2_;
+  // The booking and chart windows made by erzeugeKindfenster, as services for the menu entries.
+  QPointer<T_Buchen> buchen_;
+  QPointer<T_Kontoplan> kontoplan_;
   bool ohneFrage_ = false;
   std::unique_ptr<lxq::Hilfe> hilfe_;
 };

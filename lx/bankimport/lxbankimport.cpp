@@ -9,13 +9,14 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/lx_main.h"
+#include "app/arbeitsplatz.h"
 #include "app/lxhilfen.h"
+#include "app/lxmenue.h"
 #include "app/rueckfrage.h"
-#include "booking/lxbuchen.h"
 #include "data/buecher.h"
 #include "data/inidatei.h"
 #include "data/text.h"
+#include "views/lxnachbardienste.h"
 
 namespace {
 
@@ -276,15 +277,16 @@ std::vector<lx::bank::Regel> T_Bankregeln::regeln() const {
 
 // The main menu's entry: choose the file, show its proposals, and let the booking window put
 // the lines in around its current line.
-void T_Talpo::BankimportClick() {
+void lxq::importiereBankauszug(const Menueumfeld& u, const std::function<QString()>& dateiWahl) {
   const QString datei =
-      bankdateiWahl ? bankdateiWahl()
-                    : QFileDialog::getOpenFileName(this, QStringLiteral("Bankauszug importieren"), q(verzeichnis_.string()),
-                                                   QStringLiteral("Kontoauszüge (*.xml *.sta *.mt940 *.940 *.txt *.csv);;"
-                                                                  "Alle Dateien (*)"));
+      dateiWahl ? dateiWahl()
+                : QFileDialog::getOpenFileName(u.eltern, QStringLiteral("Bankauszug importieren"), q(u.verzeichnis.string()),
+                                               QStringLiteral("Kontoauszüge (*.xml *.sta *.mt940 *.940 *.txt *.csv);;"
+                                                              "Alle Dateien (*)"));
   if (datei.isEmpty()) return;
-  T_Bankimport d(this, buecher(), verzeichnis_, r_, [](const std::function<int64_t()>& f) {
-    return _Buchen ? _Buchen->fuegeZeilenEin(f) : f();
+  Buchungseingabe* buchung = u.buchung;
+  T_Bankimport d(u.eltern, u.ap.buecher(), u.verzeichnis, u.r, [buchung](const std::function<int64_t()>& f) {
+    return buchung ? buchung->fuegeZeilenEin(f) : f();
   });
   if (!d.lade(std::filesystem::path(s(datei)))) return;
   d.exec();

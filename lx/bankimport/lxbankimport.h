@@ -14,6 +14,10 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableWidget;
+class QString;
+namespace lxq {
+struct Menueumfeld;
+}
 namespace lx {
 class Buecher;
 class IniDatei;
@@ -75,3 +79,10 @@ class T_Bankimport : public QDialog {
   QLabel* Datei_ = nullptr;
   bool still_ = false;
 };
+
+namespace lxq {
+// "Bankauszug importieren …": the file that dateiWahl gives (empty function: the file dialog;
+// empty text: cancelled), its proposals in the window, and the booking window putting the lines
+// in around its current line (no booking window: straight into the journal).
+void importiereBankauszug(const Menueumfeld& u, const std::function<QString()>& dateiWahl);
+}  // namespace lxq

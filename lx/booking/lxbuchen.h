@@ -66,7 +66,7 @@ class Ablagefeld : public QLineEdit {
   void dropEvent(QDropEvent* e) override;
 };
 
-class T_Buchen : public Kindfenster {
+class T_Buchen : public Kindfenster, public lxq::Buchungseingabe {
   Q_OBJECT
  public:
   static constexpr int kHilfekontext = 6;
@@ -163,10 +163,11 @@ class T_Buchen : public Kindfenster {
   // The document display: opens the document of a reference from the folder "belege" (also
   // for the main menu's "&Beleg", with the journal window's line).
   void beleganzeige(const QString& referenz);
-  // Lines put into the journal by another operation (the bank import) before its last line:
-  // the typed text and the current line are saved first, afterwards the window shows the first
-  // new line. Returns what einfuegen returns (the first new line, 0 for none); its Fehler pass on.
-  int64_t fuegeZeilenEin(const std::function<int64_t()>& einfuegen);
+  // The line in the entry fields for the main menu's actions (lxq::Buchungseingabe).
+  bool eingefuegt() const override;
+  std::string zeilenOk() const override;
+  void bucheZeile() override { JournalPlusClick(); }
+  int64_t fuegeZeilenEin(const std::function<int64_t()>& einfuegen) override;
   void BelegDblClick();
   void BetragPlusClick();
   void B_2ATSClick();

@@ -170,6 +170,10 @@ void T_Buchen::arbeite(const std::function<void()>& f, bool mitAusgang) {
   zeigeFokus();
 }
 
+bool T_Buchen::eingefuegt() const { return modell_->werte().einfuegung; }
+
+std::string T_Buchen::zeilenOk() const { return modell_->zeile().Ok; }
+
 int64_t T_Buchen::fuegeZeilenEin(const std::function<int64_t()>& einfuegen) {
   QWidget* fokus = QApplication::focusWidget();
   if (fokus && element(fokus) != Steuerelement::Keines) uebernimm(feld(element(fokus)));

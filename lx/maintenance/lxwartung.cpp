@@ -3,10 +3,9 @@
 #include <QCoreApplication>
 #include <QProcess>
 
-#include "app/lx_main.h"
+#include "app/arbeitsplatz.h"
 #include "app/lxhilfen.h"
-#include "booking/buchen.h"
-#include "booking/lxbuchen.h"
+#include "app/lxmenue.h"
 #include "data/dateien.h"
 #include "data/einstellungen.h"
 #include "data/passwort.h"
@@ -14,9 +13,7 @@
 #include "maintenance/lxeinhei.h"
 #include "maintenance/neuesjahr.h"
 #include "maintenance/waehrung.h"
-#include "views/kontoplanansicht.h"
-#include "views/lxmodelle.h"
-#include "views/lxplan.h"
+#include "views/lxnachbardienste.h"
 
 namespace fs = std::filesystem;
 
@@ -30,59 +27,59 @@ std::function<bool(const fs::path&)> starteLxIn = [](const fs::path& dir) {
 
 namespace {
 
-bool eingefuegt() { return _Buchen && _Buchen->modell().werte().einfuegung; }
+bool eingefuegt(const lxq::Menueumfeld& u) { return u.buchung && u.buchung->eingefuegt(); }
 
 // The program of the new books in its directory, then the end of this one.
-void starteDortUndEnde(T_Talpo& t, const fs::path& dir, bool fragen) {
+void starteDortUndEnde(const lxq::Menueumfeld& u, const fs::path& dir, bool fragen) {
   const std::string pfad = dir.string() + "/";
-  if (!fragen || t.rueckfrage().frage(lx::Frage::BuchhaltungStarten, "Buchhaltung im Verzeichnis \"" + pfad + "\" jetzt starten ?")) {
+  if (!fragen || u.r.frage(lx::Frage::BuchhaltungStarten, "Buchhaltung im Verzeichnis \"" + pfad + "\" jetzt starten ?")) {
     if (!lxq::starteLxIn(dir))
-      t.rueckfrage().meldung("Das Programm \"" + lxq::s(QCoreApplication::applicationFilePath()) +
-                             "\" kann im Verzeichnis \"" + pfad + "\" nicht gestartet werden.");
+      u.r.meldung("Das Programm \"" + lxq::s(QCoreApplication::applicationFilePath()) +
+                  "\" kann im Verzeichnis \"" + pfad + "\" nicht gestartet werden.");
   }
-  t.beendeOhneFrage();
+  u.beendeOhneFrage();
 }
 
 }  // namespace
 
-void T_Talpo::NeuerMandant1Click() {
+namespace lxq {
+
+void neuesJahr(const Menueumfeld& u) {
   try {
-    const lx::IniDatei ini(verzeichnis_);
-    const auto n = lx::richteNeuesJahrEin(buecher(), lx::tabellenpasswort(ini), r_, eingefuegt(), lx::Datum::heute());
-    if (n) starteDortUndEnde(*this, *n, true);
+    const lx::IniDatei ini(u.verzeichnis);
+    const auto n = lx::richteNeuesJahrEin(u.ap.buecher(), lx::tabellenpasswort(ini), u.r, eingefuegt(u), lx::Datum::heute());
+    if (n) starteDortUndEnde(u, *n, true);
   } catch (const lx::Fehler& f) {
-    r_.meldung(f.what());
+    u.r.meldung(f.what());
   }
 }
 
-void T_Talpo::BudgetplanungClick() {
+void ueberschreibeBudget(const Menueumfeld& u) {
   // An account being edited in the chart window would write its old budget back.
-  if (_Kontoplan && _Kontoplan->kontoplan().zustand() != lx::KontoplanAnsicht::Zustand::Blaettern) {
-    r_.meldung("Bitte zuerst die Bearbeitung im Kontoplan mit \"&OK\" oder \"ESC\" abschließen.");
+  if (u.kontoplan && u.kontoplan->bearbeitet()) {
+    u.r.meldung("Bitte zuerst die Bearbeitung im Kontoplan mit \"&OK\" oder \"ESC\" abschließen.");
     return;
   }
   try {
-    if (!lx::ueberschreibeBudget(buecher(), r_)) return;
+    if (!lx::ueberschreibeBudget(u.ap.buecher(), u.r)) return;
   } catch (const lx::Fehler& f) {
-    r_.meldung(f.what());
+    u.r.meldung(f.what());
     return;
   }
-  if (_Kontoplan) {
-    lx::KontoplanAnsicht& plan = _Kontoplan->kontoplan();
-    plan.neuLesen();
-    plan.geheZu(plan.zeilenAnzahl() - 1);
-    if (_Kontoplan->modell()) _Kontoplan->modell()->aktualisiere();
-  }
+  if (u.kontoplan) u.kontoplan->neuGelesenAmEnde();
 }
 
-void T_Talpo::NeueWhrung1Click() {
+void waehrungsumrechnung(const Menueumfeld& u) {
   try {
-    if (!lx::pruefeVorUmrechnung(buecher().journal(), eingefuegt(), r_)) return;
+    if (!lx::pruefeVorUmrechnung(u.ap.buecher().journal(), eingefuegt(u), u.r)) return;
   } catch (const lx::Fehler& f) {
-    r_.meldung(f.what());
+    u.r.meldung(f.what());
     return;
   }
-  if (!_einheit) new T_einheit(verzeichnis_, [this]() -> lx::Buecher& { return buecher(); }, r_, this);
+  lx::Arbeitsplatz& ap = u.ap;
+  if (!_einheit) new T_einheit(u.verzeichnis, [&ap]() -> lx::Buecher& { return ap.buecher(); }, u.r, u.eltern);
   _einheit->exec();
-  if (const auto n = _einheit->neuesVerzeichnis()) starteDortUndEnde(*this, *n, false);
+  if (const auto n = _einheit->neuesVerzeichnis()) starteDortUndEnde(u, *n, false);
 }
+
+}  // namespace lxq

@@ -1,53 +1,58 @@
-// The main window's data check and ledger export: the core reports on the books the windows
-// show, with the settings window's VAT accounts as they stand.
-#include "app/lx_main.h"
-#include "app/lxhilfen.h"
-#include "booking/buchen.h"
-#include "booking/lxbuchen.h"
-#include "booking/lxbuchenumfeld.h"
+#include "reports/lxpruefen.h"
+
+#include "app/arbeitsplatz.h"
+#include "app/lxmenue.h"
 #include "data/einstellungen.h"
-#include "reports/datenpruefung.h"
+#include "data/systemfehler.h"
 #include "protokoll/lxprotokoll.h"
 #include "protokoll/pruefexport.h"
+#include "reports/datenpruefung.h"
 #include "reports/hauptbuchexport.h"
-#include "data/systemfehler.h"
+#include "views/lxansichten.h"
+#include "views/lxnachbardienste.h"
 
-void T_Talpo::PruefenClick() {
+namespace lxq {
+
+void pruefen(const Menueumfeld& u) {
   lx::Pruefauftrag auftrag;
-  auftrag.verzeichnis = verzeichnis_;
+  auftrag.verzeichnis = u.verzeichnis;
   auftrag.heute = lx::Datum::heute();
   try {
-    auftrag.ustKonten = ap_->einstellungen().ustKonten();
+    auftrag.ustKonten = u.ap.einstellungen().ustKonten();
     std::optional<lx::OffeneZeile> offen;
-    if (_Buchen)
-      offen = lx::OffeneZeile{_Buchen->modell().zeile().Ok, lxq::umfeld::journalOk(ansichtenhalter()),
-                              [] { _Buchen->JournalPlusClick(); }};
-    lx::datenpruefung(buecher(), auftrag, r_, offen);
+    if (Buchungseingabe* buchung = u.buchung) {
+      const std::optional<lx::JournalZeile> imJournal = u.ansichten().ansichten().journal().aktuelleZeile();
+      offen = lx::OffeneZeile{buchung->zeilenOk(), imJournal ? std::optional<std::string>(imJournal->Ok) : std::nullopt,
+                              [buchung] { buchung->bucheZeile(); }};
+    }
+    lx::datenpruefung(u.ap.buecher(), auftrag, u.r, offen);
   } catch (const std::exception&) {
-    r_.meldung(lx::unerwarteterFehler(std::current_exception()));
+    u.r.meldung(lx::unerwarteterFehler(std::current_exception()));
   }
 }
 
-void T_Talpo::ProtokollClick() {
-  T_Protokoll fenster(buecher(), lx::mandantName(lx::IniDatei(verzeichnis_)), r_, this);
+void zeigeProtokoll(const Menueumfeld& u) {
+  T_Protokoll fenster(u.ap.buecher(), lx::mandantName(lx::IniDatei(u.verzeichnis)), u.r, u.eltern);
   fenster.exec();
 }
 
-void T_Talpo::PruefexportClick() {
+void exportiereFuerAussenpruefung(const Menueumfeld& u) {
   try {
-    const std::filesystem::path ziel = verzeichnis_ / lx::kPruefexportOrdner;
-    const auto dateien = lx::pruefexport(buecher(), ziel, lx::pruefexportAngaben(lx::IniDatei(verzeichnis_)));
-    r_.meldung("Export für die Außenprüfung mit " + std::to_string(dateien.size() + 1) + " Dateien in \"" +
-               ziel.lexically_normal().string() + "\" geschrieben.");
+    const std::filesystem::path ziel = u.verzeichnis / lx::kPruefexportOrdner;
+    const auto dateien = lx::pruefexport(u.ap.buecher(), ziel, lx::pruefexportAngaben(lx::IniDatei(u.verzeichnis)));
+    u.r.meldung("Export für die Außenprüfung mit " + std::to_string(dateien.size() + 1) + " Dateien in \"" +
+                ziel.lexically_normal().string() + "\" geschrieben.");
   } catch (const std::exception&) {
-    r_.meldung(lx::unerwarteterFehler(std::current_exception()));
+    u.r.meldung(lx::unerwarteterFehler(std::current_exception()));
   }
 }
 
-void T_Talpo::HauptbuchExport1Click() {
+void exportiereHauptbuch(const Menueumfeld& u) {
   try {
-    lx::hauptbuchExport(buecher(), verzeichnis_, r_);
+    lx::hauptbuchExport(u.ap.buecher(), u.verzeichnis, u.r);
   } catch (const std::exception&) {
-    r_.meldung(lx::unerwarteterFehler(std::current_exception()));
+    u.r.meldung(lx::unerwarteterFehler(std::current_exception()));
   }
 }
+
+}  // namespace lxq

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
+#include <functional>
+#include <string>
 
 namespace lxq {
 
@@ -29,6 +32,30 @@ struct Kontoplansuche {
   virtual ~Kontoplansuche() = default;
   virtual QString suchwort() const = 0;
   virtual void setzeSuchwort(const QString& text) = 0;
+};
+
+// The booking window's line in the entry fields, for the main menu's actions.
+struct Buchungseingabe {
+  virtual ~Buchungseingabe() = default;
+  // A line was inserted into the journal in this run (new year and conversion are refused then).
+  virtual bool eingefuegt() const = 0;
+  // The Ok of the line in the entry fields.
+  virtual std::string zeilenOk() const = 0;
+  // Posts the line in the entry fields, as "Journal +" does.
+  virtual void bucheZeile() = 0;
+  // Lines put into the journal by another operation (the bank import) before its last line: the
+  // typed text and the current line are saved first, afterwards the window shows the first new
+  // line. Returns what einfuegen returns (the first new line, 0 for none); its Fehler pass on.
+  virtual int64_t fuegeZeilenEin(const std::function<int64_t()>& einfuegen) = 0;
+};
+
+// The chart window's editing, for the main menu's actions that change the chart.
+struct Kontoplanbearbeitung {
+  virtual ~Kontoplanbearbeitung() = default;
+  // An account is being edited or inserted (not just browsed).
+  virtual bool bearbeitet() const = 0;
+  // The chart was changed elsewhere: read it anew and stand on its last account.
+  virtual void neuGelesenAmEnde() = 0;
 };
 
 }  // namespace lxq

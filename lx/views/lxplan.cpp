@@ -185,6 +185,17 @@ T_Kontoplan::~T_Kontoplan() {
 
 lx::KontoplanAnsicht& T_Kontoplan::kontoplan() { return halter_.ansichten().kontoplan(); }
 
+bool T_Kontoplan::bearbeitet() const {
+  return halter_.ansichten().kontoplan().zustand() != lx::KontoplanAnsicht::Zustand::Blaettern;
+}
+
+void T_Kontoplan::neuGelesenAmEnde() {
+  lx::KontoplanAnsicht& plan = kontoplan();
+  plan.neuLesen();
+  plan.geheZu(plan.zeilenAnzahl() - 1);
+  if (modell_) modell_->aktualisiere();
+}
+
 void T_Kontoplan::zeigeStand() {
   zeigt_ = true;
   lx::KontoplanAnsicht& p = kontoplan();

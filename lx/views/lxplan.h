@@ -21,7 +21,7 @@ class Ansichtenhalter;
 class KontoplanModell;
 }  // namespace lxq
 
-class T_Kontoplan : public Kindfenster, public lxq::Kontoplansuche {
+class T_Kontoplan : public Kindfenster, public lxq::Kontoplansuche, public lxq::Kontoplanbearbeitung {
   Q_OBJECT
  public:
   static constexpr int kHilfekontext = 3;
@@ -58,6 +58,8 @@ class T_Kontoplan : public Kindfenster, public lxq::Kontoplansuche {
   void setzeSuchwort(const QString& text) override;  // selects the account (and the ledger follows)
   QString suchwort() const override;
   void drucke(int modus);                   // chart print: 0 all accounts, 1 with a group code
+  bool bearbeitet() const override;         // an account being edited or inserted
+  void neuGelesenAmEnde() override;         // the chart changed elsewhere: read anew, on its last account
 
  private:
   void zeigeStand();        // grid row, search word and buttons as the chart's view has them

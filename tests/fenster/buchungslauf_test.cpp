@@ -350,24 +350,6 @@ TEST_F(Buchungslauf, VierzigBuchungenImFensterGebenDasJournalDesSkripts) {
 
 // --- the same actions from the window's buttons and menu and from lxcli ---
 
-// An entry of the main window's "Datei" menu chosen as a person does: a click on the menu's
-// title, the arrow keys down to the entry, Enter.
-void waehleImDateimenue(T_Talpo& t, const char* name) {
-  QMenuBar* leiste = t.menuBar();
-  QAction* datei = leiste->actions().front();
-  QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->actionGeometry(datei).center());
-  warte();
-  int schritte = 0;
-  for (QAction* a : datei->menu()->actions()) {
-    if (a->isSeparator() || !a->isVisible() || !a->isEnabled()) continue;
-    ++schritte;
-    if (a->objectName() == QLatin1String(name)) break;
-  }
-  for (int i = 0; i < schritte; ++i) druecke(Qt::Key_Down);
-  ASSERT_EQ(datei->menu()->activeAction(), t.aktion(QLatin1String(name)));
-  druecke(Qt::Key_Return);
-}
-
 // The journal, chart and ledger of two books as text, to compare them.
 std::vector<std::vector<std::string>> buecherText(Buecher& b) {
   std::vector<std::vector<std::string>> aus;

@@ -3,11 +3,15 @@
 // and keys sent one at a time to whatever widget has the focus, as a user types.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 #include <deque>
@@ -153,6 +157,24 @@ class KastenRueckfrage : public lxq::QtRueckfrage {
     uhr->start(5);
   }
 };
+
+// An entry of the main window's "Datei" menu chosen as a person does: a click on the menu's
+// title, the arrow keys down to the entry, Enter.
+inline void waehleImDateimenue(T_Talpo& t, const char* name) {
+  QMenuBar* leiste = t.menuBar();
+  QAction* datei = leiste->actions().front();
+  QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->actionGeometry(datei).center());
+  warte();
+  int schritte = 0;
+  for (QAction* a : datei->menu()->actions()) {
+    if (a->isSeparator() || !a->isVisible() || !a->isEnabled()) continue;
+    ++schritte;
+    if (a->objectName() == QLatin1String(name)) break;
+  }
+  for (int i = 0; i < schritte; ++i) druecke(Qt::Key_Down);
+  ASSERT_EQ(datei->menu()->activeAction(), t.aktion(QLatin1String(name)));
+  druecke(Qt::Key_Return);
+}
 
 // The program on new books (sample chart, empty journal), the booking window in front.
 struct Tastenumgebung {
