@@ -9,7 +9,7 @@
 # /dev/shm: building 100,000 postings on disk takes many minutes) and then runs every pair of
 # commands RUNS times (default 5), lx and ledger in turn, warm cache. It prints per size a table
 # of the medians: wall time of each, their ratio, peak resident memory (GNU time %M) of each, and
-# the CPU time (user + system) of each, which a busy machine disturbs less than the wall time.
+# the CPU time of each and their ratio, which a busy machine disturbs less than the wall time.
 # --behalten keeps books that an earlier run built in WORKDIR (same size) instead of building anew.
 # ledger is installed with apt-get when it is missing (needs root).
 set -euo pipefail
@@ -62,15 +62,26 @@ paare=(
 
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# Runs a command with output discarded; prints "seconds KiB exitcode cpu-seconds".
+# Runs a command with output discarded; prints "seconds KiB exitcode cpu-seconds". The CPU time
+# is perf's task clock (to the microsecond, GNU time's small share included) where perf is
+# installed, else GNU time's user + system time (to 10 ms).
 messe() {
-  local t0 t1 rc=0
+  local t0 t1 rc=0 cpu
   t0=$EPOCHREALTIME
-  /usr/bin/time -f '%M %U %S' -o "$work/zeit.txt" "$@" >/dev/null 2>"$work/fehler.txt" || rc=$?
+  if [ $mitperf = 1 ]; then
+    perf stat -x, -e task-clock -o "$work/perf.txt" /usr/bin/time -f '%M %U %S' -o "$work/zeit.txt" "$@" \
+      >/dev/null 2>"$work/fehler.txt" || rc=$?
+  else
+    /usr/bin/time -f '%M %U %S' -o "$work/zeit.txt" "$@" >/dev/null 2>"$work/fehler.txt" || rc=$?
+  fi
   t1=$EPOCHREALTIME
   read -r kib user sys < <(tail -n 1 "$work/zeit.txt")
-  echo "$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f", b - a }') $kib $rc $(awk -v u="$user" -v s="$sys" 'BEGIN { print u + s }')"
+  if [ $mitperf = 1 ]; then cpu=$(awk -F, '/task-clock/ { printf "%.4f", $1 / 1000 }' "$work/perf.txt")
+  else cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { print u + s }'); fi
+  echo "$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f", b - a }') $kib $rc $cpu"
 }
+mitperf=0
+perf stat -e task-clock true >/dev/null 2>&1 && mitperf=1
 
 baue() {
   local n=$1 dir=$work/jahr$n
@@ -80,7 +91,9 @@ baue() {
   python3 "$peer/gen.py" -n "$n" --seed 42 --year 2024 -o "$journal"
   python3 "$peer/zu_lxcli.py" "$journal" > "$skript"
   local t0=$EPOCHREALTIME
+  # The accounts' groups carry the company code H (third character): `ear` writes its statement.
   (cd "$buecher" && "$lxcli" anlegen >/dev/null && python3 "$peer/zu_lxcli.py" --ini >> Talpo.Ini &&
+     printf '[Firmenkennungen]\nH=Handel\n' >> Talpo.Ini &&
      "$lxcli" skript "$skript" --alles-oder-nichts > "$dir/skript.log")
   echo "books of $n transactions built in $(awk -v a="$t0" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }') s" >&2
   touch "$dir/fertig"
@@ -92,8 +105,8 @@ for n in "${groessen[@]}"; do
   echo
   echo "## $n transactions ($(basename "$lxcli") $(cd "$hier" && git describe --always --dirty 2>/dev/null || echo ?), ledger $(ledger --version | head -n 1 | awk '{print $2}' | tr -d ,), $runs paired runs, medians)"
   echo
-  echo "| operation | lx s | ledger s | lx / ledger | peak MiB lx / ledger | CPU s lx / ledger |"
-  echo "|---|---|---|---|---|---|"
+  echo "| operation | lx s | ledger s | lx / ledger | peak MiB lx / ledger | CPU s lx / ledger | CPU lx / ledger |"
+  echo "|---|---|---|---|---|---|---|"
   for paar in "${paare[@]}"; do
     IFS='|' read -r lxverb ledgerarg <<< "$paar"
     read -r -a lxa <<< "$lxverb"
@@ -109,6 +122,6 @@ for n in "${groessen[@]}"; do
     gt=$(cut -d' ' -f1 "$work/ledger.txt" | median); gm=$(cut -d' ' -f2 "$work/ledger.txt" | median)
     lc=$(cut -d' ' -f3 "$work/lx.txt" | median); gc=$(cut -d' ' -f3 "$work/ledger.txt" | median)
     awk -v n="$lxverb" -v g="$ledgerarg" -v lt="$lt" -v gt="$gt" -v lm="$lm" -v gm="$gm" -v lc="$lc" -v gc="$gc" -v rc="$rcs" \
-      'BEGIN { printf "| `%s`%s vs `%s` | %.3f | %.3f | %.3f | %.0f / %.0f | %.2f / %.2f |\n", n, rc, g, lt, gt, lt / gt, lm / 1024, gm / 1024, lc, gc }'
+      'BEGIN { printf "| `%s`%s vs `%s` | %.3f | %.3f | %.3f | %.0f / %.0f | %.3f / %.3f | %.3f |\n", n, rc, g, lt, gt, lt / gt, lm / 1024, gm / 1024, lc, gc, lc / gc }'
   done
 done

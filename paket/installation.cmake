@@ -37,7 +37,7 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Mit dem Befehlszeilenbegleiter lxcli und der Prüfung der Datenbankmaschine enginecheck.")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# The shared libraries (SQLCipher, OpenSSL, libxml2, Qt) are found by dpkg-shlibdeps from the programs
+# The shared libraries (SQLCipher, OpenSSL, nettle, libxml2, Qt) are found by dpkg-shlibdeps from the programs
 # (enginecheck loads the engine at run time; lx links it, so it is among them). The German
 # standard buttons come from Qt's translations, the printing font from Liberation; documents
 # and receipts are opened through xdg-open.

@@ -3,7 +3,7 @@
 set -euo pipefail
 pakete=(
   build-essential cmake pkg-config git
-  libsqlcipher-dev sqlcipher libssl-dev libxml2-dev
+  libsqlcipher-dev sqlcipher libssl-dev libxml2-dev nettle-dev
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-translations-l10n libqt6svg6
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core xdg-utils

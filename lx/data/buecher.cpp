@@ -107,7 +107,10 @@ Buecher::Buecher(const fs::path& verzeichnis, std::string_view passwortGegeben, 
   if (fortsetzen && hauptsalz)
     for (int i = 1; i < 4; ++i)
       if (eigenesSalz[i]) gibGemeinsamesSalz(*v_, kTabellen[i].schema, dateien[i], passwort);
-  if (fortsetzen) Konten::ergaenzeSummenIndex(*v_);
+  if (fortsetzen) {
+    Konten::ergaenzeSummenIndex(*v_);
+    Journal::ergaenzeSummenIndex(*v_, "main");
+  }
   // The log is made (for books without one) before the connection keeps its locks for good. A
   // log that an older version kept in a file of its own is read there first, so that the engine
   // plays back a rollback journal a crash left beside it (never removed unread).

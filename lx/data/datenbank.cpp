@@ -4,6 +4,8 @@
 
 #include <cctype>
 
+#include "data/schluesselableitung.h"
+
 namespace lx {
 namespace fs = std::filesystem;
 namespace {
@@ -37,7 +39,12 @@ Verbindung::Verbindung(const fs::path& datei, std::string_view passwort, bool ne
   if (!passwort.empty()) fuehreAus("PRAGMA cipher_default_page_size = 4096");
   // An empty password leaves the file unencrypted (used by benchmarks for comparison).
   if (!passwort.empty()) {
-    rc = sqlite3_key(db_, passwort.data(), static_cast<int>(passwort.size()));
+    // An existing file gets the key derived here, the same one the engine would derive from the
+    // password (schluesselableitung.h), in half its time.
+    std::optional<std::string> roh = neu ? std::nullopt : rohschluessel(db_, datei, passwort);
+    const std::string_view schluessel = roh ? std::string_view(*roh) : passwort;
+    rc = sqlite3_key(db_, schluessel.data(), static_cast<int>(schluessel.size()));
+    if (roh) vergiss(*roh);
     if (rc != SQLITE_OK) wirf(rc, "Öffnen");
   }
   sqlite3_extended_result_codes(db_, 1);
@@ -73,7 +80,9 @@ void Verbindung::gibZurueck(AnweisungsVorrat::node_type knoten) const {
 void Verbindung::haengeAn(const fs::path& datei, std::string_view schema, std::string_view passwort, bool neu) {
   Anweisung a(*this, "ATTACH DATABASE ?1 AS " + std::string(schema) + " KEY ?2");
   a.bindeText(1, uri(datei, neu));
-  a.bindeSchluessel(2, passwort);
+  std::optional<std::string> roh = neu ? std::nullopt : rohschluessel(db_, datei, passwort);
+  a.bindeSchluessel(2, roh ? std::string_view(*roh) : passwort);
+  if (roh) vergiss(*roh);
   haengeAn(a, datei, schema);
 }
 
@@ -281,6 +290,12 @@ std::string_view Anweisung::textSicht(int s) const {
   const auto* p = sqlite3_column_text(st_, s);
   return p ? std::string_view(reinterpret_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(st_, s)))
            : std::string_view();
+}
+
+void Anweisung::textIn(int s, std::string& ziel) const {
+  const auto* p = sqlite3_column_text(st_, s);
+  if (p) ziel.assign(reinterpret_cast<const char*>(p), sqlite3_column_bytes(st_, s));
+  else ziel.clear();
 }
 
 int64_t Anweisung::zahl(int s) const { return sqlite3_column_int64(st_, s); }

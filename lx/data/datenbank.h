@@ -49,6 +49,7 @@ class Anweisung {
   std::string text(int spalte) const;
   // The text without a copy, valid until the next step or reset.
   std::string_view textSicht(int spalte) const;
+  void textIn(int spalte, std::string& ziel) const;  // into a string kept by the caller (no new one per row)
   int64_t zahl(int spalte) const;
   std::optional<int64_t> zahlFeld(int spalte) const;
   std::optional<double> fliessFeld(int spalte) const;

@@ -117,7 +117,7 @@ IgErwerbSummen summiereIgErwerb(const Journal& j, const std::vector<std::string>
   IgErwerbSummen s;
   for (IgErwerbSummen::Monat& m : s.monate) m = leereSumme(ustKonten.size());
   int monatDavor = 0;
-  j.durchlaufe(1, j.anzahl(), [&](int64_t position, const JournalZeile& z) {
+  j.durchlaufeBuchungen([&](int64_t position, const JournalZeile& z) {
     // An empty date is day 0, 30.12.1899.
     const Datum datum = z.Datum.value_or(Datum{});
     const int jahr = datum.jahr(), monat = datum.monat();

@@ -55,7 +55,8 @@ Suchbetrag leseSuchbetrag(std::string_view text) {
   return {true, parseBetrag(zahl)};
 }
 
-JournalAnsicht::JournalAnsicht(Journal& j) : j_(j), pos_(j.anzahl() > 0 ? 1 : 0) {}
+// The view starts on the first line; reading the order of every line waits for a use that needs it.
+JournalAnsicht::JournalAnsicht(Journal& j) : j_(j), pos_(j.leer() ? 0 : 1) {}
 
 std::optional<JournalZeile> JournalAnsicht::aktuelleZeile() const {
   if (pos_ < 1) return std::nullopt;

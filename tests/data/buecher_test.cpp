@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <limits>
+#include <optional>
 
 #include <random>
 
@@ -495,6 +497,100 @@ TEST(Buecher, HauptbuchsummenAusDemIndexWieAusDerTabelle) {
       EXPECT_FALSE(stimmeAb(b).stimmt());
     }
   }
+}
+
+
+// The journal's sums in the check at every opening come from one pass over the index that covers
+// their columns, in the index's order. They must equal the walk in journal order that stops at
+// the first line neither posted nor secured, on every journal: lines posted after such a line,
+// amounts changed by hand into other types, sums at the edge of 64 bits; with and without the
+// index, and on books made before it (they get it at opening).
+std::string journalsummenPlan(Buecher& b) {
+  Anweisung a(b.verbindung(), "EXPLAIN QUERY PLAN SELECT lx_journalsummen(Pos, Ok, SollBetrag, UstSoll, HabenBetrag, "
+                              "UstHaben) FROM main.journal");
+  std::string plan;
+  while (a.schritt()) plan += a.text(3) + "\n";
+  return plan;
+}
+
+// The walk in journal order, as the check always read the sums; nullopt where they overflow.
+std::optional<std::pair<int64_t, int64_t>> summenImDurchlauf(Buecher& b) {
+  Anweisung a(b.verbindung(), "SELECT Ok IN ('=', '#'), coalesce(SollBetrag, 0) + coalesce(UstSoll, 0), "
+                              "coalesce(HabenBetrag, 0) + coalesce(UstHaben, 0) FROM main.journal ORDER BY Pos");
+  int64_t soll = 0, haben = 0;
+  while (a.schritt() && a.zahl(0) == 1)
+    if (__builtin_add_overflow(soll, a.zahl(1), &soll) || __builtin_add_overflow(haben, a.zahl(2), &haben))
+      return std::nullopt;
+  return std::pair{soll, haben};
+}
+
+TEST(Buecher, JournalsummenAusDemIndexWieImDurchlauf) {
+  const std::string gross = std::to_string(std::numeric_limits<int64_t>::max() / 2 + 1);
+  const std::string max = std::to_string(std::numeric_limits<int64_t>::max());
+  const struct {
+    const char* name;
+    // Pos, Bnr, Ok, SollBetrag, UstSoll, HabenBetrag, UstHaben of each line, as SQL values
+    std::vector<std::string> zeilen;
+  } faelle[] = {
+      {"gebucht, dann vorbereitet",
+       {"10, 1, '=', 12000, 2400, 14400, NULL", "20, 2, '#', 500, NULL, NULL, 500", "30, 3, '~', 999, 1, 999, 1"}},
+      {"leer", {}},
+      {"gebucht nach einer offenen Zeile",
+       {"10, 1, '=', 100, NULL, 100, NULL", "20, 2, '~', 7, NULL, 7, NULL", "30, 3, '=', 5000, NULL, 4000, NULL"}},
+      {"gebucht nach einer Zeile ohne Ok, Bnr absteigend",
+       {"10, 9, '=', 100, NULL, 100, NULL", "20, 5, NULL, 7, NULL, 7, NULL", "30, 1, '#', 5000, NULL, 4000, NULL"}},
+      {"Ok als Blob und als Zahl", {"10, 1, '=', 100, NULL, 100, NULL", "20, 2, x'3D', 1, NULL, 1, NULL",
+                                    "30, 3, 61, 1, NULL, 1, NULL", "40, 4, '=', 3, NULL, 3, NULL"}},
+      {"Betraege von Hand als Text und mit Nachkommastellen",
+       {"10, 1, '=', '12', NULL, 100.5, 0.5", "20, 2, '=', 1.75, 1.75, 'x', NULL", "30, 3, '~', NULL, NULL, NULL, NULL"}},
+      {"Summen ueber 64 Bit", {"10, 1, '=', " + gross + ", NULL, 1, NULL", "20, 2, '=', " + gross + ", NULL, 1, NULL"}},
+      {"Zwischensummen an der Grenze",
+       {"10, 1, '=', " + max + ", NULL, 1, NULL", "20, 2, '=', -" + max + ", NULL, 1, NULL",
+        "30, 3, '=', 5, NULL, 1, NULL"}},
+      {"Zeilensumme ueber 64 Bit", {"10, 1, '=', " + max + ", 1, 0, 0"}},
+      {"Summe von 2 hoch 64, umgebrochen 0",
+       {"10, 1, '=', " + max + ", NULL, 0, 0", "20, 2, '=', " + max + ", NULL, 0, 0", "30, 3, '=', 2, NULL, 0, 0"}},
+  };
+  for (const auto& fall : faelle) {
+    SCOPED_TRACE(fall.name);
+    TempVerzeichnis dir;
+    Buecher::legeAn(dir, "tomek");
+    {
+      // Written as by hand, past the program (and its change log).
+      Verbindung v(dir.pfad() / "journal.DB", "tomek", false);
+      for (const std::string& z : fall.zeilen)
+        v.fuehreAus("INSERT INTO journal (Pos, Bnr, Ok, SollBetrag, UstSoll, HabenBetrag, UstHaben) VALUES (" + z + ")");
+    }
+    Buecher b(dir, "tomek");
+    for (const bool mitIndex : {true, false}) {
+      SCOPED_TRACE(mitIndex ? "mit Index" : "ohne Index");
+      if (mitIndex) EXPECT_NE(journalsummenPlan(b).find("COVERING INDEX journal_bnr_summen"), std::string::npos);
+      else b.verbindung().fuehreAus("DROP INDEX main.journal_bnr_summen");
+      // Sums beyond 64 bits or beyond the largest amount are refused.
+      std::optional<std::pair<Betrag, Betrag>> erwartet;
+      try {
+        if (const auto s = summenImDurchlauf(b)) erwartet = std::pair{Betrag::ausCent(s->first), Betrag::ausCent(s->second)};
+      } catch (const Fehler&) {
+      }
+      if (erwartet) EXPECT_EQ(b.journal().summenGebucht(), *erwartet);
+      else EXPECT_THROW(b.journal().summenGebucht(), Fehler);
+    }
+  }
+}
+
+TEST(Buecher, AlteBuecherBekommenDenJournalsummenIndex) {
+  TempVerzeichnis dir;
+  Buecher::legeAn(dir, "tomek");
+  {
+    Buecher b(dir, "tomek");
+    b.verbindung().fuehreAus("DROP INDEX main.journal_bnr_summen");
+    b.verbindung().fuehreAus("CREATE INDEX main.journal_bnr ON journal(Bnr)");
+  }
+  Buecher b(dir, "tomek");
+  Anweisung a(b.verbindung(), "SELECT group_concat(name) FROM main.sqlite_master WHERE type='index' AND name LIKE 'journal_bnr%'");
+  ASSERT_TRUE(a.schritt());
+  EXPECT_EQ(a.text(0), "journal_bnr_summen");
+  EXPECT_NE(journalsummenPlan(b).find("COVERING INDEX journal_bnr_summen"), std::string::npos);
 }
 
 }  // namespace
