@@ -550,7 +550,7 @@ void Protokoll::versiegle() {
                     std::optional<std::string> neu) {
       id.assign(t->name).append(1, '\x1f').append(k);
       const auto [it, neuerEintrag] = index.try_emplace(id, geaendert.size());
-      if (neuerEintrag) geaendert.push_back({t, std::move(k), std::move(alt), std::move(neu)});
+      if (neuerEintrag) geaendert.push_back({t, std::move(k), std::move(alt), std::move(neu), {}, {}});
       else geaendert[it->second].neu = std::move(neu);
     };
     for (Notiz& n : notizen_) {
