@@ -59,23 +59,22 @@ Verbindung::~Verbindung() {
   sqlite3_close_v2(db_);
 }
 
-sqlite3_stmt* Verbindung::nimm(std::string_view sql) const {
-  const auto it = vorrat_.find(std::string(sql));
-  if (it != vorrat_.end()) {
-    sqlite3_stmt* st = it->second;
-    vorrat_.erase(it);
-    return st;
-  }
+AnweisungsVorrat::node_type Verbindung::nimm(std::string_view sql) const {
+  const auto it = vorrat_.find(sql);
+  if (it != vorrat_.end()) return vorrat_.extract(it);
   sqlite3_stmt* st = nullptr;
   const int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &st, nullptr);
   if (rc != SQLITE_OK) wirf(rc, "Lesen");
-  return st;
+  AnweisungsVorrat neu;
+  return neu.extract(neu.emplace(std::string(sql), st).first);
 }
 
-void Verbindung::gibZurueck(std::string_view sql, sqlite3_stmt* st) const {
-  sqlite3_reset(st);
-  sqlite3_clear_bindings(st);
-  if (!vorrat_.emplace(std::string(sql), st).second) sqlite3_finalize(st);
+void Verbindung::gibZurueck(AnweisungsVorrat::node_type knoten) const {
+  sqlite3_reset(knoten.mapped());
+  sqlite3_clear_bindings(knoten.mapped());
+  // A nested use of the same text prepared its own statement; the second one back is dropped.
+  const auto r = vorrat_.insert(std::move(knoten));
+  if (!r.inserted) sqlite3_finalize(r.node.mapped());
 }
 
 void Verbindung::haengeAn(const fs::path& datei, std::string_view schema, std::string_view passwort, bool neu) {
@@ -149,6 +148,15 @@ void Verbindung::fuehreAus(std::string_view sql) const {
 }
 
 void Verbindung::fuehreAusRoh(std::string_view sql) const {
+  if (beiRuecknahme_ && sql.size() > 8) {
+    // "ROLLBACK TO name" (also "ROLLBACK TRANSACTION TO SAVEPOINT name"); a whole rollback is
+    // seen by the engine's rollback hook.
+    std::string anfang;
+    for (char c : sql.substr(0, 64)) anfang += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const size_t p = anfang.find_first_not_of(" \t\r\n");
+    if (p != std::string::npos && anfang.compare(p, 8, "ROLLBACK") == 0 && anfang.find(" TO ", p) != std::string::npos)
+      beiRuecknahme_();
+  }
   char* meldung = nullptr;
   const int rc = sqlite3_exec(db_, std::string(sql).c_str(), nullptr, nullptr, &meldung);
   sqlite3_free(meldung);
@@ -185,6 +193,7 @@ fs::path Verbindung::beschaedigteDatei() const {
 }
 
 void Verbindung::wirf(int code, std::string_view wobei) const {
+  if (beiRuecknahme_) beiRuecknahme_();
   const int art = code & 0xFF;
   const std::string datei =
       (art == SQLITE_CORRUPT || art == SQLITE_NOTADB ? beschaedigteDatei() : datei_).filename().string();
@@ -218,9 +227,9 @@ void Verbindung::wirf(int code, std::string_view wobei) const {
   }
 }
 
-Anweisung::Anweisung(const Verbindung& v, std::string_view sql) : v_(v), sql_(sql), st_(v.nimm(sql)) {}
+Anweisung::Anweisung(const Verbindung& v, std::string_view sql) : v_(v), knoten_(v.nimm(sql)), st_(knoten_.mapped()) {}
 
-Anweisung::~Anweisung() { v_.gibZurueck(sql_, st_); }
+Anweisung::~Anweisung() { v_.gibZurueck(std::move(knoten_)); }
 
 Anweisung& Anweisung::bindeText(int i, std::string_view text) {
   if (text.empty()) sqlite3_bind_null(st_, i);
@@ -275,6 +284,12 @@ bool Anweisung::istLeer(int s) const { return sqlite3_column_type(st_, s) == SQL
 std::string Anweisung::text(int s) const {
   const auto* p = sqlite3_column_text(st_, s);
   return p ? std::string(reinterpret_cast<const char*>(p), sqlite3_column_bytes(st_, s)) : std::string();
+}
+
+std::string_view Anweisung::textSicht(int s) const {
+  const auto* p = sqlite3_column_text(st_, s);
+  return p ? std::string_view(reinterpret_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(st_, s)))
+           : std::string_view();
 }
 
 void Anweisung::textIn(int s, std::string& ziel) const {

@@ -21,6 +21,13 @@ namespace lx {
 
 class Verbindung;
 
+// Prepared statements kept by their text (looked up without a copy of it).
+struct SqlTextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using AnweisungsVorrat = std::unordered_map<std::string, sqlite3_stmt*, SqlTextHash, std::equal_to<>>;
+
 class Anweisung {
  public:
   Anweisung(const Verbindung& v, std::string_view sql);
@@ -40,6 +47,8 @@ class Anweisung {
 
   bool istLeer(int spalte) const;
   std::string text(int spalte) const;
+  // The text without a copy, valid until the next step or reset.
+  std::string_view textSicht(int spalte) const;
   void textIn(int spalte, std::string& ziel) const;  // into a string kept by the caller (no new one per row)
   int64_t zahl(int spalte) const;
   std::optional<int64_t> zahlFeld(int spalte) const;
@@ -48,7 +57,7 @@ class Anweisung {
  private:
   bool schrittRoh();
   const Verbindung& v_;
-  std::string sql_;
+  AnweisungsVorrat::node_type knoten_;  // the statement with its text, out of the cache while in use
   sqlite3_stmt* st_ = nullptr;
 };
 
@@ -75,13 +84,18 @@ class Verbindung {
   // Work that a change must do inside its transaction just before the commit (the change log).
   // A single write outside a transaction is then wrapped in one of its own.
   void setzeVorCommit(std::function<void()> f) { vorCommit_ = std::move(f); }
+  // Told when a statement failed or a savepoint was rolled back: rows changed before may have
+  // been undone without a transaction's rollback.
+  void setzeBeiRuecknahme(std::function<void()> f) { beiRuecknahme_ = std::move(f); }
   // Runs f in a transaction of its own with the work before the commit, when one is set and no
   // transaction is open; otherwise just runs f.
   bool imRahmen(const std::function<bool()>& f) const;
   // Prepared statements are kept for reuse: a statement in use is taken out of the cache, so a
   // nested use of the same SQL prepares its own.
-  sqlite3_stmt* nimm(std::string_view sql) const;
-  void gibZurueck(std::string_view sql, sqlite3_stmt* st) const;
+  // The statement's cache entry moves into the Anweisung and back, so that a statement in
+  // use costs no copies of its text.
+  AnweisungsVorrat::node_type nimm(std::string_view sql) const;
+  void gibZurueck(AnweisungsVorrat::node_type knoten) const;
   // Throws the German message for an engine result code; the text names what was being done.
   [[noreturn]] void wirf(int code, std::string_view wobei) const;
 
@@ -95,8 +109,9 @@ class Verbindung {
   sqlite3* db_ = nullptr;
   std::filesystem::path datei_;
   std::vector<std::pair<std::string, std::filesystem::path>> schemata_;  // schema and its file
-  mutable std::unordered_map<std::string, sqlite3_stmt*> vorrat_;
+  mutable AnweisungsVorrat vorrat_;
   std::function<void()> vorCommit_;
+  std::function<void()> beiRuecknahme_;
 };
 
 }  // namespace lx

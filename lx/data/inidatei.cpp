@@ -221,9 +221,31 @@ void IniDatei::speichere(std::string_view alt, std::string_view neu, std::string
   }
 }
 
+namespace {
+
+// The lines of the bytes last taken apart, kept for the next read of the same bytes: a posting
+// reads several settings, each of which took the whole file apart again.
+const std::vector<Zeile>& zerlegtGemerkt(std::string bytes) {
+  struct Gemerkt {
+    std::string bytes;
+    std::vector<Zeile> zeilen;
+    bool da = false;
+  };
+  static Gemerkt zuletzt;
+  if (!zuletzt.da || zuletzt.bytes != bytes) {
+    zuletzt.da = false;
+    zuletzt.zeilen = zerlege(bytes);
+    zuletzt.bytes = std::move(bytes);
+    zuletzt.da = true;
+  }
+  return zuletzt.zeilen;
+}
+
+}  // namespace
+
 std::optional<std::string> IniDatei::lies(std::string_view sektion,
                                           std::string_view schluessel) const {
-  const std::vector<Zeile> zeilen = zerlege(leseBytes());
+  const std::vector<Zeile>& zeilen = zerlegtGemerkt(leseBytes());
   std::optional<std::string> wert;
   jeEintrag(zeilen, sektion, [&](size_t i) {
     if (!wert && gleichOhneFall(zeilen[i].name, schluessel)) wert = zeilen[i].wert;
@@ -266,7 +288,7 @@ std::vector<std::string> IniDatei::liesListe(std::string_view sektion) const {
 }
 
 std::vector<IniEintrag> IniDatei::liesSektion(std::string_view sektion) const {
-  const std::vector<Zeile> zeilen = zerlege(leseBytes());
+  const std::vector<Zeile>& zeilen = zerlegtGemerkt(leseBytes());
   std::vector<IniEintrag> eintraege;
   jeEintrag(zeilen, sektion,
             [&](size_t i) { eintraege.push_back({zeilen[i].name, zeilen[i].wert}); });

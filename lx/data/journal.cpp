@@ -230,9 +230,12 @@ JournalZeile Journal::lese(int64_t position) const {
 }
 
 void Journal::schreibeZeile(int64_t pos, const JournalZeile& z, bool neu) {
-  Anweisung a(v_, neu ? "INSERT INTO " + tabelle_ + " (" + kSpalten +
+  // OR FAIL: one row by its key, refused before anything is written; with the default (ABORT)
+  // the engine would keep an encrypted copy of every page the statement touches, since the
+  // change log's triggers make it a statement of several steps.
+  Anweisung a(v_, neu ? "INSERT OR FAIL INTO " + tabelle_ + " (" + kSpalten +
                             ", Pos) VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16,?17,?18)"
-                      : "UPDATE " + tabelle_ +
+                      : "UPDATE OR FAIL " + tabelle_ +
                             " SET Bnr=?1, SollKnt=?2, HabenKnt=?3, UstKnt=?4, UstP=?5, SollBetrag=?6, "
                             "HabenBetrag=?7, UstSoll=?8, UstHaben=?9, Buchtext=?10, Anr=?11, Beleg=?12, "
                             "Datum=?13, SollSaldo2=?14, HabenSaldo2=?15, UstSaldo2=?16, Ok=?17 WHERE Pos=?18");

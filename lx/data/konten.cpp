@@ -160,8 +160,9 @@ std::optional<std::vector<int32_t>> Konten::geaenderteBnrSeit(uint64_t stand) co
 void Konten::einfuegen(const KontenZeile& z) {
   if (finde(schneide(z.Knr, 10), z.Bnr))
     throw Fehler("Die Kontenzeile " + z.Knr + "/" + std::to_string(z.Bnr) + " gibt es schon.");
+  // OR FAIL: see Journal::schreibeZeile.
   Anweisung a(v_,
-              "INSERT INTO konten.konten (Knr, Bnr, SollBetrag, HabenBetrag, GKnt, Buchtext, Anr, Beleg, Datum, "
+              "INSERT OR FAIL INTO konten.konten (Knr, Bnr, SollBetrag, HabenBetrag, GKnt, Buchtext, Anr, Beleg, Datum, "
               "Saldo, Kz) VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11)");
   bindeZeile(a, z);
   merke(z.Bnr);
@@ -169,8 +170,9 @@ void Konten::einfuegen(const KontenZeile& z) {
 }
 
 void Konten::aendern(const KontenZeile& z) {
+  // OR FAIL: see Journal::schreibeZeile.
   Anweisung a(v_,
-              "UPDATE konten.konten SET SollBetrag=?3, HabenBetrag=?4, GKnt=?5, Buchtext=?6, Anr=?7, Beleg=?8, "
+              "UPDATE OR FAIL konten.konten SET SollBetrag=?3, HabenBetrag=?4, GKnt=?5, Buchtext=?6, Anr=?7, Beleg=?8, "
               "Datum=?9, Saldo=?10, Kz=?11 WHERE Knr=?1 AND Bnr=?2");
   bindeZeile(a, z);
   a.ausfuehren();

@@ -52,7 +52,8 @@ bool Kontenplan::hatTabelle(Verbindung& v) {
 int64_t Kontenplan::anzahl() const { return v_.einzelwert("SELECT count(*) FROM kntplan.kntplan"); }
 
 std::optional<Konto> Kontenplan::finde(std::string_view knr) const {
-  Anweisung a(v_, std::string(kAuswahl) + "WHERE Knr = ?1");
+  static const std::string sql = std::string(kAuswahl) + "WHERE Knr = ?1";
+  Anweisung a(v_, sql);
   a.bindeSchluessel(1, knr);
   if (!a.schritt()) return std::nullopt;
   return leseKonto(a);
@@ -106,9 +107,11 @@ void Kontenplan::aendern(std::string_view knr, const Konto& k) {
   if (neu != knr && finde(neu)) throw Fehler("Das Konto \"" + neu + "\" gibt es schon.");
   // The number is set only when it changes: an update of the key may fail halfway, so the
   // engine then keeps a copy of every page it touches (encrypted), for each posting's balances.
-  Anweisung a(v_, neu != knr ? "UPDATE kntplan.kntplan SET Knr=?1, Typ=?2, Name=?3, UstKnt=?4, UstP=?5, Saldo=?6, "
+  // OR FAIL (one row by its key, refused before anything is written): the same copy is kept
+  // for every statement that a trigger of the change log makes one of several steps.
+  Anweisung a(v_, neu != knr ? "UPDATE OR FAIL kntplan.kntplan SET Knr=?1, Typ=?2, Name=?3, UstKnt=?4, UstP=?5, Saldo=?6, "
                                "Budget=?7, Gruppe=?8, LastAnr=?9, Seite=?10 WHERE Knr=?11"
-                             : "UPDATE kntplan.kntplan SET Typ=?2, Name=?3, UstKnt=?4, UstP=?5, Saldo=?6, "
+                             : "UPDATE OR FAIL kntplan.kntplan SET Typ=?2, Name=?3, UstKnt=?4, UstP=?5, Saldo=?6, "
                                "Budget=?7, Gruppe=?8, LastAnr=?9, Seite=?10 WHERE Knr=?11");
   bindeKonto(a, k);
   a.bindeSchluessel(11, knr);

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <charconv>
+#include <stdexcept>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -34,18 +36,33 @@ std::string hex(const unsigned char* d, size_t n) {
   return s;
 }
 
+// SHA-256 of OpenSSL, its implementation fetched once: a fetch at every start of a hash costs
+// more than the hash of a logged row.
+const EVP_MD* sha256() {
+  static EVP_MD* const md = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+  return md ? md : EVP_sha256();
+}
+
 class Sha256 {
  public:
-  Sha256() : c_(EVP_MD_CTX_new()) { EVP_DigestInit_ex(c_, EVP_sha256(), nullptr); }
+  Sha256() : c_(EVP_MD_CTX_new()) {
+    if (!c_ || EVP_DigestInit_ex(c_, sha256(), nullptr) != 1) throw Fehler("SHA-256 steht nicht zur Verfügung.");
+  }
   ~Sha256() { EVP_MD_CTX_free(c_); }
   Sha256(const Sha256&) = delete;
   Sha256& operator=(const Sha256&) = delete;
   // Every part with its length, so that no two sequences of parts give one input.
   Sha256& teil(std::string_view s) {
-    const std::string laenge = std::to_string(s.size()) + ":";
-    EVP_DigestUpdate(c_, laenge.data(), laenge.size());
+    char laenge[24];
+    char* e = std::to_chars(laenge, laenge + sizeof laenge - 1, s.size()).ptr;
+    *e++ = ':';
+    EVP_DigestUpdate(c_, laenge, static_cast<size_t>(e - laenge));
     EVP_DigestUpdate(c_, s.data(), s.size());
     return *this;
+  }
+  Sha256& teil(int64_t zahl) {
+    char z[24];
+    return teil(std::string_view(z, static_cast<size_t>(std::to_chars(z, z + sizeof z, zahl).ptr - z)));
   }
   std::string hexwert() {
     unsigned char d[EVP_MAX_MD_SIZE];
@@ -58,17 +75,21 @@ class Sha256 {
   EVP_MD_CTX* c_;
 };
 
-// SQL function lx_inhalt(a, b, ...): the canonical content of a row.
-void sqlInhalt(sqlite3_context* ctx, int n, sqlite3_value** werte) {
-  std::string s;
+// The canonical content of the n values (inhalt.h), appended to s.
+void haengeInhaltAn(std::string& s, sqlite3_value** werte, int n) {
+  char zahl[40];
   for (int i = 0; i < n; ++i) {
     switch (sqlite3_value_type(werte[i])) {
       case SQLITE_NULL: s += 'n'; break;
-      case SQLITE_INTEGER: s += 'i' + std::to_string(sqlite3_value_int64(werte[i])) + ';'; break;
+      case SQLITE_INTEGER: {
+        s += 'i';
+        s.append(zahl, std::to_chars(zahl, zahl + sizeof zahl, sqlite3_value_int64(werte[i])).ptr);
+        s += ';';
+        break;
+      }
       case SQLITE_FLOAT: {
-        char b[40];
-        std::snprintf(b, sizeof b, "r%.17g;", sqlite3_value_double(werte[i]));
-        s += b;
+        const int l = std::snprintf(zahl, sizeof zahl, "r%.17g;", sqlite3_value_double(werte[i]));
+        s.append(zahl, static_cast<size_t>(l));
         break;
       }
       default: {
@@ -76,21 +97,61 @@ void sqlInhalt(sqlite3_context* ctx, int n, sqlite3_value** werte) {
         const auto* p = blob ? static_cast<const char*>(sqlite3_value_blob(werte[i]))
                              : reinterpret_cast<const char*>(sqlite3_value_text(werte[i]));
         const int len = sqlite3_value_bytes(werte[i]);
-        s += (blob ? 'b' : 't') + std::to_string(len) + ':';
+        s += blob ? 'b' : 't';
+        s.append(zahl, std::to_chars(zahl, zahl + sizeof zahl, len).ptr);
+        s += ':';
         if (p) s.append(p, static_cast<size_t>(len));
       }
     }
   }
+}
+
+// SQL function lx_inhalt(a, b, ...): the canonical content of a row.
+void sqlInhalt(sqlite3_context* ctx, int n, sqlite3_value** werte) {
+  std::string s;
+  haengeInhaltAn(s, werte, n);
   sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }
 
-// SQL function lx_notiere(x): marks the log as holding noted rows; returns x.
-void sqlNotiere(sqlite3_context* ctx, int, sqlite3_value** werte) {
-  static_cast<Protokoll*>(sqlite3_user_data(ctx))->notiere();
-  sqlite3_result_value(ctx, werte[0]);
+std::optional<std::string> textOderNichts(sqlite3_value* w) {
+  if (sqlite3_value_type(w) == SQLITE_NULL) return std::nullopt;
+  const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(w));
+  return std::string(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(w)));
+}
+
+// SQL function lx_notiere(tabelle, art, altSchluessel, neuSchluessel, Felder...), called by the
+// triggers for every changed row: tabelle indexes protokollTabellen(), art is 'n' (inserted,
+// the new row's fields follow), 'a' (changed: the old row's fields, then the new row's) or 'w'
+// (deleted: the old row's fields). The row goes to the log's notes in memory; writing nothing
+// into a table keeps the trigger from adding pages to the statement.
+void sqlNotiere(sqlite3_context* ctx, int n, sqlite3_value** w) {
+  auto* p = static_cast<Protokoll*>(sqlite3_user_data(ctx));
+  try {
+    const auto& tabellen = protokollTabellen();
+    const int64_t t = sqlite3_value_int64(w[0]);
+    const auto* art = reinterpret_cast<const char*>(sqlite3_value_text(w[1]));
+    if (t < 0 || static_cast<size_t>(t) >= tabellen.size() || !art) throw std::invalid_argument("lx_notiere");
+    const int spalten = static_cast<int>(tabellen[static_cast<size_t>(t)].spalten.size());
+    const int zeilen = *art == 'a' ? 2 : 1;
+    if (n != 4 + zeilen * spalten) throw std::invalid_argument("lx_notiere");
+    Protokoll::Notiz z;
+    z.tabelle = static_cast<size_t>(t);
+    z.altSchluessel = textOderNichts(w[2]);
+    z.neuSchluessel = textOderNichts(w[3]);
+    if (*art != 'n') haengeInhaltAn(z.alt.emplace(), w + 4, spalten);
+    if (*art != 'w') haengeInhaltAn(z.neu.emplace(), w + 4 + (zeilen - 1) * spalten, spalten);
+    if (!z.altSchluessel && !z.neuSchluessel) throw std::invalid_argument("lx_notiere");
+    p->notiere(std::move(z));
+    sqlite3_result_null(ctx);
+  } catch (...) {
+    // The change stays in the statement without its note: no commit until it is undone.
+    p->notizFehlt();
+    sqlite3_result_error(ctx, "Das Änderungsprotokoll kann die Änderung nicht aufnehmen.", -1);
+  }
 }
 
 int beimCommit(void* p) { return static_cast<Protokoll*>(p)->hatUngesicherte() ? 1 : 0; }
+void beimRollback(void* p) { static_cast<Protokoll*>(p)->nachRollback(); }
 
 std::string benutzername() {
   if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name) return pw->pw_name;
@@ -136,16 +197,25 @@ struct Geaendert {
   const ProtokollTabelle* t;
   std::string schluessel;
   std::optional<std::string> alt, neu;  // canonical contents; nullopt: row absent
+  // The fields of alt or neu, taken apart at their first use (once the notes are merged).
+  mutable std::optional<std::vector<InhaltFeld>> altFelder, neuFelder;
+  const std::vector<InhaltFeld>& felder(bool neuerStand) const {
+    auto& f = neuerStand ? neuFelder : altFelder;
+    const auto& inhalt = neuerStand ? neu : alt;
+    if (!f) f = inhalt ? zerlegeInhalt(*inhalt) : std::vector<InhaltFeld>{};
+    return *f;
+  }
 };
 
 // "Feld=alt; ..." and "Feld=neu; ..." over the fields that differ.
 std::pair<std::string, std::string> unterschied(const Geaendert& g) {
-  const auto a = g.alt ? zerlegeInhalt(*g.alt) : std::vector<InhaltFeld>{};
-  const auto n = g.neu ? zerlegeInhalt(*g.neu) : std::vector<InhaltFeld>{};
+  const auto& a = g.felder(false);
+  const auto& n = g.felder(true);
+  static const InhaltFeld leer{};
   std::string alt, neu;
   for (size_t i = 0; i < g.t->spalten.size(); ++i) {
-    const InhaltFeld fa = i < a.size() ? a[i] : InhaltFeld{};
-    const InhaltFeld fn = i < n.size() ? n[i] : InhaltFeld{};
+    const InhaltFeld& fa = i < a.size() ? a[i] : leer;
+    const InhaltFeld& fn = i < n.size() ? n[i] : leer;
     if (g.alt && g.neu && fa.wert == fn.wert && fa.typ == fn.typ) continue;
     if (!g.alt && !fn.wert) continue;
     if (!g.neu && !fa.wert) continue;
@@ -156,12 +226,12 @@ std::pair<std::string, std::string> unterschied(const Geaendert& g) {
   return {alt, neu};
 }
 
-std::optional<std::string> feld(const std::optional<std::string>& inhalt, const ProtokollTabelle& t,
-                                std::string_view spalte) {
-  if (!inhalt) return std::nullopt;
-  const auto f = zerlegeInhalt(*inhalt);
-  for (size_t i = 0; i < t.spalten.size() && i < f.size(); ++i)
-    if (spalte == t.spalten[i]) return f[i].wert;
+// A field of the row's old or new content; nullopt when the row or the field is empty.
+std::optional<std::string> feld(const Geaendert& g, bool neuerStand, std::string_view spalte) {
+  if (!(neuerStand ? g.neu : g.alt)) return std::nullopt;
+  const auto& f = g.felder(neuerStand);
+  for (size_t i = 0; i < g.t->spalten.size() && i < f.size(); ++i)
+    if (spalte == g.t->spalten[i]) return f[i].wert;
   return std::nullopt;
 }
 
@@ -182,7 +252,7 @@ std::string leiteVorgangAb(const std::vector<Geaendert>& g) {
       if (std::string_view(x.t->name) != "journal") continue;
       if (!x.alt) ++neu;
       else if (!x.neu) ++weg;
-      const auto okAlt = feld(x.alt, *x.t, "Ok"), okNeu = feld(x.neu, *x.t, "Ok");
+      const auto okAlt = feld(x, false, "Ok"), okNeu = feld(x, true, "Ok");
       if (x.alt && x.neu) {
         if (vorbereitet(okAlt) && okNeu == "=") ++gebucht;
         if (okAlt == "=" && vorbereitet(okNeu)) ++storniert;
@@ -207,14 +277,14 @@ std::string leiteVorgangAb(const std::vector<Geaendert>& g) {
       else {
         const auto [a, n] = unterschied(x);
         // The first-booking reset empties balance, statement number and page of every account.
-        if (!feld(x.neu, *x.t, "Saldo") && !feld(x.neu, *x.t, "LastAnr") && !feld(x.neu, *x.t, "Seite") &&
+        if (!feld(x, true, "Saldo") && !feld(x, true, "LastAnr") && !feld(x, true, "Seite") &&
             a.find("Typ=") == std::string::npos && a.find("Name=") == std::string::npos &&
             a.find("Budget=") == std::string::npos && a.find("Ust") == std::string::npos &&
             a.find("Gruppe=") == std::string::npos && a.find("Knr=") == std::string::npos) {
           ++reset;
           continue;
         }
-        const auto typA = feld(x.alt, *x.t, "Typ"), typN = feld(x.neu, *x.t, "Typ");
+        const auto typA = feld(x, false, "Typ"), typN = feld(x, true, "Typ");
         if (a.rfind("Typ=", 0) == 0 && a.find(';') == std::string::npos && typA && typN && *typA != *typN &&
             typA->size() == 1 && typN->size() == 1 && std::tolower(static_cast<unsigned char>((*typA)[0])) ==
                                                             std::tolower(static_cast<unsigned char>((*typN)[0])))
@@ -236,8 +306,8 @@ std::string leiteVorgangAb(const std::vector<Geaendert>& g) {
 std::string leute(const Geaendert& g) {
   const std::string n = g.t->name;
   if (n == "journal") {
-    auto bnr = feld(g.neu, *g.t, "Bnr");
-    if (!bnr) bnr = feld(g.alt, *g.t, "Bnr");
+    auto bnr = feld(g, true, "Bnr");
+    if (!bnr) bnr = feld(g, false, "Bnr");
     return bnr ? "Bnr " + *bnr : "Zeile ohne Bnr";
   }
   return g.schluessel;
@@ -273,9 +343,9 @@ std::string zeilenHash(std::string_view inhalt) { return Sha256().teil(inhalt).h
 
 std::string eintragsHash(const ProtokollEintrag& e) {
   Sha256 h;
-  h.teil(std::to_string(e.nr)).teil(e.zeitUtc).teil(e.zeitLokal).teil(e.vorgang).teil(e.tabelle);
+  h.teil(e.nr).teil(e.zeitUtc).teil(e.zeitLokal).teil(e.vorgang).teil(e.tabelle);
   h.teil(e.schluessel).teil(e.programm).teil(e.benutzer).teil(e.angaben).teil(e.vorHash);
-  h.teil(std::to_string(e.zeilen.size()));
+  h.teil(static_cast<int64_t>(e.zeilen.size()));
   for (const ProtokollZeile& z : e.zeilen) h.teil(z.tabelle).teil(z.schluessel).teil(z.alt).teil(z.neu).teil(z.hash);
   return h.hexwert();
 }
@@ -284,38 +354,42 @@ Protokoll::Protokoll(Verbindung& v) : v_(v), programm_(programmname()), benutzer
   sqlite3* db = v_.handle();
   if (sqlite3_create_function_v2(db, "lx_inhalt", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlInhalt,
                                  nullptr, nullptr, nullptr) != SQLITE_OK ||
-      sqlite3_create_function_v2(db, "lx_notiere", 1, SQLITE_UTF8, this, sqlNotiere, nullptr, nullptr, nullptr) !=
+      sqlite3_create_function_v2(db, "lx_notiere", -1, SQLITE_UTF8, this, sqlNotiere, nullptr, nullptr, nullptr) !=
           SQLITE_OK)
     throw Fehler("Das Änderungsprotokoll kann nicht eingerichtet werden.");
-  // The noted rows live only until the commit: in memory, not in an (encrypted) temporary file.
+  // Temporary tables of this connection stay in memory.
   v_.fuehreAus("PRAGMA temp_store = MEMORY");
-  v_.fuehreAus(
-      "CREATE TEMP TABLE IF NOT EXISTS lx_aenderung(Lfd INTEGER PRIMARY KEY, Tabelle TEXT NOT NULL, "
-      "AltSchluessel TEXT, NeuSchluessel TEXT, Alt TEXT, Neu TEXT)");
-  for (const ProtokollTabelle& t : protokollTabellen()) {
-    auto inhalt = [&](const char* zeile) {
-      std::string s = "lx_inhalt(";
-      for (size_t i = 0; i < t.spalten.size(); ++i) s += std::string(i ? "," : "") + zeile + "." + t.spalten[i];
-      return s + ")";
+  const auto& tabellen = protokollTabellen();
+  for (size_t nr = 0; nr < tabellen.size(); ++nr) {
+    const ProtokollTabelle& t = tabellen[nr];
+    auto felder = [&](const char* zeile) {
+      std::string s;
+      for (const char* spalte : t.spalten) s += std::string(", ") + zeile + "." + spalte;
+      return s;
     };
     auto schluessel = [&](const std::string& zeile) { return "CAST(" + schluesselAusdruck(t, zeile) + " AS TEXT)"; };
     const std::string ziel = std::string(t.schema) + "." + t.name;
-    const std::string kopf = "INSERT INTO lx_aenderung(Tabelle, AltSchluessel, NeuSchluessel, Alt, Neu) VALUES "
-                             "(lx_notiere('" + std::string(t.name) + "'), ";
+    const std::string kopf = "SELECT lx_notiere(" + std::to_string(nr) + ", ";
     v_.fuehreAus(std::string("CREATE TEMP TRIGGER IF NOT EXISTS lx_neu_") + t.name + " AFTER INSERT ON " + ziel +
-                 " BEGIN " + kopf + "NULL, " + schluessel("NEW") + ", NULL, " + inhalt("NEW") + "); END");
+                 " BEGIN " + kopf + "'n', NULL, " + schluessel("NEW") + felder("NEW") + "); END");
     v_.fuehreAus(std::string("CREATE TEMP TRIGGER IF NOT EXISTS lx_aendern_") + t.name + " AFTER UPDATE ON " +
-                 ziel + " BEGIN " + kopf + schluessel("OLD") + ", " + schluessel("NEW") + ", " + inhalt("OLD") +
-                 ", " + inhalt("NEW") + "); END");
+                 ziel + " BEGIN " + kopf + "'a', " + schluessel("OLD") + ", " + schluessel("NEW") + felder("OLD") +
+                 felder("NEW") + "); END");
     v_.fuehreAus(std::string("CREATE TEMP TRIGGER IF NOT EXISTS lx_weg_") + t.name + " AFTER DELETE ON " + ziel +
-                 " BEGIN " + kopf + schluessel("OLD") + ", NULL, " + inhalt("OLD") + ", NULL); END");
+                 " BEGIN " + kopf + "'w', " + schluessel("OLD") + ", NULL" + felder("OLD") + "); END");
   }
   sqlite3_commit_hook(db, beimCommit, this);
+  sqlite3_rollback_hook(db, beimRollback, this);
+  // Only notes that exist can have been undone (a failed statement's own notes are there when
+  // it reports its failure).
+  v_.setzeBeiRuecknahme([this] { zweifel_ = zweifel_ || !notizen_.empty(); });
 }
 
 Protokoll::~Protokoll() {
+  v_.setzeBeiRuecknahme(nullptr);
   sqlite3_commit_hook(v_.handle(), nullptr, nullptr);
-  sqlite3_create_function_v2(v_.handle(), "lx_notiere", 1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
+  sqlite3_rollback_hook(v_.handle(), nullptr, nullptr);
+  sqlite3_create_function_v2(v_.handle(), "lx_notiere", -1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 void Protokoll::legeAn(Verbindung& v) {
@@ -368,15 +442,50 @@ std::string zeilenText(const std::vector<ProtokollZeile>& zeilen) {
   return s;
 }
 
-std::vector<ProtokollZeile> ausZeilenText(std::string_view text) {
-  std::vector<ProtokollZeile> zeilen;
-  const auto f = zerlegeInhalt(text);
-  for (size_t i = 0; i + 5 <= f.size(); i += 5)
-    zeilen.push_back({f[i].wert.value_or(""), f[i + 1].wert.value_or(""), f[i + 2].wert.value_or(""),
-                      f[i + 3].wert.value_or(""), f[i + 4].wert.value_or("")});
+// Reads the rows into zeilen, reusing its strings (the log is read entry after entry). The
+// fields are read as zerlegeInhalt reads them.
+void ausZeilenText(std::string_view s, std::vector<ProtokollZeile>& zeilen) {
+  size_t anzahl = 0, feld = 0, p = 0;
+  auto ziel = [&]() -> std::string& {
+    if (feld == 0 && anzahl == zeilen.size()) zeilen.emplace_back();
+    ProtokollZeile& z = zeilen[anzahl];
+    std::string* f[] = {&z.tabelle, &z.schluessel, &z.alt, &z.neu, &z.hash};
+    return *f[feld];
+  };
+  auto weiter = [&] {
+    if (++feld == 5) {
+      feld = 0;
+      ++anzahl;
+    }
+  };
+  while (p < s.size()) {
+    const char typ = s[p++];
+    if (typ == 'n') {
+      ziel().clear();
+    } else if (typ == 'i' || typ == 'r') {
+      const size_t e = s.find(';', p);
+      if (e == std::string_view::npos) break;
+      ziel().assign(s.substr(p, e - p));
+      p = e + 1;
+    } else if (typ == 't' || typ == 'b') {
+      const size_t e = s.find(':', p);
+      size_t n = 0;
+      if (e == std::string_view::npos || std::from_chars(s.data() + p, s.data() + e, n).ec != std::errc() ||
+          n > s.size() - e - 1)
+        break;
+      ziel().assign(s.substr(e + 1, n));
+      p = e + 1 + n;
+    } else {
+      break;
+    }
+    weiter();
+  }
   // A malformed rest stays a row of its own, so that the entry's hash shows it.
-  if (f.size() % 5) zeilen.push_back({"?", "", "", "", ""});
-  return zeilen;
+  if (feld) {
+    zeilen[anzahl] = {"?", "", "", "", ""};
+    ++anzahl;
+  }
+  zeilen.resize(anzahl);
 }
 
 void schreibeEintrag(Verbindung& v, ProtokollEintrag& e) {
@@ -409,45 +518,61 @@ void schreibeEintrag(Verbindung& v, ProtokollEintrag& e) {
   a.ausfuehren();
 }
 
+// The noted rows' present contents, read from the tables.
+void leseJetzigenStand(Verbindung& v, std::vector<Geaendert>& geaendert) {
+  for (const ProtokollTabelle& t : protokollTabellen()) {
+    std::unordered_map<std::string, Geaendert*> gesucht;
+    for (Geaendert& g : geaendert)
+      if (g.t == &t) gesucht.emplace(g.schluessel, &g);
+    if (gesucht.empty()) continue;
+    for (auto& [k, g] : gesucht) {
+      g->neu.reset();
+      g->neuFelder.reset();
+    }
+    const std::string k = schluesselAusdruck(t, "");
+    std::string sql = "SELECT CAST(" + k + " AS TEXT), lx_inhalt(";
+    for (size_t i = 0; i < t.spalten.size(); ++i) sql += std::string(i ? "," : "") + t.spalten[i];
+    Anweisung a(v, sql + ") FROM " + t.schema + "." + t.name);
+    while (a.schritt())
+      if (const auto it = gesucht.find(a.text(0)); it != gesucht.end()) it->second->neu = a.text(1);
+  }
+}
+
 }  // namespace
 
 void Protokoll::versiegle() {
   std::vector<Geaendert> geaendert;
-  std::unordered_map<std::string, size_t> index;
-  if (notiert_) {
+  if (!notizen_.empty()) {
     const auto& tabellen = protokollTabellen();
-    auto tabelle = [&](const std::string& n) -> const ProtokollTabelle* {
-      for (const ProtokollTabelle& t : tabellen)
-        if (n == t.name) return &t;
-      return nullptr;
-    };
-    auto nimm = [&](const ProtokollTabelle* t, const std::string& k, std::optional<std::string> alt,
+    std::unordered_map<std::string, size_t> index;
+    std::string id;
+    auto nimm = [&](const ProtokollTabelle* t, std::string& k, std::optional<std::string> alt,
                     std::optional<std::string> neu) {
-      const std::string id = std::string(t->name) + '\x1f' + k;
-      const auto it = index.find(id);
-      if (it == index.end()) {
-        index.emplace(id, geaendert.size());
-        geaendert.push_back({t, k, std::move(alt), std::move(neu)});
-      } else {
-        geaendert[it->second].neu = std::move(neu);
-      }
+      id.assign(t->name).append(1, '\x1f').append(k);
+      const auto [it, neuerEintrag] = index.try_emplace(id, geaendert.size());
+      if (neuerEintrag) geaendert.push_back({t, std::move(k), std::move(alt), std::move(neu), {}, {}});
+      else geaendert[it->second].neu = std::move(neu);
     };
-    Anweisung a(v_, "SELECT Tabelle, AltSchluessel, NeuSchluessel, Alt, Neu FROM temp.lx_aenderung ORDER BY Lfd");
-    while (a.schritt()) {
-      const ProtokollTabelle* t = tabelle(a.text(0));
-      if (!t) continue;
-      auto opt = [&](int s) { return a.istLeer(s) ? std::nullopt : std::optional<std::string>(a.text(s)); };
-      const auto ka = opt(1), kn = opt(2);
+    for (Notiz& n : notizen_) {
+      const ProtokollTabelle* t = &tabellen[n.tabelle];
+      auto& ka = n.altSchluessel;
+      auto& kn = n.neuSchluessel;
       if (ka && kn && *ka != *kn) {  // the key itself changed: the row left one place for another
-        nimm(t, *ka, opt(3), std::nullopt);
-        nimm(t, *kn, std::nullopt, opt(4));
+        nimm(t, *ka, std::move(n.alt), std::nullopt);
+        nimm(t, *kn, std::nullopt, std::move(n.neu));
       } else {
-        nimm(t, ka ? *ka : *kn, opt(3), opt(4));
+        nimm(t, ka ? *ka : *kn, std::move(n.alt), std::move(n.neu));
       }
     }
+    notizen_.clear();
+    // A statement that failed or a savepoint rolled back may have undone rows after they were
+    // noted: each noted row then takes its content from the tables as they are now. The first
+    // note of a row holds its content before the change (nothing touched it earlier), and
+    // whatever was undone came back to that or to a later noted content.
+    if (zweifel_) leseJetzigenStand(v_, geaendert);
   }
+  zweifel_ = false;
   std::erase_if(geaendert, [](const Geaendert& g) { return g.alt == g.neu; });
-  if (notiert_) v_.fuehreAus("DELETE FROM temp.lx_aenderung");
   if (geaendert.empty() && vorgang_.empty() && zusatz_.empty()) {
     vergiss();
     versiegelt_ = true;
@@ -516,20 +641,21 @@ void Protokoll::beginneMitBestand(std::string_view vorgang, std::vector<Protokol
 void Protokoll::durchlaufe(const std::function<bool(const ProtokollEintrag&)>& f) const {
   Anweisung a(v_, std::string("SELECT Nr, ZeitUTC, ZeitLokal, Vorgang, Tabelle, Schluessel, Programm, Benutzer, "
                               "Angaben, VorHash, Hash, Zeilen FROM ") + kProtokollSchema + ".protokoll ORDER BY Nr");
+  // One entry filled again for every row: its strings keep their memory from entry to entry.
+  ProtokollEintrag e;
   while (a.schritt()) {
-    ProtokollEintrag e;
     e.nr = a.zahl(0);
-    e.zeitUtc = a.text(1);
-    e.zeitLokal = a.text(2);
-    e.vorgang = a.text(3);
-    e.tabelle = a.text(4);
-    e.schluessel = a.text(5);
-    e.programm = a.text(6);
-    e.benutzer = a.text(7);
-    e.angaben = a.text(8);
-    e.vorHash = a.text(9);
-    e.hash = a.text(10);
-    e.zeilen = ausZeilenText(a.text(11));
+    e.zeitUtc.assign(a.textSicht(1));
+    e.zeitLokal.assign(a.textSicht(2));
+    e.vorgang.assign(a.textSicht(3));
+    e.tabelle.assign(a.textSicht(4));
+    e.schluessel.assign(a.textSicht(5));
+    e.programm.assign(a.textSicht(6));
+    e.benutzer.assign(a.textSicht(7));
+    e.angaben.assign(a.textSicht(8));
+    e.vorHash.assign(a.textSicht(9));
+    e.hash.assign(a.textSicht(10));
+    ausZeilenText(a.textSicht(11), e.zeilen);
     if (!f(e)) return;
   }
 }

@@ -5,7 +5,8 @@
 // ("protokoll.DB") have it moved in at their next opening, in one transaction.
 //
 // How changes reach it: temporary triggers of this connection note every row that a statement
-// inserts, changes or deletes in the journal, the chart and the ledger. When a change over the
+// inserts, changes or deletes in the journal, the chart and the ledger (in memory, through a
+// function of the program: a trigger that wrote into a table would add pages to every statement). When a change over the
 // tables is confirmed (Buecher::Transaktion), the noted rows become one entry: its operation,
 // the old and new values of the changed fields, and for every changed row a SHA-256 of its new
 // content (or none when the row is gone). Each entry holds a SHA-256 over its content and the
@@ -123,11 +124,26 @@ class Protokoll {
   // Program name and user name that every entry carries (set once by the program).
   void setzeProgramm(std::string programm) { programm_ = std::move(programm); }
 
-  // Called by the engine (commit hook): a commit with noted but unlogged rows is refused.
-  bool hatUngesicherte() const { return notiert_ && !versiegelt_; }
-  void notiere() {
+  // Called by the engine (commit hook): a commit with noted but unlogged rows is refused, and
+  // so is one after a row could not be noted.
+  bool hatUngesicherte() const { return fehlt_ || (notiert_ && !versiegelt_); }
+
+  // A changed row as the triggers note it: the index of its table in protokollTabellen(), its
+  // key and canonical content before and after (nullopt where the row is absent).
+  struct Notiz {
+    size_t tabelle = 0;
+    std::optional<std::string> altSchluessel, neuSchluessel, alt, neu;
+  };
+  void notiere(Notiz n) {
+    notizen_.push_back(std::move(n));
     notiert_ = true;
     versiegelt_ = false;
+  }
+  void notizFehlt() { fehlt_ = true; }
+  // The transaction was rolled back (rollback hook): its notes went with it.
+  void nachRollback() {
+    notizen_.clear();
+    notiert_ = fehlt_ = zweifel_ = false;
   }
 
  private:
@@ -136,6 +152,12 @@ class Protokoll {
   std::string vorgang_, angaben_;
   std::vector<ProtokollZeile> zusatz_;
   bool notiert_ = false, versiegelt_ = false;
+  std::vector<Notiz> notizen_;
+  // A row could not be noted: no commit before the transaction is rolled back.
+  bool fehlt_ = false;
+  // A statement failed or a savepoint was rolled back since the last entry: noted rows may have
+  // been undone, the entry reads them from the tables.
+  bool zweifel_ = false;
 };
 
 }  // namespace lx

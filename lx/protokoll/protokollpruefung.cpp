@@ -39,6 +39,7 @@ ProtokollPruefergebnis pruefeProtokoll(Buecher& b) {
   std::unordered_map<std::string, Stand> stand;
   std::map<std::string, Stand> einstellungen;  // "Sektion|Schluessel" of Talpo.Ini
   std::string vorHash(64, '0');
+  std::string id;  // "tabelle\x1fschluessel", built again for every row
   int64_t erwartet = 1;
   b.protokoll().durchlaufe([&](const ProtokollEintrag& x) {
     ++e.eintraege;
@@ -58,8 +59,15 @@ ProtokollPruefergebnis pruefeProtokoll(Buecher& b) {
       einstellungen.clear();
     }
     for (const ProtokollZeile& z : x.zeilen) {
-      if (z.tabelle == kEinstellungsTabelle) einstellungen[z.schluessel] = {z.hash, x.nr};
-      else stand[z.tabelle + '\x1f' + z.schluessel] = {z.hash, x.nr};
+      if (z.tabelle == kEinstellungsTabelle) {
+        einstellungen[z.schluessel] = {z.hash, x.nr};
+        continue;
+      }
+      id.assign(z.tabelle).append(1, '\x1f').append(z.schluessel);
+      Stand& s = stand.try_emplace(id).first->second;
+      s.hash.assign(z.hash);
+      s.eintrag = x.nr;
+      s.gesehen = false;
     }
     return true;
   });
@@ -73,16 +81,17 @@ ProtokollPruefergebnis pruefeProtokoll(Buecher& b) {
     int64_t position = 0;
     while (a.schritt()) {
       ++position;
-      const std::string schluessel = a.text(0), inhalt = a.text(1);
-      const auto it = stand.find(std::string(t.name) + '\x1f' + schluessel);
-      const std::string name = benenne(t.name, schluessel, position, inhalt);
+      const std::string_view schluessel = a.textSicht(0), inhalt = a.textSicht(1);
+      id.assign(t.name).append(1, '\x1f').append(schluessel);
+      const auto it = stand.find(id);
+      auto name = [&] { return benenne(t.name, std::string(schluessel), position, std::string(inhalt)); };
       if (it == stand.end() || it->second.hash.empty()) {
-        e.befunde.push_back({0, name + " steht nicht im Änderungsprotokoll: außerhalb des Programms eingefügt."});
+        e.befunde.push_back({0, name() + " steht nicht im Änderungsprotokoll: außerhalb des Programms eingefügt."});
         continue;
       }
       it->second.gesehen = true;
       if (it->second.hash != zeilenHash(inhalt))
-        e.befunde.push_back({it->second.eintrag, name + " weicht vom zuletzt protokollierten Stand ab (Eintrag " +
+        e.befunde.push_back({it->second.eintrag, name() + " weicht vom zuletzt protokollierten Stand ab (Eintrag " +
                                                      std::to_string(it->second.eintrag) +
                                                      "): außerhalb des Programms geändert."});
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -281,6 +282,101 @@ TEST(Protokoll, EigeneProtokolldateiWirdBeimOeffnenUebernommen) {
   const auto p = lxcli(dir, {"protokoll", "--pruefen"});
   EXPECT_EQ(p.status, 0) << p.aus;
   EXPECT_EQ(letzter(dir).vorgang, "Storno");
+}
+
+// The triggers note a row as soon as a statement changes it; what the engine undoes afterwards
+// (a statement that fails halfway, a savepoint or a transaction rolled back) must not reach the
+// entry, and what is confirmed must.
+TEST(Protokoll, ZurueckgenommeneAenderungenHinterlassenKeinenEintrag) {
+  struct Fall {
+    const char* name;
+    std::function<void(Buecher&)> zuruecknehmen;  // inside the confirmed change (or before it)
+    size_t zeilen;  // rows of the entry: the confirmed account and what the engine kept (0: see below)
+  };
+  const Fall faelle[] = {
+      {"nur die verworfene Transaktion davor", [](Buecher&) {}, 1},
+      {"Anweisung bricht an der letzten Zeile ab",
+       [](Buecher& b) {
+         // The statement walks the journal in its order and fails at the last line (its number
+         // is taken); the lines before were changed (and noted) already and are undone with
+         // the statement.
+         EXPECT_THROW(b.verbindung().fuehreAus(
+                          "UPDATE main.journal SET Buchtext = 'Zwischen', Pos = CASE WHEN Pos = "
+                          "(SELECT max(Pos) FROM main.journal) THEN (SELECT min(Pos) FROM main.journal) ELSE Pos END"),
+                      Fehler);
+       },
+       1},
+      {"Anweisung bricht ab, die Zeilen davor bleiben",
+       [](Buecher& b) {
+         // A failing function ends the statement without taking back what it changed before: the
+         // engine keeps those lines, so they belong into the entry.
+         EXPECT_THROW(b.verbindung().fuehreAus(
+                          "UPDATE main.journal SET Buchtext = 'Zwischen', Bnr = CASE WHEN Pos = "
+                          "(SELECT max(Pos) FROM main.journal) THEN abs(-9223372036854775808) ELSE Bnr END"),
+                      Fehler);
+       },
+       0},
+      {"Sicherungspunkt zurückgenommen",
+       [](Buecher& b) {
+         Buecher::Transaktion innen(b);
+         b.verbindung().fuehreAus("UPDATE kntplan.kntplan SET Name = 'Zwischen' WHERE Knr = '2700'");
+         b.verbindung().fuehreAus("DELETE FROM konten.konten");
+       },
+       1},
+      {"Sicherungspunkt nach Teilbestätigung zurückgenommen",
+       [](Buecher& b) {
+         b.verbindung().fuehreAus("SAVEPOINT aussen");
+         {
+           Buecher::Transaktion innen(b);
+           b.verbindung().fuehreAus("UPDATE kntplan.kntplan SET Name = 'Zwischen' WHERE Knr = '2700'");
+           innen.bestaetige();
+         }
+         b.verbindung().fuehreAus("ROLLBACK TO aussen");
+         b.verbindung().fuehreAus("RELEASE aussen");
+       },
+       1},
+  };
+  test::TempVerzeichnis vorlage;
+  ASSERT_EQ(lxcli(vorlage, {"anlegen", "--muster"}).status, 0);
+  for (const char* betrag : {"120", "60"}) {
+    ASSERT_EQ(lxcli(vorlage, {"zeile", "--SollKnt", "7200", "--HabenKnt", "2800", "--HabenBetrag", betrag, "--Datum",
+                              "02.01.2026"})
+                  .status,
+              0);
+    ASSERT_EQ(lxcli(vorlage, {"dn"}).status, 0);
+  }
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    test::TempVerzeichnis dir;
+    fs::copy(vorlage.pfad(), dir.pfad(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const size_t vorher = eintraege(dir.pfad()).size();
+    {
+      Buecher b(dir.pfad(), tabellenpasswort(IniDatei(dir.pfad())));
+      // A whole transaction rolled back first: its rows are noted, then undone.
+      {
+        Buecher::Transaktion t(b);
+        b.verbindung().fuehreAus("UPDATE kntplan.kntplan SET Name = 'Verworfen' WHERE Knr = '2700'");
+        b.verbindung().fuehreAus("DELETE FROM main.journal");
+      }
+      Buecher::Transaktion t(b);
+      f.zuruecknehmen(b);
+      b.verbindung().fuehreAus("UPDATE kntplan.kntplan SET Name = 'Neu' WHERE Knr = '2800'");
+      t.bestaetige();
+    }
+    const auto nachher = eintraege(dir.pfad());
+    ASSERT_EQ(nachher.size(), vorher + 1);
+    const ProtokollEintrag& e = nachher.back();
+    Buecher b(dir.pfad(), tabellenpasswort(IniDatei(dir.pfad())));
+    // 0: every journal line but the last one, and the account.
+    EXPECT_EQ(e.zeilen.size(), f.zeilen ? f.zeilen : static_cast<size_t>(b.journal().anzahl()));
+    EXPECT_EQ(std::count_if(e.zeilen.begin(), e.zeilen.end(),
+                            [](const ProtokollZeile& z) {
+                              return z.tabelle == "kntplan" && z.schluessel == "2800" && z.neu == "Name=Neu";
+                            }),
+              1);
+    const auto pruefung = pruefeProtokoll(b);
+    EXPECT_TRUE(pruefung.inOrdnung()) << (pruefung.befunde.empty() ? "" : pruefung.befunde.front().text);
+  }
 }
 
 }  // namespace
