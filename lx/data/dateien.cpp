@@ -176,4 +176,16 @@ void AtomareDatei::scheitere(const char* was) {
   throw Fehler("Die Datei \"" + pfad_.string() + "\" kann nicht geschrieben werden (" + was + ": " + grund + ").");
 }
 
+bool vorhanden(const std::filesystem::path& pfad) {
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::symlink_status(pfad, ec));
+}
+
+std::string ordnerAnzeige(const std::filesystem::path& verzeichnis) {
+  std::error_code ec;
+  const std::filesystem::path p =
+      std::filesystem::absolute(verzeichnis.empty() ? std::filesystem::path(".") : verzeichnis, ec);
+  return (ec ? verzeichnis : p.lexically_normal()).string();
+}
+
 }  // namespace lx

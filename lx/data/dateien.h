@@ -39,6 +39,11 @@ mode_t dateirechteIm(const std::filesystem::path& verzeichnis);
 // Gives the folder verzeichnis the permission bits of the folder vorbild (best effort).
 void uebernimmOrdnerrechte(const std::filesystem::path& verzeichnis, const std::filesystem::path& vorbild);
 
+// Whether anything stands under the name (a file, a folder, also a link that leads nowhere).
+bool vorhanden(const std::filesystem::path& pfad);
+// The folder as the user reads it in a message: absolute and without "." or "..".
+std::string ordnerAnzeige(const std::filesystem::path& verzeichnis);
+
 // Writes what the directory holds (new names, removed files) to the disk; the current directory
 // when verzeichnis is empty. Best effort: a directory that cannot be opened is left alone.
 void synchronisiereVerzeichnis(const std::filesystem::path& verzeichnis);

@@ -18,11 +18,6 @@ namespace {
 
 constexpr const char* kTabellen[] = {kJournalDatei, kKontenplanDatei, kKontenDatei, kJournal1Datei};
 
-bool vorhanden(const fs::path& p) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(p, ec));
-}
-
 bool dateienFort(const fs::path& verzeichnis) {
   bool einstellungen = vollendeWiederherstellung(verzeichnis);
   einstellungen |= setzeVorgangFort(verzeichnis);

@@ -18,8 +18,8 @@ constexpr const char* kSpalten =
     "Bnr, SollKnt, HabenKnt, UstKnt, UstP, SollBetrag, HabenBetrag, UstSoll, UstHaben, Buchtext, Anr, "
     "Beleg, Datum, SollSaldo2, HabenSaldo2, UstSaldo2, Ok";
 
-// Into a line kept across the rows of a walk: its texts keep their memory.
-void leseZeileIn(const Anweisung& a, JournalZeile& z) {
+// The first nine columns, the same in a walk over whole lines and over the posting fields alone.
+void lesePostenIn(const Anweisung& a, JournalZeile& z) {
   z.Bnr = feld::ganz(a, 0);
   a.textIn(1, z.SollKnt);
   a.textIn(2, z.HabenKnt);
@@ -29,6 +29,11 @@ void leseZeileIn(const Anweisung& a, JournalZeile& z) {
   z.HabenBetrag = feld::betrag(a, 6);
   z.UstSoll = feld::betrag(a, 7);
   z.UstHaben = feld::betrag(a, 8);
+}
+
+// Into a line kept across the rows of a walk: its texts keep their memory.
+void leseZeileIn(const Anweisung& a, JournalZeile& z) {
+  lesePostenIn(a, z);
   a.textIn(9, z.Buchtext);
   z.Anr = feld::klein(a, 10);
   a.textIn(11, z.Beleg);
@@ -50,15 +55,7 @@ constexpr const char* kBuchungsspalten =
     "Bnr, SollKnt, HabenKnt, UstKnt, UstP, SollBetrag, HabenBetrag, UstSoll, UstHaben, Datum, Ok";
 
 void leseBuchungIn(const Anweisung& a, JournalZeile& z) {
-  z.Bnr = feld::ganz(a, 0);
-  a.textIn(1, z.SollKnt);
-  a.textIn(2, z.HabenKnt);
-  a.textIn(3, z.UstKnt);
-  z.UstP = feld::satz(a, 4);
-  z.SollBetrag = feld::betrag(a, 5);
-  z.HabenBetrag = feld::betrag(a, 6);
-  z.UstSoll = feld::betrag(a, 7);
-  z.UstHaben = feld::betrag(a, 8);
+  lesePostenIn(a, z);
   z.Datum = feld::datum(a, 9);
   a.textIn(10, z.Ok);
 }

@@ -25,11 +25,6 @@ constexpr const char* kGeschuetzt[] = {"Talpo.Ini", "vorlagen.txt"};
 
 fs::path kopieVon(const fs::path& datei) { return datei.string() + kStapelEndung; }
 
-bool vorhanden(const fs::path& p) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(p, ec));
-}
-
 void entferneKopien(const fs::path& verzeichnis) {
   for (const char* name : kGeschuetzt) entferneRest(kopieVon(findeDatei(verzeichnis, name)));
   synchronisiereVerzeichnis(verzeichnis);

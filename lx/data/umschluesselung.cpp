@@ -27,17 +27,6 @@ constexpr const char* kKopien = "Kopien";  // section of the marker: the size of
 
 fs::path sicherungVon(const fs::path& datei) { return datei.string() + ".sicherung"; }
 
-bool vorhanden(const fs::path& p) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(p, ec));
-}
-
-std::string anzeige(const fs::path& verzeichnis) {
-  std::error_code ec;
-  const fs::path p = fs::absolute(verzeichnis.empty() ? fs::path(".") : verzeichnis, ec);
-  return (ec ? verzeichnis : p.lexically_normal()).string();
-}
-
 std::uintmax_t groesse(const fs::path& p) {
   std::error_code ec;
   const std::uintmax_t n = fs::file_size(p, ec);
@@ -61,7 +50,7 @@ void pruefePlatz(const fs::path& verzeichnis) {
   const auto frei = freierPlatz(verzeichnis);
   if (frei && *frei < noetig)
     throw Fehler("Der Datenträger ist voll: das Ändern des Tabellenpassworts braucht im Verzeichnis \"" +
-                 anzeige(verzeichnis) + "\" etwa " + alsKiB(noetig) + ", frei sind " + alsKiB(*frei) +
+                 ordnerAnzeige(verzeichnis) + "\" etwa " + alsKiB(noetig) + ", frei sind " + alsKiB(*frei) +
                  ". Das Tabellenpasswort wurde nicht geändert; die Tabellen und \"Talpo.Ini\" sind unverändert.");
 }
 

@@ -24,17 +24,6 @@ struct Aufzeichnung {
   std::vector<std::pair<char, std::string>> eintraege;
 };
 
-bool vorhanden(const fs::path& p) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(p, ec));
-}
-
-std::string anzeige(const fs::path& verzeichnis) {
-  std::error_code ec;
-  const fs::path p = fs::absolute(verzeichnis.empty() ? fs::path(".") : verzeichnis, ec);
-  return (ec ? verzeichnis : p.lexically_normal()).string();
-}
-
 // A name of the folder itself: no path, nothing that leads elsewhere.
 bool einfacherName(const std::string& n) {
   return !n.empty() && n != "." && n != ".." && n.find('/') == std::string::npos && n.find('\0') == std::string::npos;
@@ -197,7 +186,7 @@ bool setzeVorgangFort(const fs::path& verzeichnis) {
   if (!vorhanden(datei)) return false;
   const auto a = lies(leseDatei(datei));
   if (!a)
-    throw Fehler("Die Aufzeichnung \"" + std::string(kVorgangDatei) + "\" im Verzeichnis \"" + anzeige(verzeichnis) +
+    throw Fehler("Die Aufzeichnung \"" + std::string(kVorgangDatei) + "\" im Verzeichnis \"" + ordnerAnzeige(verzeichnis) +
                  "\" ist beschädigt; die Bücher werden nicht geöffnet, damit nichts verloren geht.");
   const bool fertig = a->fertig || (!a->bei.empty() && flagGesetzt(verzeichnis / a->bei));
   const bool einstellungen = fertig ? vollziehe(verzeichnis, *a) : nimmZurueck(verzeichnis, *a);
