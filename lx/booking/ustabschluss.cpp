@@ -54,16 +54,7 @@ bool Buchen::B_ustClick(const std::function<void(const Berichtsseite&)>& drucke)
   const std::filesystem::path dir = b_.verzeichnis();
   Vorgang vorgang(dir);
   const std::filesystem::path flag = dir / kUstAbschlussStand;
-  vorgang.entscheideMit(flag);  // named before it exists: a flag never complete decides "not done"
-  {
-    ::close(legeNeueDateiAn(flag));  // ours alone, with the permission bits of the books' folder
-    Verbindung f(flag, "", true);
-    f.fuehreAus("BEGIN");
-    f.fuehreAus("CREATE TABLE stand(Fertig INTEGER NOT NULL)");
-    f.fuehreAus("INSERT INTO stand VALUES (0)");
-    f.fuehreAus("COMMIT");
-  }
-  synchronisiereVerzeichnis(dir);
+  vorgang.legeEntscheidungAn(flag);
   v.haengeAn(flag, kFlagSchema, "", false);
   bool angehaengt = true;
   const auto haengeAb = [&] {

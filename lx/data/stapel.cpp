@@ -74,17 +74,7 @@ Stapel::Stapel(Buecher& b) : b_(b) {
                      ursache(e.code()) + ").");
       }
     }
-    // Named before it exists: a flag database that was never complete decides "not done".
-    vorgang_->entscheideMit(stapel);
-    {
-      ::close(legeNeueDateiAn(stapel));  // ours alone, with the permission bits of the books' folder
-      Verbindung s(stapel, "", true);
-      s.fuehreAus("BEGIN");
-      s.fuehreAus("CREATE TABLE stand(Fertig INTEGER NOT NULL)");
-      s.fuehreAus("INSERT INTO stand VALUES (0)");
-      s.fuehreAus("COMMIT");
-    }
-    synchronisiereVerzeichnis(dir);
+    vorgang_->legeEntscheidungAn(stapel);
     b.verbindung().haengeAn(stapel, kSchema, "", false);
     // Every page the run changes stays in memory until its commit: a page written out in the
     // middle would be written, encrypted and read back again.

@@ -4,6 +4,8 @@
 #include <optional>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "data/dateien.h"
 #include "data/dateikopie.h"
 #include "data/datenbank.h"
@@ -242,6 +244,19 @@ void Vorgang::bewahre(const fs::path& ziel) {
 void Vorgang::entscheideMit(const fs::path& datenbank) {
   bei_ = datenbank.filename().string();
   schreibeAufzeichnung(false);
+}
+
+void Vorgang::legeEntscheidungAn(const fs::path& datenbank) {
+  entscheideMit(datenbank);
+  {
+    ::close(legeNeueDateiAn(datenbank));
+    Verbindung f(datenbank, "", true);
+    f.fuehreAus("BEGIN");
+    f.fuehreAus("CREATE TABLE stand(Fertig INTEGER NOT NULL)");
+    f.fuehreAus("INSERT INTO stand VALUES (0)");
+    f.fuehreAus("COMMIT");
+  }
+  synchronisiereVerzeichnis(verzeichnis_);
 }
 
 void Vorgang::entferneZumSchluss(const fs::path& ziel) { eintraege_.emplace_back(Art::weg, ziel.filename().string()); }

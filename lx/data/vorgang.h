@@ -52,6 +52,10 @@ class Vorgang {
   // in it, so that after a crash the flag tells whether the tables hold the change; the record
   // saying "fertig" still counts as well. The database goes when the change is settled.
   void entscheideMit(const std::filesystem::path& datenbank);
+  // entscheideMit() for a flag database that this call makes: named in the record before it
+  // exists (a flag never complete decides "not done"), then made with its flag not set, only by
+  // this call and with the permission bits of the books' folder.
+  void legeEntscheidungAn(const std::filesystem::path& datenbank);
 
   // The change holds from here on: the record says so, then every file takes its place. Throws
   // Fehler when the record cannot be written (the change is then undone).
